@@ -1,0 +1,13 @@
+# The game's own folders, each one library. A folder joins the build once it has a CMakeLists.txt,
+# so subsystems can land one at a time.
+foreach(dir platform/physics platform/nav platform/anim platform/input platform/render
+            platform/ui platform/audio platform/content platform/net platform/cloud
+            platform/host
+            progression data play mechanics ui mixedreality audio scenery)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()
+if(NOT EMSCRIPTEN AND EXISTS ${CMAKE_SOURCE_DIR}/server/CMakeLists.txt)
+  add_subdirectory(server)
+endif()
