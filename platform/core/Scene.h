@@ -1,0 +1,82 @@
+// Scene: a named set of game objects, owning them all. The active scene is replaced on every
+// scene load; the run-wide scene holds what DontDestroyOnLoad moved there.
+#pragma once
+#include "platform/core/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    // Tears everything down at once: OnDisable, OnDestroy, then frees.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return sceneName; }
+    GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+    const std::vector<Transform*>& RootTransforms() const { return roots; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    size_t ObjectCount() const { return objects.size(); }
+    bool isUnloading() const { return unloading; }
+
+    // Depth first over the roots in order; `visit` returns false to stop.
+    template <typename F>
+    bool Visit(bool includeInactive, F&& visit) const
+    {
+        // Index loop: a visit may add roots.
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (!roots[i]->gameObject().VisitSubtree(includeInactive, visit))
+                return false;
+        return true;
+    }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class ObjectLifetime;
+
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+
+    std::string sceneName;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Transform*> roots;
+    bool unloading = false;
+};
+
+// Every loaded scene: the run-wide one first, then the active one.
+std::vector<Scene*> LoadedScenes();
+
+// Scene-wide component look-ups.
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false)
+{
+    T* found = nullptr;
+    for (Scene* scene : LoadedScenes()) {
+        scene->Visit(includeInactive, [&found](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        if (found != nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+{
+    std::vector<T*> found;
+    for (Scene* scene : LoadedScenes()) {
+        scene->Visit(includeInactive, [&found](const GameObject& go) {
+            for (T* t : go.GetComponents<T>())
+                found.push_back(t);
+            return true;
+        });
+    }
+    return found;
+}
