@@ -150,6 +150,14 @@ void Engine::RemoveSystem(int id)
     std::erase_if(Systems(), [id](const System& s) { return s.id == id; });
 }
 
+bool Engine::HasSystem(int id)
+{
+    for (const System& s : Systems())
+        if (s.id == id)
+            return true;
+    return false;
+}
+
 void Engine::Post(std::function<void()> fn)
 {
     std::lock_guard<std::mutex> lock(postedMutex);

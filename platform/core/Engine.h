@@ -20,6 +20,9 @@ public:
 
     static int AddSystem(Phase phase, std::function<void()> system);
     static void RemoveSystem(int id);
+    // Modules install their system once: `if (!Engine::HasSystem(id)) id = Engine::AddSystem(...)`,
+    // which also survives an Engine::Reset.
+    static bool HasSystem(int id);
 
     // Runs `fn` on the main thread at the start of the next frame. Safe from any thread.
     static void Post(std::function<void()> fn);
