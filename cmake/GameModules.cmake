@@ -3,7 +3,7 @@
 foreach(dir platform/physics platform/nav platform/anim platform/input platform/render
             platform/ui platform/audio platform/content platform/net platform/cloud
             platform/host
-            progression data play mechanics ui mixedreality audio scenery)
+            levels progression data play mechanics ui mixedreality audio scenery)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
