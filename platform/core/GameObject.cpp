@@ -20,6 +20,21 @@ struct TimedDestroy {
 };
 std::vector<TimedDestroy> timedDestroys;
 
+// Everything below `go` (itself first), whatever its state: the lifetime rules must reach objects
+// that look-ups skip (inactive ones, ones already marked for destruction).
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out)
+{
+    out.push_back(&go);
+    for (Transform* child : go.transform().Children())
+        CollectSubtree(child->gameObject(), out);
+}
+std::vector<GameObject*> Subtree(GameObject& go)
+{
+    std::vector<GameObject*> out;
+    CollectSubtree(go, out);
+    return out;
+}
+
 std::vector<Behaviour*> BehavioursOf(const GameObject& go)
 {
     std::vector<Behaviour*> list;
@@ -230,12 +245,9 @@ void ObjectLifetime::Activate(GameObject& go)
 void ObjectLifetime::Deactivate(GameObject& go)
 {
     std::vector<Ref<Behaviour>> disable;
-    // Everything below that was active until now: the subtree minus what was inactive itself.
-    go.VisitFrom(true, [&disable](const GameObject& o) {
-        for (Behaviour* b : BehavioursOf(o))
+    for (GameObject* o : Subtree(go))
+        for (Behaviour* b : BehavioursOf(*o))
             disable.push_back(Ref<Behaviour>(b));
-        return true;
-    });
     for (const Ref<Behaviour>& r : disable) {
         Behaviour* b = r.Get();
         if (b == nullptr)
@@ -268,12 +280,11 @@ void ObjectLifetime::MarkForDestroy(Object& object)
 {
     object.destroyPending = true;
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        go->VisitFrom(true, [](const GameObject& o) {
-            const_cast<GameObject&>(o).destroyPending = true;
-            for (const auto& c : o.Components())
+        for (GameObject* o : Subtree(*go)) {
+            o->destroyPending = true;
+            for (const auto& c : o->Components())
                 c->destroyPending = true;
-            return true;
-        });
+        }
     }
     destroyQueue.push_back(object.GetInstanceId());
 }
@@ -338,11 +349,7 @@ void ObjectLifetime::ClearQueues()
 
 void ObjectLifetime::DestroyNow(GameObject& go)
 {
-    std::vector<GameObject*> subtree;
-    go.VisitFrom(true, [&subtree](const GameObject& o) {
-        subtree.push_back(const_cast<GameObject*>(&o));
-        return true;
-    });
+    std::vector<GameObject*> subtree = Subtree(go);
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     for (const Ref<GameObject>& r : refs) {
         GameObject* o = r.Get();
@@ -394,12 +401,7 @@ void ObjectLifetime::MoveRoot(GameObject& root, Scene& to)
     }
     std::vector<Transform*>& roots = from.roots;
     roots.erase(std::remove(roots.begin(), roots.end(), &root.transform()), roots.end());
-    std::vector<GameObject*> subtree;
-    root.VisitFrom(true, [&subtree](const GameObject& o) {
-        subtree.push_back(const_cast<GameObject*>(&o));
-        return true;
-    });
-    for (GameObject* o : subtree)
+    for (GameObject* o : Subtree(root))
         to.Adopt(from.Release(*o));
     to.roots.push_back(&root.transform());
 }
