@@ -32,8 +32,11 @@ void CustomEvent(const std::string& name, const AnalyticsParams& values)
     line["realtime"] = Time::realtimeSinceStartup;
     line["event"] = name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    // No structured binding here: clang 14 (the web build) cannot capture one in a lambda.
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
+    }
     line["values"] = params;
     const std::string text = line.dump() + "\n";
     std::FILE* f = std::fopen(FilePath().c_str(), "ab");

@@ -5,14 +5,9 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
 
+#include <cctype>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 struct State {
@@ -48,20 +43,6 @@ bool LooksLikeId(const std::string& s)
     return true;
 }
 
-void LaunchBrowser(const std::string& url)
-{
-    // Spawned without a shell, so the address is one argument and nothing in it is interpreted.
-    pid_t pid = 0;
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        Log::Warning("cannot open a browser for " + url);
-}
 } // namespace
 
 namespace Device {
@@ -115,7 +96,8 @@ void OpenURL(const std::string& url)
         S().openUrlHandler(url);
         return;
     }
-    LaunchBrowser(url);
+    // The window host installs the system browser; headless runs have none.
+    Log::Warning("OpenURL is not available on this host: " + url);
 }
 void SetOpenUrlHandler(std::function<void(const std::string&)> handler) { S().openUrlHandler = std::move(handler); }
 

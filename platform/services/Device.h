@@ -18,7 +18,8 @@ void Quit();
 bool QuitRequested();
 void SetQuitHandler(std::function<void()> handler);
 
-// Opens `url` in the system browser (xdg-open on the desktop). Only http(s) addresses are opened.
+// Opens `url` in the system browser through the handler the host installs. Only http(s)
+// addresses are opened.
 void OpenURL(const std::string& url);
 void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
 // Forgets the cached id and handlers (tests).
