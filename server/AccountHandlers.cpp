@@ -1,0 +1,257 @@
+// Login and account calls; see AccountHandlers.h.
+#include "server/AccountHandlers.h"
+
+#include "platform/core/Log.h"
+#include "server/Clock.h"
+#include "server/Crypto.h"
+#include "server/RequestReader.h"
+#include "server/ResultJson.h"
+#include "server/Router.h"
+#include "server/ServerContext.h"
+
+#include <algorithm>
+#include <cctype>
+#include <variant>
+
+using nlohmann::json;
+using wire::ErrorCode;
+using Need = RequestReader::Need;
+
+namespace {
+constexpr size_t MaxIdLength = 256;
+constexpr size_t MaxTokenLength = 16 * 1024;
+
+bool SameTitle(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Every login names the title; a server serves exactly one.
+std::optional<ApiError> CheckTitle(ServerContext& ctx, RequestReader& reader)
+{
+    std::optional<std::string> title = reader.String("TitleId", MaxIdLength, Need::Required);
+    if (!reader.ok())
+        return reader.Error();
+    if (!SameTitle(*title, ctx.titleId))
+        return ApiError::Make(ErrorCode::InvalidTitleId, "Invalid title id");
+    return std::nullopt;
+}
+
+json InfoPayload(ServerContext& ctx, const Account& account, const json* params)
+{
+    json payload = {{"UserDataVersion", 0}, {"UserReadOnlyDataVersion", 0}};
+    if (!params || !params->is_object())
+        return payload;
+    auto flag = [&](const char* name) { return params->contains(name) && (*params)[name].is_boolean() && (*params)[name].get<bool>(); };
+    if (flag("GetUserAccountInfo")) {
+        json title = {{"Created", Clock::FormatIso(account.createdMs)},
+            {"TitlePlayerAccount", {{"Id", account.entityId}, {"Type", wire::TitlePlayerAccount}}}};
+        if (account.displayName)
+            title["DisplayName"] = *account.displayName;
+        payload["AccountInfo"] = {{"PlayFabId", account.playFabId}, {"Created", Clock::FormatIso(account.createdMs)},
+            {"TitleInfo", title}};
+    }
+    if (flag("GetUserData")) {
+        std::optional<std::vector<std::string>> keys;
+        if (params->contains("UserDataKeys") && (*params)["UserDataKeys"].is_array()) {
+            keys.emplace();
+            for (const json& k : (*params)["UserDataKeys"])
+                if (k.is_string())
+                    keys->push_back(k.get<std::string>());
+        }
+        Result<DataSnapshot> data = ctx.data->Read(account.playFabId, keys, false);
+        if (data) {
+            payload["UserData"] = ResultJson::UserData(*data);
+            payload["UserDataVersion"] = data->version;
+        }
+    }
+    if (flag("GetPlayerStatistics")) {
+        Result<std::vector<StatisticValue>> values = ctx.statistics->Read(account.playFabId, std::nullopt);
+        if (values)
+            payload["PlayerStatistics"] = ResultJson::Statistics(*values);
+    }
+    if (flag("GetPlayerProfile")) {
+        json profile = ResultJson::Profile(account.playFabId, account.displayName, ProfileView{true, false});
+        profile["TitleId"] = ctx.titleId;
+        payload["PlayerProfile"] = profile;
+    }
+    return payload;
+}
+
+// Signs in identity (creating its account when allowed) and answers a LoginResult.
+Reply LoginAs(ServerContext& ctx, const Call& call, const Identity& identity, bool createAccount, const json* info)
+{
+    Result<std::string> ticket = Crypto::RandomHex(32);
+    Result<std::string> entityToken = Crypto::RandomHex(32);
+    if (!ticket || !entityToken) {
+        Log::Error("no random session ticket: " + ticket.error());
+        return ApiError::Internal();
+    }
+    int64_t expires = call.nowMs + int64_t(ctx.config.ticketLifetimeSeconds) * 1000;
+    Result<std::optional<Account>> account =
+        ctx.accounts->Login(identity, createAccount, Crypto::Sha256Hex(*ticket), expires, call.nowMs);
+    if (!account) {
+        Log::Error("login failed: " + account.error());
+        return ApiError::Internal();
+    }
+    if (!*account)
+        return ApiError::Make(ErrorCode::AccountNotFound, "User not found");
+    const Account& a = **account;
+    json entity = {{"Id", a.entityId}, {"Type", wire::TitlePlayerAccount}, {"TypeString", wire::TitlePlayerAccount}};
+    return json{
+        {"PlayFabId", a.playFabId},
+        {"SessionTicket", *ticket},
+        {"NewlyCreated", a.newlyCreated},
+        {"LastLoginTime", a.previousLoginMs ? Clock::FormatIso(*a.previousLoginMs) : std::string(Clock::MinDateTime)},
+        {"SettingsForUser", {{"NeedsAttribution", false}, {"GatherDeviceInfo", false}, {"GatherFocusInfo", false}}},
+        {"EntityToken", {{"EntityToken", *entityToken}, {"TokenExpiration", Clock::FormatIso(expires)}, {"Entity", entity}}},
+        {"InfoResultPayload", InfoPayload(ctx, a, info)},
+    };
+}
+
+// The OpenID identity an IdToken proves for a configured connection.
+std::variant<VerifiedIdentity, ApiError> VerifyOpenId(ServerContext& ctx, RequestReader& reader, const Call& call)
+{
+    std::optional<std::string> connection = reader.String("ConnectionId", wire::MaxConnectionIdLength, Need::Required);
+    std::optional<std::string> token = reader.String("IdToken", MaxTokenLength, Need::Required);
+    if (!reader.ok())
+        return reader.Error();
+    auto verifier = ctx.openId.find(*connection);
+    if (verifier == ctx.openId.end())
+        return ApiError::Make(ErrorCode::InvalidIdentityProviderId, "No OpenID Connect connection with this id");
+    Result<VerifiedIdentity> identity = verifier->second.Verify(*token, call.nowMs / 1000);
+    if (!identity) {
+        Log::Info("identity token refused: " + identity.error());
+        return ApiError::Make(ErrorCode::NotAuthorized, "The identity token was refused: " + identity.error());
+    }
+    return *identity;
+}
+
+Reply LoginWithAndroidDeviceId(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    if (std::optional<ApiError> title = CheckTitle(ctx, reader))
+        return *title;
+    std::optional<std::string> device = reader.String("AndroidDeviceId", MaxIdLength, Need::Required);
+    bool create = reader.Bool("CreateAccount");
+    const json* info = reader.Object("InfoRequestParameters");
+    if (!reader.ok())
+        return reader.Error();
+    return LoginAs(ctx, call, Identity{provider::AndroidDevice, *device}, create, info);
+}
+
+Reply LoginWithGoogleAccount(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    if (std::optional<ApiError> title = CheckTitle(ctx, reader))
+        return *title;
+    std::optional<std::string> code = reader.String("ServerAuthCode", MaxTokenLength);
+    bool create = reader.Bool("CreateAccount");
+    const json* info = reader.Object("InfoRequestParameters");
+    if (!reader.ok())
+        return reader.Error();
+    if (!ctx.google->Enabled())
+        return ApiError::Make(ErrorCode::GoogleOAuthNotConfiguredForTitle, "Google sign-in is not configured for this title");
+    if (!code)
+        return ApiError::Field("ServerAuthCode", "The ServerAuthCode field is required.");
+    Result<VerifiedIdentity> google = ctx.google->Exchange(*code, call.nowMs / 1000);
+    if (!google) {
+        Log::Info("google sign-in refused: " + google.error());
+        return ApiError::Make(ErrorCode::GoogleOAuthError, "Google sign-in failed: " + google.error());
+    }
+    return LoginAs(ctx, call, Identity{provider::Google, google->subject}, create, info);
+}
+
+Reply LoginWithOpenIdConnect(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    if (std::optional<ApiError> title = CheckTitle(ctx, reader))
+        return *title;
+    bool create = reader.Bool("CreateAccount");
+    const json* info = reader.Object("InfoRequestParameters");
+    std::variant<VerifiedIdentity, ApiError> identity = VerifyOpenId(ctx, reader, call);
+    if (ApiError* error = std::get_if<ApiError>(&identity))
+        return *error;
+    const VerifiedIdentity& id = std::get<VerifiedIdentity>(identity);
+    return LoginAs(ctx, call, Identity{provider::OpenId(id.issuer), id.subject}, create, info);
+}
+
+Reply LinkOpenIdConnect(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    bool force = reader.Bool("ForceLink");
+    std::variant<VerifiedIdentity, ApiError> identity = VerifyOpenId(ctx, reader, call);
+    if (ApiError* error = std::get_if<ApiError>(&identity))
+        return *error;
+    const VerifiedIdentity& id = std::get<VerifiedIdentity>(identity);
+    Result<AccountStore::LinkOutcome> linked =
+        ctx.accounts->Link(call.playFabId, Identity{provider::OpenId(id.issuer), id.subject}, force, call.nowMs);
+    if (!linked) {
+        Log::Error("link failed: " + linked.error());
+        return ApiError::Internal();
+    }
+    switch (*linked) {
+    case AccountStore::LinkOutcome::Linked: return Reply::Empty();
+    case AccountStore::LinkOutcome::ClaimedByOther:
+        return ApiError::Make(ErrorCode::LinkedIdentifierAlreadyClaimed, "This identity is already linked to another player");
+    case AccountStore::LinkOutcome::OtherOfSameKind:
+        return ApiError::Make(ErrorCode::AccountAlreadyLinked, "This account already has an identity of this provider");
+    }
+    return ApiError::Internal();
+}
+
+Reply UnlinkAndroidDeviceId(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    std::optional<std::string> device = reader.String("AndroidDeviceId", MaxIdLength);
+    if (!reader.ok())
+        return reader.Error();
+    Result<AccountStore::UnlinkOutcome> unlinked = ctx.accounts->Unlink(call.playFabId, provider::AndroidDevice, device);
+    if (!unlinked) {
+        Log::Error("unlink failed: " + unlinked.error());
+        return ApiError::Internal();
+    }
+    switch (*unlinked) {
+    case AccountStore::UnlinkOutcome::Unlinked: return Reply::Empty();
+    case AccountStore::UnlinkOutcome::NothingLinked:
+        return ApiError::Make(ErrorCode::AccountNotLinked, "No Android device is linked to this account");
+    case AccountStore::UnlinkOutcome::NotLinkedHere:
+        return ApiError::Make(ErrorCode::DeviceNotLinked, "This device is not linked to this account");
+    }
+    return ApiError::Internal();
+}
+
+Reply UpdateUserTitleDisplayName(ServerContext& ctx, const Call& call)
+{
+    RequestReader reader(call.body);
+    std::optional<std::string> name = reader.String("DisplayName", 4 * wire::MaxDisplayNameLength, Need::Required);
+    if (!reader.ok())
+        return reader.Error();
+    std::optional<size_t> length = Utf8Length(*name);
+    if (!length || *length < size_t(wire::MinDisplayNameLength) || *length > size_t(wire::MaxDisplayNameLength))
+        return ApiError::Field("DisplayName", "DisplayName must be between 3 and 25 characters.");
+    Result<bool> renamed = ctx.accounts->SetDisplayName(call.playFabId, *name);
+    if (!renamed) {
+        Log::Error("rename failed: " + renamed.error());
+        return ApiError::Internal();
+    }
+    if (!*renamed)
+        return ApiError::Make(ErrorCode::NameNotAvailable, "Name not available");
+    return json{{"DisplayName", *name}};
+}
+} // namespace
+
+namespace AccountHandlers {
+void Register(Router& router, ServerContext& ctx)
+{
+    using Auth = Router::Auth;
+    router.Add(wire::op::LoginWithAndroidDeviceID, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithAndroidDeviceId(ctx, c); });
+    router.Add(wire::op::LoginWithGoogleAccount, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithGoogleAccount(ctx, c); });
+    router.Add(wire::op::LoginWithOpenIdConnect, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithOpenIdConnect(ctx, c); });
+    router.Add(wire::op::LinkOpenIdConnect, Auth::Session, [&ctx](const Call& c) { return LinkOpenIdConnect(ctx, c); });
+    router.Add(wire::op::UnlinkAndroidDeviceID, Auth::Session, [&ctx](const Call& c) { return UnlinkAndroidDeviceId(ctx, c); });
+    router.Add(wire::op::UpdateUserTitleDisplayName, Auth::Session, [&ctx](const Call& c) { return UpdateUserTitleDisplayName(ctx, c); });
+}
+} // namespace AccountHandlers

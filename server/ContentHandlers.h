@@ -1,0 +1,9 @@
+// GetContentDownloadUrl and AndroidDevicePushNotificationRegistration.
+#pragma once
+
+class Router;
+struct ServerContext;
+
+namespace ContentHandlers {
+void Register(Router& router, ServerContext& ctx);
+}

@@ -1,0 +1,143 @@
+// Statistics and leaderboards in SQLite; see StatisticStore.h.
+#include "server/StatisticStore.h"
+
+#include "server/Database.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
+
+const char* RankedSql = "SELECT s.player_id, p.display_name, s.value, "
+                        "ROW_NUMBER() OVER (ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC) - 1 AS position "
+                        "FROM statistics s JOIN players p ON p.id = s.player_id WHERE s.name = ?1";
+} // namespace
+
+Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& playFabId,
+    const std::vector<StatisticValue>& updates, int64_t nowMs)
+{
+    auto lock = db.Lock();
+    Transaction tx(db);
+    if (Result<void> r = tx.Begin(); !r)
+        return r.TakeError();
+    for (const StatisticValue& update : updates) {
+        std::optional<int64_t> current;
+        {
+            Result<Query> q = db.Prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
+            if (!q)
+                return q.TakeError();
+            q->Bind(1, playFabId).Bind(2, update.name);
+            Result<bool> row = q->Step();
+            if (!row)
+                return row.TakeError();
+            if (*row)
+                current = q->Int(0);
+        }
+        if (!current) {
+            Result<Query> known = db.Prepare("SELECT EXISTS (SELECT 1 FROM statistics WHERE name = ?), "
+                                             "(SELECT COUNT(DISTINCT name) FROM statistics)");
+            if (!known)
+                return known.TakeError();
+            known->Bind(1, update.name);
+            Result<bool> row = known->Step();
+            if (!row)
+                return row.TakeError();
+            if (known->Int(0) == 0 && known->Int(1) >= MaxStatisticsPerTitle)
+                return UpdateOutcome::TooManyStatistics;
+        }
+        int64_t next = update.value;
+        if (current) {
+            switch (config.AggregationFor(update.name)) {
+            case Aggregation::Last: next = update.value; break;
+            case Aggregation::Max: next = std::max(*current, update.value); break;
+            case Aggregation::Min: next = std::min(*current, update.value); break;
+            case Aggregation::Sum: next = *current + update.value; break;
+            }
+        }
+        if (next < Int32Min || next > Int32Max)
+            return UpdateOutcome::Overflow;
+        if (current && *current == next)
+            continue; // unchanged: keeps its place among equal values
+        Result<Query> q = db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
+                                     "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+                                     "achieved_ms = excluded.achieved_ms");
+        if (!q)
+            return q.TakeError();
+        q->Bind(1, playFabId).Bind(2, update.name).Bind(3, next).Bind(4, nowMs);
+        if (Result<void> r = q->Run(); !r)
+            return r.TakeError();
+    }
+    if (Result<void> r = tx.Commit(); !r)
+        return r.TakeError();
+    return UpdateOutcome::Updated;
+}
+
+Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& playFabId,
+    const std::optional<std::vector<std::string>>& names)
+{
+    auto lock = db.Lock();
+    std::vector<StatisticValue> values;
+    Result<Query> q = db.Prepare("SELECT name, value, version FROM statistics WHERE player_id = ? ORDER BY name");
+    if (!q)
+        return q.TakeError();
+    q->Bind(1, playFabId);
+    for (;;) {
+        Result<bool> row = q->Step();
+        if (!row)
+            return row.TakeError();
+        if (!*row)
+            break;
+        StatisticValue v{q->Text(0), q->Int(1), q->Int(2)};
+        if (names) {
+            bool wanted = false;
+            for (const std::string& n : *names)
+                wanted = wanted || n == v.name;
+            if (!wanted)
+                continue;
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+Result<std::vector<LeaderboardRow>> StatisticStore::ReadRows(Query& q)
+{
+    std::vector<LeaderboardRow> rows;
+    for (;;) {
+        Result<bool> row = q.Step();
+        if (!row)
+            return row.TakeError();
+        if (!*row)
+            break;
+        LeaderboardRow r{q.Text(0), std::nullopt, q.Int(2), q.Int(3)};
+        if (!q.IsNull(1))
+            r.displayName = q.Text(1);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
+{
+    auto lock = db.Lock();
+    Result<Query> q = db.Prepare(std::string(RankedSql) + " ORDER BY position LIMIT ?2 OFFSET ?3");
+    if (!q)
+        return q.TakeError();
+    q->Bind(1, name).Bind(2, count).Bind(3, start);
+    return ReadRows(*q);
+}
+
+Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name,
+    const std::string& playFabId, int64_t start, int64_t count)
+{
+    auto lock = db.Lock();
+    Result<Query> q = db.Prepare(std::string("SELECT * FROM (") + RankedSql +
+        ") WHERE player_id = ?4 OR player_id IN (SELECT friend_id FROM friends WHERE player_id = ?4) "
+        "ORDER BY position LIMIT ?2 OFFSET ?3");
+    if (!q)
+        return q.TakeError();
+    q->Bind(1, name).Bind(2, count).Bind(3, start).Bind(4, playFabId);
+    return ReadRows(*q);
+}

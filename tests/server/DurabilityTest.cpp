@@ -1,0 +1,77 @@
+// An acknowledged write survives the server being killed outright, and the schema version is
+// recorded and respected.
+#include "tests/server/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+using nlohmann::json;
+using support::ServerProcess;
+
+namespace {
+int UserVersion(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &q, nullptr);
+    int version = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST(DurabilityTest, EveryAcknowledgedWriteSurvivesAKill)
+{
+    support::TempDir dir;
+    ServerProcess server(dir.File("server.db"));
+    auto [me, ticket] = server.LoginDevice("device-me");
+    auto [other, otherTicket] = server.LoginDevice("device-other");
+    ASSERT_TRUE(server.Call("UpdateUserData", {{"Data", {{"CharId", "astro3"}, {"101", R"({"objectives":[true]})"}}}}, ticket).ok());
+    ASSERT_TRUE(server.Call("UpdateUserData", {{"Data", {{"HighestReleasedLevelPublic", "102"}}}, {"Permission", "Public"}}, ticket).ok());
+    ASSERT_TRUE(server.Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "101"}, {"Value", -4021}}}}}, ticket).ok());
+    ASSERT_TRUE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Ayla"}}, ticket).ok());
+    ASSERT_TRUE(server.Call("AddFriend", {{"FriendPlayFabId", other}}, ticket).ok());
+
+    server.Kill();
+    server.Restart();
+
+    // The session itself was acknowledged, so it lives on too.
+    json data = server.Call("GetUserData", json::object(), ticket).data();
+    EXPECT_EQ(data["DataVersion"], 2);
+    EXPECT_EQ(data["Data"]["CharId"]["Value"], "astro3");
+    EXPECT_EQ(data["Data"]["101"]["Value"], R"({"objectives":[true]})");
+    EXPECT_EQ(data["Data"]["HighestReleasedLevelPublic"]["Permission"], "Public");
+    json stats = server.Call("GetPlayerStatistics", json::object(), ticket).data()["Statistics"];
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0]["Value"], -4021);
+    json board = server.Call("GetLeaderboard", {{"StatisticName", "101"}}, otherTicket).data()["Leaderboard"];
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0]["DisplayName"], "Ayla");
+    EXPECT_EQ(server.Call("GetFriendsList", json::object(), ticket).data()["Friends"][0]["FriendPlayFabId"], other);
+    EXPECT_EQ(server.LoginDevice("device-me").first, me);
+}
+
+TEST(DurabilityTest, TheSchemaVersionIsRecordedAndANewerDatabaseIsRefused)
+{
+    support::TempDir dir;
+    std::string path = dir.File("server.db");
+    {
+        ServerProcess server(path);
+        EXPECT_EQ(UserVersion(path), 1);
+    }
+    {
+        // Reopening an up-to-date database changes nothing.
+        ServerProcess server(path);
+        EXPECT_EQ(UserVersion(path), 1);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_THROW(ServerProcess server(path), std::runtime_error);
+}
+} // namespace

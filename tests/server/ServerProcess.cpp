@@ -1,0 +1,208 @@
+// Child-process server and signing helpers for the server tests; see ServerProcess.h.
+#include "tests/server/ServerProcess.h"
+
+#include <httplib.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+ServerProcess::ServerProcess(std::string db, std::string config) : dbPath(std::move(db))
+{
+    configPath = dbPath + ".settings.json";
+    logPath = dbPath + ".log";
+    std::ofstream(configPath) << config;
+    Start();
+}
+
+ServerProcess::~ServerProcess() { Kill(); }
+
+void ServerProcess::Start()
+{
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(log, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(CUBEHOARD_SERVER_PATH, CUBEHOARD_SERVER_PATH, "--port", "0", "--db", dbPath.c_str(), "--title-id",
+            TitleId, "--config", configPath.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The first line is "listening on 127.0.0.1:PORT"; allow a slow sanitizer start.
+    std::string line;
+    pollfd fd{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&fd, 1, 20000) > 0) {
+        char buffer[256];
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    size_t colon = line.rfind(':');
+    if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
+        Kill();
+        throw std::runtime_error("server did not start: " + line + Log());
+    }
+    port_ = std::stoi(line.substr(colon + 1));
+    client = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client->set_read_timeout(20);
+}
+
+void ServerProcess::Kill()
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    client.reset();
+}
+
+void ServerProcess::Restart()
+{
+    Kill();
+    Start();
+}
+
+std::string ServerProcess::Log() const
+{
+    std::ifstream in(logPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ApiAnswer ServerProcess::Raw(const std::string& operation, const std::string& body, const std::string& contentType,
+    const std::string& ticket) const
+{
+    httplib::Headers headers;
+    if (!ticket.empty())
+        headers.emplace("X-Authorization", ticket);
+    httplib::Result res = client->Post(("/Client/" + operation).c_str(), headers, body, contentType.c_str());
+    ApiAnswer answer;
+    if (!res)
+        return answer;
+    answer.httpStatus = res->status;
+    answer.body = nlohmann::json::parse(res->body, nullptr, false);
+    return answer;
+}
+
+ApiAnswer ServerProcess::Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket,
+    bool reportErrorAsSuccess) const
+{
+    if (!reportErrorAsSuccess)
+        return Raw(operation, body.dump(), "application/json; charset=utf-8", ticket);
+    httplib::Headers headers = {{"X-ReportErrorAsSuccess", "true"}};
+    if (!ticket.empty())
+        headers.emplace("X-Authorization", ticket);
+    httplib::Result res = client->Post(("/Client/" + operation).c_str(), headers, body.dump(), "application/json");
+    ApiAnswer answer;
+    if (res) {
+        answer.httpStatus = res->status;
+        answer.body = nlohmann::json::parse(res->body, nullptr, false);
+    }
+    return answer;
+}
+
+std::pair<std::string, std::string> ServerProcess::LoginDevice(const std::string& deviceId) const
+{
+    ApiAnswer a = Call("LoginWithAndroidDeviceID", {{"TitleId", TitleId}, {"AndroidDeviceId", deviceId}, {"CreateAccount", true}});
+    if (!a.ok())
+        throw std::runtime_error("login failed: " + a.body.dump());
+    return {a.data()["PlayFabId"].get<std::string>(), a.data()["SessionTicket"].get<std::string>()};
+}
+
+std::string Base64Url(const std::string& bytes)
+{
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (unsigned char c : bytes) {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out.push_back(alphabet[(buffer >> bits) & 63]);
+        }
+    }
+    if (bits > 0)
+        out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
+    return out;
+}
+
+TestIssuer::TestIssuer() : key(EVP_RSA_gen(2048)) {}
+TestIssuer::~TestIssuer() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key)); }
+
+TestIssuer& TestIssuer::Main()
+{
+    static TestIssuer issuer;
+    return issuer;
+}
+
+TestIssuer& TestIssuer::Rogue()
+{
+    static TestIssuer issuer;
+    return issuer;
+}
+
+std::string TestIssuer::PublicPem() const
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, static_cast<EVP_PKEY*>(key));
+    char* data = nullptr;
+    long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<size_t>(size));
+    BIO_free(bio);
+    return pem;
+}
+
+nlohmann::json TestIssuer::Jwk() const
+{
+    auto part = [this](const char* name) {
+        BIGNUM* bn = nullptr;
+        EVP_PKEY_get_bn_param(static_cast<EVP_PKEY*>(key), name, &bn);
+        std::string bytes(static_cast<size_t>(BN_num_bytes(bn)), '\0');
+        BN_bn2bin(bn, reinterpret_cast<unsigned char*>(bytes.data()));
+        BN_free(bn);
+        return Base64Url(bytes);
+    };
+    return {{"kty", "RSA"}, {"kid", "test-key"}, {"n", part(OSSL_PKEY_PARAM_RSA_N)}, {"e", part(OSSL_PKEY_PARAM_RSA_E)}};
+}
+
+std::string TestIssuer::Sign(const nlohmann::json& claims, const std::string& kid) const
+{
+    nlohmann::json header = {{"alg", "RS256"}, {"typ", "JWT"}, {"kid", kid}};
+    std::string signedPart = Base64Url(header.dump()) + "." + Base64Url(claims.dump());
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    size_t length = 0;
+    EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, static_cast<EVP_PKEY*>(key));
+    EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
+    std::string signature(length, '\0');
+    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
+        reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
+    EVP_MD_CTX_free(ctx);
+    signature.resize(length);
+    return signedPart + "." + Base64Url(signature);
+}
+} // namespace support
