@@ -55,6 +55,7 @@ HttpServer::~HttpServer() = default;
 void HttpServer::Wire()
 {
     server->set_payload_max_length(MaxBodyBytes);
+    server->set_keep_alive_max_count(1000);
     server->set_read_timeout(10);
     server->set_write_timeout(10);
 
