@@ -2,8 +2,8 @@
 // object `baseOffset` above the surface along the normal of the face it walks on (up changes
 // from face to face on the cube; the agent never tilts the object, whatever updateUpAxis says).
 //
-// Agents move in the fixed step, after FixedUpdate and before the trigger pass, so walking logic
-// in FixedUpdate sees the state of the previous step and trigger volumes see the new positions.
+// Agents move in the fixed step, after FixedUpdate (walking logic there sees the state the
+// previous step left), by fixedDeltaTime per step, so walks are the same at any frame rate.
 // The agent follows its object: whatever moves the transform between steps (a crossing routine,
 // a twist, re-parenting) is where the next step starts from.
 //
@@ -37,7 +37,8 @@ public:
     bool isStopped = false;
 
     // Plans a path from the object's position to `target` and walks it. A partial path is walked
-    // to its end. False (and no path) when either point is off the graph or the agent is not
+    // to its end. The target may lie up to one tile from the piece it means (path queries are
+    // stricter). False (and no path) when either point is off the graph or the agent is not
     // active and enabled (logged: enable the agent before giving it a destination).
     bool SetDestination(const Vector3& target);
     // Walks a path computed by NavMesh::CalculatePath. False for an invalid path.
@@ -82,6 +83,8 @@ public:
 
 private:
     OffMeshLinkData LinkDataAt(size_t segment) const;
+    Vector3 CurrentPosition() const;
+    void WritePosition(const Vector3& position);
     Vector3 CornerPosition(size_t corner) const;
     void ArriveAtEnd();
 
@@ -91,8 +94,5 @@ private:
     Vector3 currentVelocity{0.0f};
     Vector3 simulatedPosition{0.0f};
     Vector3 currentUp{0.0f, 1.0f, 0.0f};
-    // The transform position the agent last wrote (to notice outside moves).
-    Vector3 lastWritten{0.0f};
-    bool haveWritten = false;
     bool onLink = false;
 };
