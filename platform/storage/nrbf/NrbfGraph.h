@@ -91,10 +91,10 @@ struct Value {
     };
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;
-    uint64_t bits = 0;    // the primitive's little-endian bits (Char: its code point)
+    uint64_t bits = 0;    // the primitive's little-endian bits (Char: its code point;
+                          // Decimal: an index into Graph::decimals)
     int32_t object = -1;
     uint32_t count = 0;   // NullRun
-    std::string text;     // Decimal: its text form
 
     static Value Null() { return Value{}; }
     static Value Int32(int32_t v)
@@ -161,6 +161,7 @@ struct Graph {
     std::vector<Library> libraries;
     std::vector<ClassInfo> classes;
     std::vector<Object> objects;
+    std::vector<std::string> decimals;  // the text of Decimal values, which have no fixed size
     int32_t root = -1;  // index into objects
 
     const Object& Root() const { return objects[static_cast<size_t>(root)]; }

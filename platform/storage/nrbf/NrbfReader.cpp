@@ -5,7 +5,8 @@
 
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <algorithm>
+#include <map>
 
 namespace nrbf {
 namespace {
@@ -53,6 +54,9 @@ public:
 
     Result<Graph> Run()
     {
+        // A rough guess from the size (real saves have an object every 20-30 bytes) saves most
+        // regrowth; it is bounded by the input, so a large file cannot make it absurd.
+        graph.objects.reserve(size / 32);
         if (!ReadHeader() || !ReadRecords() || !Resolve())
             return Error{error};
         return std::move(graph);
@@ -80,9 +84,11 @@ private:
     Graph graph;
     std::string error;
     int32_t rootId = 0;
-    std::unordered_map<int32_t, int32_t> objectsById;  // ambiguousId when defined twice
-    std::unordered_map<int32_t, int32_t> metadataById;
-    std::unordered_map<int32_t, size_t> librariesById;
+    // Ordered maps and a sorted index: ids come from the file, and a hash table keyed by them
+    // could be driven into its worst case by a crafted one.
+    std::vector<std::pair<int32_t, int32_t>> objectsById;  // (id, object index), sorted in Resolve
+    std::map<int32_t, int32_t> metadataById;
+    std::map<int32_t, size_t> librariesById;
     std::vector<std::pair<int32_t, size_t>> classLibraryUses;  // member types naming a library
     std::vector<Fixup> fixups;
     std::vector<Frame> stack;
@@ -166,8 +172,14 @@ private:
         out = Value{};
         out.kind = Value::Kind::Primitive;
         out.primitive = type;
-        if (type == PrimitiveType::Decimal)
-            return ReadString(out.text);
+        if (type == PrimitiveType::Decimal) {
+            std::string text;
+            if (!ReadString(text))
+                return false;
+            out.bits = graph.decimals.size();
+            graph.decimals.push_back(std::move(text));
+            return true;
+        }
         if (type == PrimitiveType::Char)
             return ReadUtf8Char(out.bits);
         size_t n = PrimitiveSize(type);
@@ -227,16 +239,38 @@ private:
     {
         if (id == 0)
             return Fail("object id 0", at);
-        auto it = objectsById.find(id);
-        if (it == objectsById.end()) {
-            objectsById.emplace(id, index);
-            return true;
-        }
-        // Value types and XsdString strings may repeat negative ids; nothing may refer to those.
-        if (id > 0)
-            return Fail("object id " + std::to_string(id) + " defined twice", at);
-        it->second = ambiguousId;
+        objectsById.emplace_back(id, index);
         return true;
+    }
+
+    // Sorts the id index; a positive id defined twice is an error, a repeated negative id (value
+    // types, XsdString strings) is kept as ambiguous, so nothing may refer to it.
+    bool IndexIds()
+    {
+        std::sort(objectsById.begin(), objectsById.end());
+        std::vector<std::pair<int32_t, int32_t>> unique;
+        unique.reserve(objectsById.size());
+        for (const auto& entry : objectsById) {
+            if (!unique.empty() && unique.back().first == entry.first) {
+                if (entry.first > 0)
+                    return Fail("object id " + std::to_string(entry.first) + " defined twice",
+                                graph.objects[static_cast<size_t>(entry.second)].offset);
+                unique.back().second = ambiguousId;
+                continue;
+            }
+            unique.push_back(entry);
+        }
+        objectsById = std::move(unique);
+        return true;
+    }
+
+    // The object index for an id; -2 when undefined, ambiguousId when defined more than once.
+    int32_t FindObject(int32_t id) const
+    {
+        auto it = std::lower_bound(objectsById.begin(), objectsById.end(), std::make_pair(id, INT32_MIN));
+        if (it == objectsById.end() || it->first != id)
+            return -2;
+        return it->second;
     }
 
     int32_t NewObject(Object::Kind kind, int32_t id, size_t at)
@@ -343,7 +377,9 @@ private:
         if (!RegisterObject(id, objectIndex, at))
             return false;
         const size_t members = graph.classes[static_cast<size_t>(classIndex)].memberNames.size();
-        graph.objects.back().values.reserve(std::min(members, Left()));
+        // Reserve only a little: nested instances of a class with many members would otherwise
+        // reserve far more than the bytes that back them.
+        graph.objects.back().values.reserve(std::min<size_t>(members, 32));
         return Push(objectIndex, members, at);
     }
 
@@ -573,19 +609,20 @@ private:
         }
         const size_t parentIndex = static_cast<size_t>(frame.object);
         const Object::Kind kind = graph.objects[parentIndex].kind;
-        MemberType type;
-        if (kind == Object::Kind::Class)
-            type = graph.classes[static_cast<size_t>(graph.objects[parentIndex].classIndex)].memberTypes[frame.next];
-        else
-            type = graph.objects[parentIndex].elementType;
+        // Only the kind and primitive are needed: copying the whole type would copy its name.
+        const MemberType& declared = kind == Object::Kind::Class
+            ? graph.classes[static_cast<size_t>(graph.objects[parentIndex].classIndex)].memberTypes[frame.next]
+            : graph.objects[parentIndex].elementType;
+        const BinaryType binaryType = declared.binaryType;
+        const PrimitiveType primitive = declared.primitive;
 
         // Reading an inline record may push its own frame; take it off, store the value,
         // advance this frame, then put the child back on top.
         const size_t depthBefore = stack.size();
         const size_t fixupsBefore = fixups.size();
         Value value;
-        if (type.binaryType == BinaryType::Primitive && kind == Object::Kind::Class) {
-            if (!ReadPrimitive(type.primitive, value))
+        if (binaryType == BinaryType::Primitive && kind == Object::Kind::Class) {
+            if (!ReadPrimitive(primitive, value))
                 return false;
         } else if (!ReadValueRecord(frame, kind == Object::Kind::Array, value)) {
             return false;
@@ -629,18 +666,20 @@ private:
         for (const auto& [libraryId, at] : classLibraryUses)
             if (librariesById.count(libraryId) == 0)
                 return Fail("member type names undefined library " + std::to_string(libraryId), at);
+        if (!IndexIds())
+            return false;
         for (const Fixup& f : fixups) {
-            auto it = objectsById.find(f.id);
-            if (it == objectsById.end())
+            int32_t index = FindObject(f.id);
+            if (index == -2)
                 return Fail("reference to undefined object " + std::to_string(f.id), f.offset);
-            if (it->second == ambiguousId)
+            if (index == ambiguousId)
                 return Fail("reference to object id " + std::to_string(f.id) + " defined more than once", f.offset);
-            graph.objects[static_cast<size_t>(f.object)].values[f.valueIndex].object = it->second;
+            graph.objects[static_cast<size_t>(f.object)].values[f.valueIndex].object = index;
         }
-        auto root = objectsById.find(rootId);
-        if (root == objectsById.end() || root->second == ambiguousId)
+        int32_t root = FindObject(rootId);
+        if (root < 0)
             return Fail("root object " + std::to_string(rootId) + " not in the stream", 1);
-        graph.root = root->second;
+        graph.root = root;
         return true;
     }
 };

@@ -68,7 +68,7 @@ TEST(NrbfReader, ReadsEveryPrimitiveTypeAsATypedMember)
         EXPECT_EQ(root.values[i].primitive, cases[i].type) << i;
         EXPECT_EQ(root.values[i].bits, cases[i].bits) << i;
     }
-    EXPECT_EQ(root.values.back().text, "-12.50");
+    EXPECT_EQ(g.decimals.at(root.values.back().bits), "-12.50");
     EXPECT_EQ(g.ClassOf(root).name, "AllPrimitives");
     EXPECT_EQ(g.libraries.at(0).name, "Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
 }

@@ -1,0 +1,129 @@
+// Requests per second and p50/p99 latency of GetUserData and UpdatePlayerStatistics against a
+// real cubehoard-server on loopback. The load is bounded: each run sends a fixed number of
+// requests over a fixed number of keep-alive connections, one thread each.
+#include "tests/server/ServerProcess.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+using nlohmann::json;
+using support::ServerProcess;
+
+namespace {
+constexpr int RequestsPerRun = 2000;
+constexpr int Players = 8;
+
+struct Fixture {
+    std::string folder;
+    std::unique_ptr<ServerProcess> server;
+    std::vector<std::string> tickets;
+
+    Fixture()
+    {
+        char pattern[] = "/tmp/cubehoard-bench-server-XXXXXX";
+        folder = mkdtemp(pattern);
+        server = std::make_unique<ServerProcess>(folder + "/bench.db");
+        // Players shaped like the game's: the seven global keys and a handful of levels.
+        for (int p = 0; p < Players; ++p) {
+            auto [id, ticket] = server->LoginDevice("bench-device-" + std::to_string(p));
+            tickets.push_back(ticket);
+            json data = {{"CharId", "astro2"}, {"ShipId", "ship1"}, {"HighestReleasedLevel", "112"},
+                {"CollectionExperience", "4200"}, {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
+                {"CompletedObjectives", R"({"objectives":["obj1","obj2"]})"}, {"UnlockedItems", R"({"items":["astro2"]})"}};
+            server->Call("UpdateUserData", {{"Data", data}}, ticket);
+            for (int level = 101; level < 104; ++level)
+                server->Call("UpdateUserData", {{"Data", {{std::to_string(level), R"({"objectives":[true,false,true]})"}}}}, ticket);
+        }
+    }
+    ~Fixture()
+    {
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// Sends RequestsPerRun requests over `connections` threads; reports rate and percentiles.
+template <typename MakeBody>
+void Load(benchmark::State& state, const char* operation, MakeBody makeBody)
+{
+    Fixture& f = Shared();
+    const int connections = static_cast<int>(state.range(0));
+    std::vector<double> latencies;
+    int failures = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> perThread(static_cast<size_t>(connections));
+        std::vector<int> failed(static_cast<size_t>(connections), 0);
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> threads;
+        for (int c = 0; c < connections; ++c) {
+            threads.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", f.server->port());
+                client.set_keep_alive(true);
+                const std::string& ticket = f.tickets[static_cast<size_t>(c % Players)];
+                httplib::Headers headers = {{"X-Authorization", ticket}};
+                for (int i = c; i < RequestsPerRun; i += connections) {
+                    std::string body = makeBody(i);
+                    auto t0 = std::chrono::steady_clock::now();
+                    httplib::Result res = client.Post(("/Client/" + std::string(operation)).c_str(), headers, body,
+                        "application/json");
+                    auto t1 = std::chrono::steady_clock::now();
+                    if (!res || res->status != 200)
+                        ++failed[static_cast<size_t>(c)];
+                    perThread[static_cast<size_t>(c)].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (size_t c = 0; c < perThread.size(); ++c) {
+            latencies.insert(latencies.end(), perThread[c].begin(), perThread[c].end());
+            failures += failed[c];
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&](double p) { return latencies[static_cast<size_t>(p * double(latencies.size() - 1))]; };
+    state.counters["requests_per_s"] = double(latencies.size()) / seconds;
+    state.counters["p50_us"] = percentile(0.50);
+    state.counters["p99_us"] = percentile(0.99);
+    state.counters["failures"] = failures;
+    state.SetItemsProcessed(static_cast<int64_t>(latencies.size()));
+}
+
+void GetUserData(benchmark::State& state)
+{
+    std::string body = json{{"Keys", {"CharId", "ShipId", "HighestReleasedLevel", "Objectives", "UnlockedItems",
+                                         "CollectionExperience", "CompletedObjectives"}}}.dump();
+    Load(state, "GetUserData", [&](int) { return body; });
+}
+
+void UpdatePlayerStatistics(benchmark::State& state)
+{
+    // Ten levels per call, as the game's statistics upload sends at most.
+    Load(state, "UpdatePlayerStatistics", [](int i) {
+        json list = json::array();
+        for (int level = 0; level < 10; ++level)
+            list.push_back({{"StatisticName", std::to_string(101 + level)}, {"Value", -(3000 + (i + level) % 997)}});
+        return json{{"Statistics", list}}.dump();
+    });
+}
+} // namespace
+
+BENCHMARK(GetUserData)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatePlayerStatistics)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
