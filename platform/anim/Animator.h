@@ -91,30 +91,38 @@ private:
     };
     struct Playing {
         const AnimatorState* state = nullptr;
-        float time = 0.0f;  // seconds into the state, state speed applied
+        float time = 0.0f;   // seconds into the state, state speed applied
+        bool fresh = true;   // entered and not yet advanced: events at time 0 still due
     };
 
     Value* FindValue(const std::string& parameterName, AnimatorControllerParameterType type, const char* caller);
     const Value* FindValue(const std::string& parameterName) const;
-    bool CheckLayer(int layer) const;
-    void Begin();
-    bool TryTransitions(float previousNormalized);
+    void ReportOnce(const std::string& key, const std::string& line) const;
+    bool CheckLayer(int layer, const char* caller) const;
+    const AnimatorStateTransition* FindTransition(float previousNormalized) const;
     bool ConditionsHold(const AnimatorStateTransition& t) const;
-    void StartTransition(const AnimatorStateTransition& t, const std::string& fromName);
-    void Enter(Playing& p);
-    void Exit(Playing& p);
+    bool ExitTimeReached(const AnimatorStateTransition& t, float previousNormalized) const;
+    void StartTransition(const AnimatorStateTransition& t);
+    void FinishTransition();
+    // Each returns false when a hook or event changed the controller or jumped to another state,
+    // which ends the update at once.
+    bool Enter(const Playing& p);
+    bool Exit(const Playing& p);
+    bool FireEvents(Playing& p, float fromNormalized, float toNormalized);
     float StateSpeed(const AnimatorState& s) const;
+    float Normalized(const Playing& p) const;
     AnimatorStateInfo InfoOf(const Playing& p) const;
-    void FireEvents(const Playing& p, float fromNormalized, float toNormalized);
     void ApplyPose();
 
     std::shared_ptr<const AnimatorController> controller;
     std::unordered_map<std::string, Value> values;
-    mutable std::unordered_set<std::string> reportedMissing;
+    mutable std::unordered_set<std::string> reported;
     Playing current;
     Playing next;  // state != nullptr while a transition runs
     const AnimatorStateTransition* transition = nullptr;
     std::string transitionFrom;
     float transitionTime = 0.0f;
     bool begun = false;
+    // Bumped by SetController and Play: a hook that calls them ends the update it runs in.
+    unsigned changeCount = 0;
 };
