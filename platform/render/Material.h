@@ -12,8 +12,9 @@
 enum class ShaderKind {
     Lit,       // soft directional light + ambient, vertex colour x "_Color" + "_EmissionColor"
     Unlit,     // vertex colour x "_Color", no light
-    Transparent,  // lit, alpha blended, no depth write
-    Additive,  // glows: colour added to what is behind, no depth write (flames, sparkles, halos)
+    Transparent,  // unlit, alpha blended, no depth write (blob shadows, smoke)
+    Additive,  // glows: colour added to what is behind, no depth write (flames, sparkles, halos);
+               // "_SoftDot" = 1 shapes a quad's uv square into a soft round spot
 };
 
 class Material {

@@ -18,6 +18,9 @@ Mesh Capsule(float radius, float height, const Color& color, int segments = 16);
 Mesh Sphere(float radius, const Color& color, int segments = 20, int rings = 12);
 // Scaled sphere (an ellipsoid) with radii per axis.
 Mesh Ellipsoid(const Vector3& radii, const Color& color, int segments = 20, int rings = 12);
+// A surface of revolution about y through the profile points (radius, height), bottom to top;
+// smooth normals from the profile's slope, ends left open (close them with a zero radius).
+Mesh Lathe(const std::vector<Vector2>& profile, const Color& color, int segments = 24);
 // A chunky five-pointed star standing in the xy plane (points up along +y), `thickness` along z,
 // bevelled toward its centre so it catches the light.
 Mesh Star(float outerRadius, float innerRadius, float thickness, const Color& color);
