@@ -56,6 +56,8 @@ void HttpServer::Wire()
 {
     server->set_payload_max_length(MaxBodyBytes);
     server->set_keep_alive_max_count(1000);
+    // Without it a small answer can wait for a delayed ACK (40 ms) on every keep-alive request.
+    server->set_tcp_nodelay(true);
     server->set_read_timeout(10);
     server->set_write_timeout(10);
 

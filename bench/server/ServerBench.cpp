@@ -74,6 +74,7 @@ void Load(benchmark::State& state, const char* operation, MakeBody makeBody)
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", f.server->port());
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 const std::string& ticket = f.tickets[static_cast<size_t>(c % Players)];
                 httplib::Headers headers = {{"X-Authorization", ticket}};
                 for (int i = c; i < RequestsPerRun; i += connections) {

@@ -65,6 +65,7 @@ void ServerProcess::Start()
     port_ = std::stoi(line.substr(colon + 1));
     client = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client->set_read_timeout(20);
+    client->set_tcp_nodelay(true);
 }
 
 void ServerProcess::Kill()
