@@ -156,11 +156,7 @@ private:
     bool active = true;
 };
 
-// Component accessors that need GameObject.
-inline Transform& Component::transform() const { return owner->transform(); }
-inline const std::string& Component::name() const { return owner->name; }
-inline const std::string& Component::tag() const { return owner->tag; }
-inline bool Component::CompareTag(const std::string& t) const { return owner->tag == t; }
+// Component accessors that need GameObject (the plain ones are in Component.cpp).
 template <typename T>
 T* Component::GetComponent() const { return owner->GetComponent<T>(); }
 template <typename T>
