@@ -1,7 +1,7 @@
 // BoxCollider: the box in world space.
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 
 WorldShape BoxCollider::GetWorldShape() const
 {

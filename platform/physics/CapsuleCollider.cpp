@@ -2,7 +2,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 

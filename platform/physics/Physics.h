@@ -9,7 +9,8 @@
 // Rigidbody sits on an ancestor, of the body's object, like the scripts on a compound body. Every
 // event re-resolves its colliders and is dropped when either is gone; an inactive object receives
 // nothing. An object destroyed inside a volume reports its leaving once, just before the
-// end-of-frame flush frees it (both sides still valid then). As with the behaviours' other
+// end-of-frame flush frees it: the other side gets OnTriggerExit with the leaving collider still
+// valid; the destroyed object itself, on its way out, hears nothing more. As with the behaviours' other
 // messages, a disabled behaviour on an active object still receives trigger messages.
 #pragma once
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 // SphereCollider: the sphere in world space.
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 
