@@ -1,0 +1,92 @@
+// The settings file and the command line: mistakes stop the server with a message instead of
+// running with a half-read configuration.
+#include "server/JwtVerifier.h"
+#include "server/ServerConfig.h"
+#include "server/ServerOptions.h"
+#include "tests/server/ServerProcess.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+using nlohmann::json;
+
+namespace {
+json Connection(json key)
+{
+    return {{"connectionId", "com.cubehoard.game"}, {"issuer", "https://dev"}, {"audience", "com.cubehoard.game"},
+        {"keys", {key}}};
+}
+
+TEST(SettingsTest, DefaultsNeedNoFile)
+{
+    Result<ServerConfig> config = ServerConfig::Parse("{}", ".");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->ticketLifetimeSeconds, 86400);
+    EXPECT_FALSE(config->google.enabled);
+    EXPECT_TRUE(config->openIdConnections.empty());
+    EXPECT_EQ(config->AggregationFor("101"), Aggregation::Last);
+}
+
+TEST(SettingsTest, BrokenSettingsAreRefusedWithAReason)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"not JSON", "{"},
+        {"not an object", "[]"},
+        {"zero ticket lifetime", R"({"ticketLifetimeSeconds": 0})"},
+        {"lifetime as text", R"({"ticketLifetimeSeconds": "1"})"},
+        {"unknown aggregation", R"({"statisticAggregation": {"*": "Avg"}})"},
+        {"connection without keys", json{{"openIdConnections", {{{"connectionId", "c"}, {"issuer", "i"}, {"audience", "a"}}}}}.dump()},
+        {"connection without issuer", json{{"openIdConnections", {{{"connectionId", "c"}, {"audience", "a"}, {"keys", {{{"pem", "x"}}}}}}}}.dump()},
+        {"key of no known form", json{{"openIdConnections", {Connection({{"kty", "EC"}})}}}.dump()},
+        {"missing key file", json{{"openIdConnections", {Connection({{"pemFile", "/nonexistent/key.pem"}})}}}.dump()},
+        {"google on without secret", R"({"google": {"enabled": true, "clientId": "x"}})"},
+    };
+    for (const Case& c : cases) {
+        Result<ServerConfig> config = ServerConfig::Parse(c.text, ".");
+        EXPECT_FALSE(config) << c.what;
+        if (!config) {
+            EXPECT_FALSE(config.error().empty()) << c.what;
+        }
+    }
+}
+
+TEST(SettingsTest, WeakOrUnreadableKeysAreNotTrusted)
+{
+    EVP_PKEY* weak = EVP_RSA_gen(1024);
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, weak);
+    char* data = nullptr;
+    long size = BIO_get_mem_data(bio, &data);
+    std::string weakPem(data, static_cast<size_t>(size));
+    BIO_free(bio);
+    EVP_PKEY_free(weak);
+    for (const std::string& pem : {weakPem, std::string("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n")}) {
+        Result<ServerConfig> config = ServerConfig::Parse(json{{"openIdConnections", {Connection({{"pem", pem}})}}}.dump(), ".");
+        ASSERT_TRUE(config);
+        EXPECT_FALSE(JwtVerifier::Create(config->openIdConnections[0], 60));
+    }
+    Result<ServerConfig> good = ServerConfig::Parse(
+        json{{"openIdConnections", {Connection({{"pem", support::TestIssuer::Main().PublicPem()}})}}}.dump(), ".");
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(JwtVerifier::Create(good->openIdConnections[0], 60));
+}
+
+TEST(SettingsTest, CommandLineFlagsAreChecked)
+{
+    Result<ServerOptions> ok = ServerOptions::Parse({"--port", "0", "--db", "x.db", "--title-id", "C0BE1", "--config", "s.json"});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->port, 0);
+    EXPECT_EQ(ok->host, "127.0.0.1");
+    EXPECT_EQ(ok->databasePath, "x.db");
+    EXPECT_EQ(ok->configPath, "s.json");
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--port", "0"}, {"--title-id", "C0BE1", "--port", "http"}, {"--title-id", "C0BE1", "--port", "70000"},
+             {"--title-id", "C0BE1", "--verbose", "1"}, {"--title-id"}}) {
+        EXPECT_FALSE(ServerOptions::Parse(bad)) << bad[0];
+    }
+}
+} // namespace
