@@ -44,7 +44,7 @@ HttpAnswer Router::Handle(const HttpRequestView& request)
     std::string caller;
     if (route->second.auth == Auth::Session) {
         if (request.ticket.empty())
-            return ErrorAnswer(ApiError::Make(ErrorCode::NotAuthenticated, "This API method requires a session ticket"));
+            return ErrorAnswer(ApiError::Make(ErrorCode::NotAuthenticated, "This API method does not allow anonymous callers."));
         Result<std::optional<std::string>> player =
             ctx.accounts->PlayerForSession(Crypto::Sha256Hex(request.ticket), now);
         if (!player) {

@@ -204,3 +204,40 @@ TEST_F(LoginTest, TheLogHoldsNoTicketsDeviceIdsOrBodies)
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 } // namespace
+
+namespace {
+// The official SDK's encoding: pretty-printed, explicit nulls for every unset field, every
+// profile flag written out, custom tags as an empty object.
+TEST_F(LoginTest, BodiesInTheOfficialSdkEncodingAreAccepted)
+{
+    std::string login = R"({
+   "AndroidDevice" : null,
+   "AndroidDeviceId" : "sdk-device",
+   "CreateAccount" : true,
+   "CustomTags" : {},
+   "EncryptedRequest" : null,
+   "InfoRequestParameters" : null,
+   "OS" : null,
+   "PlayerSecret" : null,
+   "TitleId" : "C0BE1"
+})";
+    support::ApiAnswer answer = server.Raw("LoginWithAndroidDeviceID", login, "application/json; charset=utf-8");
+    ASSERT_TRUE(answer.ok()) << answer.body;
+    std::string ticket = answer.data()["SessionTicket"];
+    json flags = json::object();
+    for (const char* name : {"ShowAvatarUrl", "ShowBannedUntil", "ShowCampaignAttributions", "ShowContactEmailAddresses",
+             "ShowCreated", "ShowDisplayName", "ShowExperimentVariants", "ShowLastLogin", "ShowLinkedAccounts",
+             "ShowLocations", "ShowMemberships", "ShowOrigination", "ShowPushNotificationRegistrations", "ShowStatistics",
+             "ShowTags", "ShowTotalValueToDateInUsd", "ShowValuesToDate"})
+        flags[name] = std::string(name) == "ShowAvatarUrl" || std::string(name) == "ShowDisplayName";
+    json board = {{"CustomTags", json::object()}, {"MaxResultsCount", 1}, {"ProfileConstraints", flags},
+        {"StartPosition", 0}, {"StatisticName", "101"}, {"Version", nullptr}};
+    EXPECT_TRUE(server.Raw("GetFriendLeaderboard", board.dump(3), "application/json", ticket).ok());
+    json update = {{"CustomTags", json::object()}, {"Data", {{"CharId", "astro2"}, {"ShipId", nullptr}}},
+        {"KeysToRemove", nullptr}, {"Permission", nullptr}};
+    EXPECT_TRUE(server.Raw("UpdateUserData", update.dump(3), "application/json", ticket).ok());
+    json friends = {{"CustomTags", json::object()}, {"ExternalPlatformFriends", nullptr}, {"IncludeFacebookFriends", nullptr},
+        {"IncludeSteamFriends", true}, {"ProfileConstraints", flags}, {"XboxToken", nullptr}};
+    EXPECT_TRUE(server.Raw("GetFriendsList", friends.dump(3), "application/json", ticket).ok());
+}
+} // namespace
