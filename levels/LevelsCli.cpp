@@ -1,0 +1,138 @@
+// `levels validate` and `levels solve`: thin wrappers that print what the validator and the
+// solver say, in the file's own notation, and (with --write) store a solution in the file.
+#include "levels/LevelsCli.h"
+
+#include "levels/LevelValidator.h"
+#include "levels/LevelWriter.h"
+#include "levels/Solver.h"
+
+#include <iostream>
+
+namespace {
+
+void Usage(std::ostream& err)
+{
+    err << "usage: cubehoard-tool levels validate FILE...\n"
+           "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n";
+}
+
+int Validate(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+{
+    if (files.empty()) {
+        Usage(err);
+        return 2;
+    }
+    int bad = 0;
+    for (const auto& file : files) {
+        const LevelCheck check = LevelValidator::CheckFile(file);
+        if (check.Valid()) {
+            out << file << ": ok\n";
+            continue;
+        }
+        ++bad;
+        for (const auto& issue : check.issues)
+            err << FormatLevelIssue(file, issue) << "\n";
+        if (check.issues.empty())
+            err << file << ": could not be read\n";
+    }
+    if (bad > 0)
+        err << bad << " of " << files.size() << " file(s) have faults\n";
+    return bad > 0 ? 1 : 0;
+}
+
+bool ParseNumber(const std::string& text, double* value)
+{
+    try {
+        size_t used = 0;
+        *value = std::stod(text, &used);
+        return used == text.size() && *value > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string file;
+    bool write = false;
+    SolverLimits limits;
+    for (size_t i = 0; i < args.size(); ++i) {
+        double v = 0;
+        if (args[i] == "--write") {
+            write = true;
+        } else if ((args[i] == "--seconds" || args[i] == "--nodes") && i + 1 < args.size() &&
+                   ParseNumber(args[i + 1], &v)) {
+            if (args[i] == "--seconds")
+                limits.seconds = v;
+            else
+                limits.nodes = static_cast<long long>(v);
+            ++i;
+        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            Usage(err);
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        Usage(err);
+        return 2;
+    }
+    LevelCheck check = LevelValidator::CheckFile(file);
+    if (!check.level) {
+        for (const auto& issue : check.issues)
+            err << FormatLevelIssue(file, issue) << "\n";
+        return 1;
+    }
+    // A stale stored solution must not stop a new one from being found and written.
+    std::vector<LevelIssue> faults;
+    for (const auto& issue : check.issues)
+        if (issue.path.rfind("solution", 0) != 0 && issue.path.rfind("challenges", 0) != 0)
+            faults.push_back(issue);
+    if (!faults.empty()) {
+        for (const auto& issue : faults)
+            err << FormatLevelIssue(file, issue) << "\n";
+        return 1;
+    }
+    const SolverResult result = Solver::Solve(*check.level, limits);
+    if (!result.error.empty()) {
+        err << file << ": " << result.error << "\n";
+        return 1;
+    }
+    out << file << ": " << result.Summary() << "\n";
+    if (!result.found)
+        return 1;
+    for (const auto& action : result.solution.actions)
+        out << "  " << LevelParser::ActionText(action) << "\n";
+    if (write) {
+        auto written = LevelWriter::StoreSolution(file, result.solution);
+        if (!written) {
+            err << file << ": " << written.error() << "\n";
+            return 1;
+        }
+        out << file << ": solution written\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        Usage(err);
+        return 2;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "validate")
+        return Validate(rest, out, err);
+    if (args[0] == "solve")
+        return Solve(rest, out, err);
+    Usage(err);
+    return 2;
+}
+
+int RunLevelsCommand(const std::vector<std::string>& args)
+{
+    return RunLevelsCommand(args, std::cout, std::cerr);
+}

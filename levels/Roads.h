@@ -1,0 +1,93 @@
+// Roads: the road model of a level — which tile lies in which slot and how it is turned, which
+// neighbouring tiles are joined, and what twists and walks do to the astronaut, the stars, the
+// ship and the devices that stand on tiles. Pure data: no scene objects, no engine.
+//
+// Openings: a tile's shape opens toward the sides of RoadShape.h (turn 0: S north+south, C
+// north+east, T east+south+west, X all four, D north; each quarter turn carries north to east),
+// in the tile's own frame. A tile sitting in a slot with q quarter turns (it gains them when a
+// twist carries it to another face or turns its face) opens toward RoadOpenings(shape, turn + q)
+// in the slot's frame (CubeGeometry.h). Two neighbouring slots are joined when both open toward
+// each other, on one face or across a cube edge; the astronaut walks inside one set of joined
+// tiles. A blocked tile, a tile without a road and the ship's tile before the last star is
+// collected are not walkable.
+#pragma once
+#include "levels/CubeGeometry.h"
+#include "levels/LevelFile.h"
+
+#include <string>
+#include <vector>
+
+// The road bits of a shape and turn (RoadDir: north 1, east 2, south 4, west 8), and the same
+// bits turned by more quarter turns. The same table as the navigation's RoadShape.h.
+int ShapeOpenings(RoadShape shape, int turn);
+int TurnOpenings(int openings, int quarterTurns);
+
+struct SolutionPlay {
+    bool won = false;
+    int twists = 0;
+    int failedAction = -1;  // index of the first action that could not be played, -1 if none
+    std::string failure;    // why, in plain words
+};
+
+class Roads {
+public:
+    // Tiles, stars, the astronaut, the ship and devices as the level file places them. Places off
+    // the cube are left out (the validator reports them).
+    explicit Roads(const LevelFile& level);
+
+    const CubeGeometry& Geometry() const { return geometry; }
+    int SlotCount() const { return geometry.SlotCount(); }
+
+    // Configuration: tile ids are the slots the tiles start in.
+    int TileAt(int slot) const { return tileAt[static_cast<size_t>(slot)]; }
+    int QuarterAt(int slot) const { return quarterAt[static_cast<size_t>(slot)]; }
+    int SlotOfTile(int tile) const { return slotOf[static_cast<size_t>(tile)]; }
+
+    bool HasRoad(int slot) const { return hasRoad[static_cast<size_t>(TileAt(slot))]; }
+    bool Blocked(int slot) const { return blocked[static_cast<size_t>(TileAt(slot))]; }
+    // Road bits in the slot's frame (0 for a tile without a road).
+    int OpenSides(int slot) const;
+    bool Walkable(int slot) const;
+    // Both roads open toward each other across `side` of `slot`, and both tiles are walkable.
+    bool Joined(int slot, int side) const;
+    // Every slot the astronaut could walk to from `slot`, `slot` included (empty if not walkable).
+    std::vector<int> Reachable(int slot) const;
+
+    void Apply(const Twist& twist);
+
+    int AstronautSlot() const { return SlotOfTile(astronautTile); }
+    int ShipSlot() const { return shipTile < 0 ? -1 : SlotOfTile(shipTile); }
+    int FlagSlot() const { return flagTile < 0 ? -1 : SlotOfTile(flagTile); }
+    bool ShipReady() const { return StarsLeft() == 0; }
+    bool Won() const { return won; }
+    int StarsLeft() const;
+    bool StarAt(int slot) const { return starOnTile[static_cast<size_t>(TileAt(slot))] > 0; }
+    // The slots of a device's tiles now (its home tile first, then any tile fields in order).
+    std::vector<int> DeviceSlots(size_t device) const;
+
+    // Walks the astronaut to `slot` when it can get there; collects the star there and wins on
+    // the ready ship's tile. False (nothing changes) when the slot cannot be reached.
+    bool WalkTo(int slot);
+
+    // Plays a stored solution's actions from the level's start and reports the outcome.
+    static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
+
+    // The configuration as text, one slot per line (tests and diagnostics).
+    std::string Describe() const;
+
+private:
+    CubeGeometry geometry;
+    // Per tile id.
+    std::vector<int> baseOpenings;  // shape and turn, in the tile's own frame
+    std::vector<bool> hasRoad, blocked;
+    std::vector<int> starOnTile;    // stars still waiting there
+    std::vector<int> slotOf;
+    // Per slot.
+    std::vector<int> tileAt;
+    std::vector<uint8_t> quarterAt;
+    int astronautTile = 0;
+    int shipTile = -1;
+    int flagTile = -1;
+    bool won = false;
+    std::vector<std::vector<int>> deviceTiles;
+};

@@ -1,0 +1,45 @@
+// Solver: the fewest twists that win a level — every star collected, then the ship reached — and
+// one solution of that length in the file's action notation.
+//
+// Walking costs nothing, so a state is (roads and stars on every slot, the astronaut's set of
+// joined tiles). The search is breadth-first over twists: 3 axes × n layers × 2 directions, and
+// before each twist the astronaut may stand on any tile it can reach, which decides whether it
+// rides along; every star of the astronaut's set is collected on arrival. States are kept in a
+// transposition table under a 64-bit hash of their canonical form (tiles that look alike are
+// alike, the astronaut's set is named by its lowest slot), so each state is expanded once; twists
+// that give a state already seen (an inverse right after its twist, commuting twists in the other
+// order, turns of layers that only move look-alike tiles) are dropped there.
+//
+// The answer is exact when the search ends by itself. When it runs out of time or nodes, it
+// reports the lower bound proven so far (every shorter sequence was tried) and the best solution
+// a beam search found, and says so.
+#pragma once
+#include "levels/LevelFile.h"
+
+#include <string>
+
+struct SolverLimits {
+    double seconds = 60.0;         // wall-clock budget of the exact search
+    long long nodes = 30000000;    // distinct states kept (each costs about 12 bytes)
+};
+
+struct SolverResult {
+    std::string error;      // the level cannot be searched (for example a device the solver does not model)
+    bool found = false;     // `solution` holds a winning solution
+    bool optimal = false;   // proven: no solution has fewer twists
+    bool unsolvable = false;  // proven: every reachable state was searched and none wins
+    int lowerBound = 0;     // proven: every solution needs at least this many twists
+    LevelSolution solution;
+    long long states = 0;   // distinct states reached
+    double seconds = 0.0;
+    std::string stopReason;  // why the exact search stopped early ("time", "nodes"), empty if it finished
+
+    // One line: "optimal: 4 twists (12345 states, 0.21 s)" or "best found: 9 twists, lower
+    // bound 7 proven (stopped: time limit)".
+    std::string Summary() const;
+};
+
+class Solver {
+public:
+    static SolverResult Solve(const LevelFile& level, const SolverLimits& limits = {});
+};
