@@ -1,0 +1,28 @@
+// AppOptions: the desktop game's command line.
+//   --data-dir DIR      keep saves and preferences in DIR
+//   --level ID          open that level (scene) at start
+//   --screenshot FILE   render --frames N frames (default 3) at a fixed 60 Hz clock, write FILE (PNG), exit
+//   --frames N          frames to run (screenshots, --headless)
+//   --size WxH          window size in pixels (default 540x960, portrait)
+//   --headless          run the game without a window (until it quits, or --frames N)
+#pragma once
+#include "platform/core/Result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    std::string dataDir;
+    std::string level;
+    std::string screenshot;
+    std::optional<int> frames;
+    int width = 540;
+    int height = 960;
+    bool headless = false;
+    bool help = false;
+
+    // Everything after the program name; an error names the bad argument.
+    static Result<AppOptions> Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

@@ -1,0 +1,90 @@
+// The desktop game: the window (or the headless host), the data folder, the first scene, and
+// the screenshot mode used to look at the game and by the picture test.
+#include "app/AppOptions.h"
+#include "app/DemoScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/sdl/SdlHost.h"
+#include "platform/services/Device.h"
+#include "platform/storage/DataFolder.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+// The level asked for when some builder knows it, else the demo planet.
+void LoadFirstScene(const std::string& level)
+{
+    DemoScene::Register();
+    if (!level.empty()) {
+        LogCapture quiet;  // a missing level is reported once, below, not as the loader's error
+        auto op = SceneManager::LoadSceneAsync(level);
+        if (op->error.empty())
+            return;
+        Log::Warning("cubehoard: no level \"" + level + "\" here (" + op->error + "); showing the demo planet");
+    }
+    SceneManager::LoadScene(DemoScene::name);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto parsed = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "cubehoard: %s\n%s\n", parsed.error().c_str(), AppOptions::Usage());
+        return 2;
+    }
+    const AppOptions& o = *parsed;
+    if (o.help) {
+        std::printf("%s\n", AppOptions::Usage());
+        return 0;
+    }
+    if (!o.dataDir.empty())
+        DataFolder::SetPath(o.dataDir);
+
+    if (o.headless) {
+        HeadlessHost host({o.width, o.height, 1.0f / 60.0f});
+        LoadFirstScene(o.level);
+        if (o.frames)
+            host.Run(*o.frames);
+        else
+            while (!Device::QuitRequested())
+                host.Step();
+        Engine::Reset();
+        return 0;
+    }
+
+    auto host = SdlHost::Open({o.width, o.height, o.screenshot.empty(), "Cubehoard"});
+    if (!host) {
+        std::fprintf(stderr, "cubehoard: %s\n", host.error().c_str());
+        return 1;
+    }
+    LoadFirstScene(o.level);
+    int status = 0;
+    if (!o.screenshot.empty()) {
+        // A fixed clock, so the same command gives the same picture.
+        const int frames = o.frames.value_or(3);
+        for (int i = 0; i < frames; ++i) {
+            const bool last = i == frames - 1;
+            (*host)->Frame(1.0f / 60.0f, [&] {
+                if (!last)
+                    return;
+                auto written = (*host)->SaveScreenshot(o.screenshot);
+                if (!written) {
+                    std::fprintf(stderr, "cubehoard: %s\n", written.error().c_str());
+                    status = 1;
+                }
+            });
+        }
+        if (status == 0)
+            Log::Info("cubehoard: wrote " + o.screenshot);
+    } else {
+        (*host)->Run();
+    }
+    Engine::Reset();
+    host->reset();
+    return status;
+}

@@ -1,0 +1,727 @@
+// GLRenderer: passes, uploads and the per-frame gathering of what to draw.
+#include "platform/render/gl/GLRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkyBackground.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UIDrawList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+namespace {
+struct SceneVertex {
+    float pos[3];
+    float normal[3];
+    float color[4];
+    float uv[2];
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = 0;
+    GLsizei indexCount = 0;
+    int lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+    int lastUsed = 0;
+    std::weak_ptr<const void> owner;
+};
+
+enum Mode { ModeLit = 0, ModeUnlit = 1, ModeXray = 2, ModeGlow = 3, ModeTransparent = 4 };
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error)
+{
+    GLuint s = gl::CreateShader(kind);
+    const char* text = source.c_str();
+    gl::ShaderSource(s, 1, &text, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        gl::DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Result<GLuint> Link(const std::string& header, const char* vs, const char* fs, const char* what)
+{
+    std::string error;
+    GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
+    if (v == 0)
+        return Error{std::string("render: the ") + what + " vertex shader does not compile: " + error};
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
+    if (f == 0) {
+        gl::DeleteShader(v);
+        return Error{std::string("render: the ") + what + " fragment shader does not compile: " + error};
+    }
+    GLuint p = gl::CreateProgram();
+    gl::AttachShader(p, v);
+    gl::AttachShader(p, f);
+    gl::LinkProgram(p);
+    gl::DeleteShader(v);
+    gl::DeleteShader(f);
+    GLint ok = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        gl::DeleteProgram(p);
+        return Error{std::string("render: the ") + what + " shaders do not link: " + log};
+    }
+    return p;
+}
+
+void SetSceneAttributes()
+{
+    const GLsizei stride = sizeof(SceneVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, pos)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
+}
+
+SceneVertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const Vector2& uv)
+{
+    return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+}
+
+void Uniform(GLint loc, const Color& c) { gl::Uniform4f(loc, c.r, c.g, c.b, c.a); }
+void Uniform3(GLint loc, const Color& c, float k = 1.0f) { gl::Uniform3f(loc, c.r * k, c.g * k, c.b * k); }
+void Uniform(GLint loc, const Vector3& v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
+} // namespace
+
+struct GLRenderer::Impl {
+    bool gles = true;
+    GLuint scene = 0, sky = 0, ui = 0;
+    struct {
+        GLint model, viewProj, normalMat, mode, color, emission, lightDir, lightColor, ambSky, ambGround, camPos, gloss,
+            xray, softDot, tex, hasTex, texST, fog, fogColor;
+    } su{};
+    struct {
+        GLint top, bottom, accent, style, density, seed, time, res;
+    } ku{};
+    struct {
+        GLint proj, tex, texMode;
+    } uu{};
+    GLuint emptyVao = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint white = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<int, GpuTexture> uiTextures;
+    int frame = 0;
+    RenderStats* stats = nullptr;
+
+    // Per-frame view state.
+    Matrix4 viewProj{1.0f};
+    Vector3 camPos{0.0f}, camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, 1};
+
+    GpuMesh* Upload(const MeshPtr& mesh)
+    {
+        GpuMesh& g = meshes[mesh.get()];
+        const bool stale = g.vao == 0 || g.source.lock() != mesh || g.version != mesh->version();
+        g.lastUsed = frame;
+        if (!stale)
+            return &g;
+        if (g.vao == 0) {
+            gl::GenVertexArrays(1, &g.vao);
+            gl::GenBuffers(1, &g.vbo);
+            gl::GenBuffers(1, &g.ibo);
+        }
+        g.source = mesh;
+        g.version = mesh->version();
+        std::vector<SceneVertex> v;
+        v.reserve(mesh->vertices.size());
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+            const Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3(0, 1, 0);
+            const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color(1, 1, 1, 1);
+            const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2(0.0f);
+            v.push_back(MakeVertex(mesh->vertices[i], n, c, uv));
+        }
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)), v.data(), GL_STATIC_DRAW);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(uint32_t)),
+                       mesh->triangles.data(), GL_STATIC_DRAW);
+        SetSceneAttributes();
+        g.indexCount = static_cast<GLsizei>(mesh->triangles.size());
+        return &g;
+    }
+
+    GLuint TextureFor(const TexturePtr& t)
+    {
+        GpuTexture& g = textures[t.get()];
+        g.lastUsed = frame;
+        if (g.id != 0 && g.version == t->version && !g.owner.expired())
+            return g.id;
+        if (g.id == 0)
+            gl::GenTextures(1, &g.id);
+        g.version = t->version;
+        g.owner = std::static_pointer_cast<const void>(t);
+        gl::BindTexture(GL_TEXTURE_2D, g.id);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+        const GLint filter = t->linear ? GL_LINEAR : GL_NEAREST, wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return g.id;
+    }
+
+    void SetMaterial(const Material& m, int mode)
+    {
+        gl::Uniform1i(su.mode, mode);
+        Uniform(su.color, m.GetColor("_Color"));
+        const Color e = m.GetColor("_EmissionColor");
+        gl::Uniform3f(su.emission, e.r, e.g, e.b);
+        gl::Uniform1f(su.gloss, m.GetFloat("_Glossiness"));
+        gl::Uniform1f(su.softDot, m.GetFloat("_SoftDot"));
+        const TexturePtr tex = m.GetTexture("_MainTex");
+        gl::ActiveTexture(GL_TEXTURE0);
+        if (tex && tex->width > 0 && tex->height > 0 && tex->pixels.size() >= static_cast<size_t>(tex->width * tex->height * 4)) {
+            gl::BindTexture(GL_TEXTURE_2D, TextureFor(tex));
+            gl::Uniform1i(su.hasTex, 1);
+            const Vector2 s = m.GetTextureScale("_MainTex"), o = m.GetTextureOffset("_MainTex");
+            gl::Uniform4f(su.texST, s.x, s.y, o.x, o.y);
+        } else {
+            gl::BindTexture(GL_TEXTURE_2D, white);
+            gl::Uniform1i(su.hasTex, 0);
+        }
+        if (m.doubleSided)
+            gl::Disable(GL_CULL_FACE);
+        else
+            gl::Enable(GL_CULL_FACE);
+    }
+
+    void DrawMesh(const GpuMesh& g, const Matrix4& model)
+    {
+        gl::UniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(model));
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        gl::UniformMatrix3fv(su.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        gl::BindVertexArray(g.vao);
+        gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats->drawCalls++;
+        stats->triangles += g.indexCount / 3;
+    }
+
+    void DrawStream(const std::vector<SceneVertex>& v, const std::vector<uint32_t>& idx)
+    {
+        if (idx.empty())
+            return;
+        gl::BindVertexArray(streamVao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)), v.data(), GL_STREAM_DRAW);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
+        const Matrix4 identity(1.0f);
+        gl::UniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(identity));
+        const glm::mat3 nm(1.0f);
+        gl::UniformMatrix3fv(su.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+        stats->drawCalls++;
+        stats->triangles += static_cast<int>(idx.size() / 3);
+    }
+
+    void BuildParticles(const ParticleSystem& ps, std::vector<SceneVertex>& v, std::vector<uint32_t>& idx)
+    {
+        const bool local = ps.simulationSpace == ParticleSpace::Local;
+        const Matrix4 m = local ? ps.transform().localToWorldMatrix() : Matrix4(1.0f);
+        const float scale = local ? ps.transform().lossyScale().x : 1.0f;
+        for (const Particle& p : ps.Particles()) {
+            const Vector3 c = local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position;
+            const float half = ps.SizeOf(p) * scale * 0.5f;
+            const float a = p.rotation * Mathf::Deg2Rad;
+            const Vector3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * half;
+            const Vector3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * half;
+            const Color col = ps.ColorOf(p);
+            const uint32_t base = static_cast<uint32_t>(v.size());
+            const Vector3 n = -camForward;
+            v.push_back(MakeVertex(c - r - u, n, col, {0, 0}));
+            v.push_back(MakeVertex(c + r - u, n, col, {1, 0}));
+            v.push_back(MakeVertex(c + r + u, n, col, {1, 1}));
+            v.push_back(MakeVertex(c - r + u, n, col, {0, 1}));
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                idx.push_back(base + k);
+        }
+    }
+
+    void BuildLine(const LineRenderer& line, std::vector<SceneVertex>& v, std::vector<uint32_t>& idx)
+    {
+        std::vector<Vector3> pts = line.WorldPoints();
+        if (line.loop && pts.size() > 2)
+            pts.push_back(pts.front());
+        if (pts.size() < 2)
+            return;
+        const uint32_t base = static_cast<uint32_t>(v.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
+            const Vector3 prev = pts[i == 0 ? 0 : i - 1], next = pts[std::min(i + 1, pts.size() - 1)];
+            const Vector3 tangent = Vec3::Normalized(next - prev);
+            Vector3 side = Vec3::Normalized(glm::cross(tangent, camPos - pts[i]));
+            if (glm::length(side) < 0.5f)
+                side = camRight;
+            const float w = Mathf::Lerp(line.startWidth, line.endWidth, t) * 0.5f;
+            const Color c = Color::Lerp(line.startColor, line.endColor, t);
+            v.push_back(MakeVertex(pts[i] - side * w, -camForward, c, {t, 0}));
+            v.push_back(MakeVertex(pts[i] + side * w, -camForward, c, {t, 1}));
+        }
+        for (uint32_t i = 0; i + 1 < pts.size(); ++i) {
+            const uint32_t a = base + i * 2;
+            for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
+                idx.push_back(a + k);
+        }
+    }
+
+    GLuint UITextureFor(const UITexture& t)
+    {
+        GpuTexture& g = uiTextures[t.id];
+        g.lastUsed = frame;
+        if (g.id != 0 && g.version == t.version)
+            return g.id;
+        if (g.id == 0)
+            gl::GenTextures(1, &g.id);
+        g.version = t.version;
+        gl::BindTexture(GL_TEXTURE_2D, g.id);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool alpha = t.format == UITextureFormat::A8;
+        const size_t need = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * (alpha ? 1u : 4u);
+        if (t.width > 0 && t.height > 0 && t.pixels.size() >= need)
+            gl::TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                           t.pixels.data());
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return g.id;
+    }
+
+    void DrawUI(const UIDrawList& list, UISpace space, const Matrix4& proj, int width, int height)
+    {
+        bool any = false;
+        for (const UIDrawCommand& c : list.commands)
+            any = any || (c.space == space && c.indexCount > 0);
+        if (!any || list.vertices.empty())
+            return;
+        gl::UseProgram(ui);
+        gl::UniformMatrix4fv(uu.proj, 1, GL_FALSE, glm::value_ptr(proj));
+        gl::Uniform1i(uu.tex, 0);
+        gl::BindVertexArray(uiVao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), GL_STREAM_DRAW);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                       GL_STREAM_DRAW);
+        gl::Disable(GL_CULL_FACE);
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::ActiveTexture(GL_TEXTURE0);
+        for (const UIDrawCommand& c : list.commands) {
+            if (c.space != space || c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size())
+                continue;
+            int mode = 0;
+            if (c.textureId != 0) {
+                const UITexture* t = nullptr;
+                for (const auto& tex : list.textures)
+                    if (tex && tex->id == c.textureId)
+                        t = tex.get();
+                if (t != nullptr) {
+                    gl::BindTexture(GL_TEXTURE_2D, UITextureFor(*t));
+                    mode = t->format == UITextureFormat::A8 ? 2 : 1;
+                }
+            }
+            if (mode == 0)
+                gl::BindTexture(GL_TEXTURE_2D, white);
+            gl::Uniform1i(uu.texMode, mode);
+            if (space == UISpace::Screen && c.clipEnabled) {
+                gl::Enable(GL_SCISSOR_TEST);
+                gl::Scissor(c.clip.x, c.clip.y, std::max(0, c.clip.width), std::max(0, c.clip.height));
+            } else {
+                gl::Disable(GL_SCISSOR_TEST);
+            }
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+            stats->drawCalls++;
+            stats->triangles += static_cast<int>(c.indexCount / 3);
+        }
+        gl::Disable(GL_SCISSOR_TEST);
+        (void)width;
+        (void)height;
+    }
+
+    void ForgetUnused()
+    {
+        // Every few seconds drop GPU copies nobody drew for a while (freed meshes, old UI textures).
+        if (frame % 300 != 0)
+            return;
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > 300 || it->second.source.expired()) {
+                gl::DeleteVertexArrays(1, &it->second.vao);
+                gl::DeleteBuffers(1, &it->second.vbo);
+                gl::DeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto sweep = [this](auto& map) {
+            for (auto it = map.begin(); it != map.end();) {
+                if (frame - it->second.lastUsed > 300) {
+                    gl::DeleteTextures(1, &it->second.id);
+                    it = map.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        sweep(textures);
+        sweep(uiTextures);
+    }
+};
+
+Result<std::unique_ptr<GLRenderer>> GLRenderer::Create(gl::Loader loader, bool gles)
+{
+    const char* missing = nullptr;
+    if (!gl::Load(loader, &missing))
+        return Error{std::string("render: the GL context lacks ") + (missing ? missing : "a function")};
+    std::unique_ptr<GLRenderer> r(new GLRenderer());
+    r->impl = std::make_unique<Impl>();
+    Impl& d = *r->impl;
+    d.gles = gles;
+    d.stats = &r->stats;
+    const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    auto scene = Link(header, Shaders::sceneVertex, Shaders::sceneFragment, "scene");
+    if (!scene)
+        return scene.TakeError();
+    auto sky = Link(header, Shaders::skyVertex, Shaders::skyFragment, "sky");
+    if (!sky)
+        return sky.TakeError();
+    auto ui = Link(header, Shaders::uiVertex, Shaders::uiFragment, "UI");
+    if (!ui)
+        return ui.TakeError();
+    d.scene = *scene;
+    d.sky = *sky;
+    d.ui = *ui;
+    auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
+    d.su = {loc(d.scene, "uModel"), loc(d.scene, "uViewProj"), loc(d.scene, "uNormalMat"), loc(d.scene, "uMode"),
+            loc(d.scene, "uColor"), loc(d.scene, "uEmission"), loc(d.scene, "uLightDir"), loc(d.scene, "uLightColor"),
+            loc(d.scene, "uAmbSky"), loc(d.scene, "uAmbGround"), loc(d.scene, "uCamPos"), loc(d.scene, "uGloss"),
+            loc(d.scene, "uXray"), loc(d.scene, "uSoftDot"), loc(d.scene, "uTex"), loc(d.scene, "uHasTex"),
+            loc(d.scene, "uTexST"), loc(d.scene, "uFog"), loc(d.scene, "uFogColor")};
+    d.ku = {loc(d.sky, "uTop"), loc(d.sky, "uBottom"), loc(d.sky, "uAccent"), loc(d.sky, "uStyle"), loc(d.sky, "uDensity"),
+            loc(d.sky, "uSeed"), loc(d.sky, "uTime"), loc(d.sky, "uRes")};
+    d.uu = {loc(d.ui, "uProj"), loc(d.ui, "uTex"), loc(d.ui, "uTexMode")};
+
+    gl::GenVertexArrays(1, &d.emptyVao);
+    gl::GenVertexArrays(1, &d.streamVao);
+    gl::GenBuffers(1, &d.streamVbo);
+    gl::GenBuffers(1, &d.streamIbo);
+    gl::BindVertexArray(d.streamVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
+    SetSceneAttributes();
+    gl::GenVertexArrays(1, &d.uiVao);
+    gl::GenBuffers(1, &d.uiVbo);
+    gl::GenBuffers(1, &d.uiIbo);
+    gl::BindVertexArray(d.uiVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    gl::BindVertexArray(0);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &d.white);
+    gl::BindTexture(GL_TEXTURE_2D, d.white);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (GLenum e = gl::GetError(); e != GL_NO_ERROR)
+        Log::Warning("render: GL error " + std::to_string(e) + " while setting up");
+    return r;
+}
+
+GLRenderer::~GLRenderer()
+{
+    RemoveSystem();
+    if (!impl)
+        return;
+    for (auto& [m, g] : impl->meshes) {
+        gl::DeleteVertexArrays(1, &g.vao);
+        gl::DeleteBuffers(1, &g.vbo);
+        gl::DeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [t, g] : impl->textures)
+        gl::DeleteTextures(1, &g.id);
+    for (auto& [t, g] : impl->uiTextures)
+        gl::DeleteTextures(1, &g.id);
+    gl::DeleteProgram(impl->scene);
+    gl::DeleteProgram(impl->sky);
+    gl::DeleteProgram(impl->ui);
+}
+
+void GLRenderer::InstallSystem()
+{
+    if (systemId != 0 && Engine::HasSystem(systemId))
+        return;
+    systemId = Engine::AddSystem(Engine::Phase::Render, [this] { Render(Screen::width, Screen::height); });
+}
+
+void GLRenderer::RemoveSystem()
+{
+    if (systemId != 0 && Engine::HasSystem(systemId))
+        Engine::RemoveSystem(systemId);
+    systemId = 0;
+}
+
+std::string GLRenderer::Describe() const
+{
+    auto str = [](GLenum e) {
+        const GLubyte* s = gl::GetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VERSION) + " / " + str(GL_RENDERER);
+}
+
+std::vector<uint8_t> GLRenderer::ReadPixels(int width, int height) const
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+namespace {
+struct BlendItem {
+    float distance;
+    int kind;  // 0 mesh, 1 particles, 2 line
+    Renderer* renderer;
+    GpuMesh* mesh;
+    Matrix4 model;
+};
+} // namespace
+
+void GLRenderer::Render(int width, int height)
+{
+    Impl& d = *impl;
+    d.frame++;
+    stats = {};
+    width = std::max(1, width);
+    height = std::max(1, height);
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::StencilMask(0xff);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    Camera* cam = Camera::main();
+    if (cam == nullptr) {
+        std::vector<Camera*> all = Camera::allCameras();
+        cam = all.empty() ? nullptr : all.front();
+    }
+    const Color bg = cam ? cam->backgroundColor : Color(0, 0, 0, 1);
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::ClearStencil(0);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const UIDrawList* overlay = Overlay::Current();
+    if (cam != nullptr) {
+        const SkyBackground* skyBg = cam->GetComponent<SkyBackground>();
+        if (cam->clearFlags == CameraClearFlags::Skybox && skyBg != nullptr) {
+            gl::Disable(GL_DEPTH_TEST);
+            gl::Disable(GL_BLEND);
+            gl::Disable(GL_CULL_FACE);
+            gl::UseProgram(d.sky);
+            Uniform3(d.ku.top, skyBg->top);
+            Uniform3(d.ku.bottom, skyBg->bottom);
+            Uniform3(d.ku.accent, skyBg->accent);
+            gl::Uniform1i(d.ku.style, static_cast<int>(skyBg->style));
+            gl::Uniform1f(d.ku.density, skyBg->density);
+            gl::Uniform1f(d.ku.seed, skyBg->seed);
+            gl::Uniform1f(d.ku.time, Time::unscaledTime);
+            gl::Uniform2f(d.ku.res, static_cast<float>(width), static_cast<float>(height));
+            gl::BindVertexArray(d.emptyVao);
+            gl::DrawArrays(GL_TRIANGLES, 0, 3);
+            stats.drawCalls++;
+        }
+
+        d.viewProj = cam->viewProjectionMatrix();
+        const Transform& ct = cam->transform();
+        d.camPos = ct.position();
+        d.camRight = ct.right();
+        d.camUp = ct.up();
+        d.camForward = ct.forward();
+
+        // Gather what this camera sees.
+        std::vector<std::pair<MeshRenderer*, GpuMesh*>> opaque, xrayed;
+        std::vector<BlendItem> blended;
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+            if (!r->enabled() || (cam->cullingMask & (1 << (r->gameObject().layer & 31))) == 0)
+                continue;
+            const MeshFilter* f = r->GetComponent<MeshFilter>();
+            if (f == nullptr || !f->sharedMesh || f->sharedMesh->triangles.empty() || !f->sharedMesh->IsValid())
+                continue;
+            if (!r->sharedMaterial())
+                r->SetSharedMaterial(std::make_shared<Material>("Default"));
+            GpuMesh* g = d.Upload(f->sharedMesh);
+            stats.meshRenderers++;
+            const ShaderKind kind = r->sharedMaterial()->shader;
+            if (kind == ShaderKind::Transparent || kind == ShaderKind::Additive) {
+                const Matrix4 model = r->transform().localToWorldMatrix();
+                blended.push_back({glm::length(Vector3(model[3]) - d.camPos), 0, r, g, model});
+            } else if (r->xray && r->sharedMaterial()->XrayActive()) {
+                xrayed.push_back({r, g});
+            } else {
+                opaque.push_back({r, g});
+            }
+        }
+        for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
+            if (ps->enabled() && ps->particleCount() > 0) {
+                blended.push_back({glm::length(ps->transform().position() - d.camPos), 1, ps, nullptr, Matrix4(1.0f)});
+                stats.particles += ps->particleCount();
+            }
+        for (LineRenderer* l : FindObjectsOfType<LineRenderer>())
+            if (l->enabled() && l->positionCount() >= 2)
+                blended.push_back({0.0f, 2, l, nullptr, Matrix4(1.0f)});
+
+        gl::UseProgram(d.scene);
+        gl::UniformMatrix4fv(d.su.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
+        Vector3 lightDir = Vec3::Normalized(Vector3(0.35f, -0.8f, 0.45f));
+        Color lightColor(1.0f, 0.97f, 0.92f, 1.0f);
+        if (const Light* sun = Light::Main()) {
+            lightDir = sun->transform().forward();
+            lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity);
+        }
+        Uniform(d.su.lightDir, lightDir);
+        Uniform3(d.su.lightColor, lightColor);
+        Uniform3(d.su.ambSky, RenderSettings::ambientSkyColor, RenderSettings::ambientIntensity);
+        Uniform3(d.su.ambGround, RenderSettings::ambientGroundColor, RenderSettings::ambientIntensity);
+        Uniform(d.su.camPos, d.camPos);
+        gl::Uniform3f(d.su.fog, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f);
+        Uniform3(d.su.fogColor, RenderSettings::fogColor);
+        gl::Uniform1i(d.su.tex, 0);
+
+        // Our meshes wind counter-clockwise about their outward normals in world space; the
+        // view's z flip mirrors them, so front faces arrive clockwise.
+        gl::FrontFace(GL_CW);
+        gl::CullFace(GL_BACK);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LESS);
+        gl::DepthMask(GL_TRUE);
+        gl::Disable(GL_BLEND);
+        auto drawOpaque = [&](MeshRenderer* r, GpuMesh* g) {
+            const Material& m = *r->sharedMaterial();
+            d.SetMaterial(m, m.shader == ShaderKind::Unlit ? ModeUnlit : ModeLit);
+            d.DrawMesh(*g, r->transform().localToWorldMatrix());
+        };
+        for (auto& [r, g] : opaque)
+            drawOpaque(r, g);
+
+        if (!xrayed.empty()) {
+            // Silhouettes where the planet hides them: only fragments behind what is drawn, each
+            // pixel once (the stencil), blended flat over the cube.
+            gl::Enable(GL_STENCIL_TEST);
+            gl::StencilFunc(GL_EQUAL, 0, 0xff);
+            gl::StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            gl::DepthFunc(GL_GREATER);
+            gl::DepthMask(GL_FALSE);
+            gl::Enable(GL_BLEND);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            for (auto& [r, g] : xrayed) {
+                const Material& m = *r->sharedMaterial();
+                d.SetMaterial(m, ModeXray);
+                const Color x = m.HasProperty("_XrayColor") && m.GetColor("_XrayColor") != Color(1, 1, 1, 1) ? m.GetColor("_XrayColor")
+                                                                                                            : RenderSettings::xrayColor;
+                Uniform(d.su.xray, Color(x.r, x.g, x.b, x.a * Mathf::Clamp01(m.GetFloat("_Fade"))));
+                d.DrawMesh(*g, r->transform().localToWorldMatrix());
+            }
+            gl::Disable(GL_STENCIL_TEST);
+            gl::Disable(GL_BLEND);
+            gl::DepthFunc(GL_LESS);
+            gl::DepthMask(GL_TRUE);
+            for (auto& [r, g] : xrayed)
+                drawOpaque(r, g);
+        }
+
+        // Transparent and glowing things, far to near.
+        std::stable_sort(blended.begin(), blended.end(), [](const BlendItem& a, const BlendItem& b) { return a.distance > b.distance; });
+        gl::Enable(GL_BLEND);
+        gl::DepthMask(GL_FALSE);
+        gl::DepthFunc(GL_LEQUAL);
+        std::vector<SceneVertex> sv;
+        std::vector<uint32_t> si;
+        for (BlendItem& item : blended) {
+            const Material& m = *item.renderer->sharedMaterial();
+            const bool additive = m.shader == ShaderKind::Additive;
+            if (additive)
+                gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            const int mode = additive ? ModeGlow : ModeTransparent;
+            if (item.kind == 0) {
+                d.SetMaterial(m, mode);
+                d.DrawMesh(*item.mesh, item.model);
+                continue;
+            }
+            sv.clear();
+            si.clear();
+            d.SetMaterial(m, mode);
+            gl::Disable(GL_CULL_FACE);
+            if (item.kind == 1) {
+                gl::Uniform1f(d.su.softDot, m.HasProperty("_SoftDot") && m.GetFloat("_SoftDot") == 0.0f && m.GetTexture("_MainTex") ? 0.0f : 1.0f);
+                d.BuildParticles(static_cast<ParticleSystem&>(*item.renderer), sv, si);
+            } else {
+                d.BuildLine(static_cast<LineRenderer&>(*item.renderer), sv, si);
+            }
+            d.DrawStream(sv, si);
+        }
+
+        if (overlay != nullptr) {
+            gl::Enable(GL_DEPTH_TEST);
+            d.DrawUI(*overlay, UISpace::World, d.viewProj, width, height);
+        }
+    }
+
+    if (overlay != nullptr) {
+        gl::Disable(GL_DEPTH_TEST);
+        const Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+        d.DrawUI(*overlay, UISpace::Screen, ortho, width, height);
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+    d.ForgetUnused();
+}
