@@ -55,16 +55,6 @@ std::vector<Collider*> LiveColliders(int layerMask)
     return live;
 }
 
-bool ReportsTriggers(const Collider& a, const Collider& b)
-{
-    if (!a.isTrigger && !b.isTrigger)
-        return false;
-    const Rigidbody* ra = a.attachedRigidbody();
-    const Rigidbody* rb = b.attachedRigidbody();
-    // Two colliders of one body never report each other.
-    return (ra != nullptr || rb != nullptr) && ra != rb;
-}
-
 // The behaviours told about `self`'s contact: those of its object and, when its body sits on an
 // ancestor, those of the body's object. Refs, so a handler that destroys or deactivates another
 // receiver is noticed.
@@ -201,19 +191,35 @@ void Physics::Simulate()
     const std::vector<Collider*> live = LiveColliders(AllLayers);
     std::vector<WorldShape> shapes;
     std::vector<Bounds> bounds;
+    std::vector<const Rigidbody*> bodies;
     shapes.reserve(live.size());
     bounds.reserve(live.size());
+    bodies.reserve(live.size());
     for (Collider* c : live) {
         shapes.push_back(c->GetWorldShape());
         bounds.push_back(Shapes::BoundsOf(shapes.back()));
+        bodies.push_back(c->attachedRigidbody());
     }
 
+    // Only pairs with a body can report, and a level has few bodies among many volumes: pair
+    // each collider that has one with every other collider.
     std::map<PairKey, Contact> now;
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j)
-            if (ReportsTriggers(*live[i], *live[j]) && bounds[i].Intersects(bounds[j]) &&
-                Shapes::Overlap(shapes[i], shapes[j]))
-                now.emplace(KeyOf(*live[i], *live[j]), Contact{Ref<Collider>(live[i]), Ref<Collider>(live[j])});
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (bodies[i] == nullptr)
+            continue;
+        for (size_t j = 0; j < live.size(); ++j) {
+            if (j == i || (bodies[j] != nullptr && j < i))
+                continue;  // a pair of two bodies is tested once, from its first member
+            if (bodies[i] == bodies[j] || (!live[i]->isTrigger && !live[j]->isTrigger))
+                continue;
+            if (!bounds[i].Intersects(bounds[j]) || !Shapes::Overlap(shapes[i], shapes[j]))
+                continue;
+            // Scene order decides who hears of a contact first.
+            Collider* first = live[std::min(i, j)];
+            Collider* second = live[std::max(i, j)];
+            now.emplace(KeyOf(*first, *second), Contact{Ref<Collider>(first), Ref<Collider>(second)});
+        }
+    }
 
     std::vector<TriggerEvent> events;
     auto& before = Contacts();

@@ -11,7 +11,8 @@
 // nothing. An object destroyed inside a volume reports its leaving once, just before the
 // end-of-frame flush frees it: the other side gets OnTriggerExit with the leaving collider still
 // valid; the destroyed object itself, on its way out, hears nothing more. As with the behaviours' other
-// messages, a disabled behaviour on an active object still receives trigger messages.
+// messages, a disabled behaviour on an active object still receives trigger messages. Of the two
+// colliders of a contact, the one earlier in the scene hears of it first.
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
