@@ -201,4 +201,34 @@ TEST_F(ObjectiveManagerTest, TheFirstInstanceSurvivesSceneLoadsAndLaterOnesRemov
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
 }
 
+using ManagerLifetimeTest = progressiontest::ProgressionTest;
+
+TEST_F(ManagerLifetimeTest, ManagersMadeByTheStartSceneOutliveIt)
+{
+    // As the game makes them: inside the first scene's builder, then the menu brings its own.
+    auto makeManagers = [](Scene&) {
+        GameObject::Create("Objectives").AddComponent<ObjectiveManager>();
+        GameObject::Create("Experience").AddComponent<ExperienceManager>();
+    };
+    SceneManager::RegisterScene("Start", makeManagers);
+    SceneManager::RegisterScene("Menu", makeManagers);
+    SceneManager::LoadScene("Start");
+    Frames(2);
+    ObjectiveManager* first = ObjectiveManager::Instance.Get();
+    ExperienceManager* firstExperience = ExperienceManager::Instance.Get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(firstExperience, nullptr);
+
+    SceneManager::LoadScene("Menu");
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    EXPECT_EQ(ObjectiveManager::Instance.Get(), first);
+    EXPECT_EQ(ExperienceManager::Instance.Get(), firstExperience);
+    int live = 0;
+    for (GameObject* go : {GameObject::Find("Objectives"), GameObject::Find("Experience")})
+        live += go != nullptr ? 1 : 0;
+    EXPECT_EQ(live, 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootTransforms().size(), 0u) << "the menu's duplicates removed themselves";
+}
+
 } // namespace
