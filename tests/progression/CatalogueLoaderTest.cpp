@@ -80,6 +80,13 @@ protected:
         }
         return text + "]}";
     }
+    // The valid catalogue with planet 1's name member replaced by `member`.
+    static std::string NameReplaced(const std::string& member)
+    {
+        std::string text = Catalogue();
+        const std::string name = R"("missionName":"P1")";
+        return text.replace(text.find(name), name.size(), member);
+    }
 };
 
 TEST_F(CatalogueFiles, BadCataloguesNameTheFileAndThePlace)
@@ -107,7 +114,8 @@ TEST_F(CatalogueFiles, BadCataloguesNameTheFileAndThePlace)
          "challenges[0].expReward: out of range"},
         {"misspelt member", Catalogue(R"([{"requirementType":"MaxTime","value":30,"expRewrd":4}])"),
          "challenges[0]: unknown member \"expRewrd\""},
-        {"name not a string", R"({"missionBlocks":[{"missionName":5,"missions":[]}]})", "expected 5 planets"},
+        {"name not a string", NameReplaced(R"("missionName":5)"), "missionBlocks[0].missionName: expected a string"},
+        {"name missing", NameReplaced(R"("nameImage":"n")"), "missionBlocks[0]: missing \"missionName\""},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
