@@ -1,5 +1,7 @@
-// JSON forms of the objective lists for the cloud copy; see ObjectiveWrappers.h.
+// JSON forms of the objective lists and the unlocked items for the cloud copy; see
+// ObjectiveWrappers.h and UnlockedItems.h.
 #include "progression/ObjectiveWrappers.h"
+#include "progression/UnlockedItems.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -76,6 +78,28 @@ Result<UnlockedObjectivesData> UnlockedObjectivesData::FromJson(const std::strin
         if (!list[i].is_string())
             return Error{"CompletedObjectives: objectives[" + std::to_string(i) + "] must be a string"};
         parsed.objectives.push_back(list[i].get<std::string>());
+    }
+    return parsed;
+}
+
+std::string UnlockedItems::ToJson() const
+{
+    return Dump(json{{"items", items}});
+}
+
+Result<UnlockedItems> UnlockedItems::FromJson(const std::string& text)
+{
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded())
+        return Error{"UnlockedItems: not valid JSON"};
+    if (!root.is_object() || !root.contains("items") || !root.at("items").is_array())
+        return Error{"UnlockedItems: expected an object with an \"items\" array"};
+    UnlockedItems parsed;
+    const json& list = root.at("items");
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string())
+            return Error{"UnlockedItems: items[" + std::to_string(i) + "] must be a string"};
+        parsed.items.push_back(list[i].get<std::string>());
     }
     return parsed;
 }

@@ -1,6 +1,7 @@
-// The cloud's JSON forms of the objective lists: exact text written, any order read back, and
+// The cloud's JSON forms of the objective lists and the unlocked items: exact text written, any order read back, and
 // values of another shape refused with a reason.
 #include "progression/ObjectiveWrappers.h"
+#include "progression/UnlockedItems.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ TEST(ObjectiveWrappers, WriteTheCompactCloudForm)
     EXPECT_EQ((Objectives{{{1, 12}, {8, 3}}}.ToJson()), R"({"objectives":[{"currentValue":12,"key":1},{"currentValue":3,"key":8}]})");
     EXPECT_EQ((UnlockedObjectivesData{{"Stars10", "Twists50"}}.ToJson()), R"({"objectives":["Stars10","Twists50"]})");
     EXPECT_EQ(Objectives{}.ToJson(), R"({"objectives":[]})");
+    EXPECT_EQ((UnlockedItems{{"astro1", "ship1"}}.ToJson()), R"({"items":["astro1","ship1"]})");
 }
 
 TEST(ObjectiveWrappers, ReadAnyMemberOrderAndWhitespace)
@@ -31,6 +33,11 @@ TEST(ObjectiveWrappers, RefuseOtherShapes)
     for (const char* text : badTotals)
         EXPECT_FALSE(Objectives::FromJson(text).ok()) << text;
     EXPECT_FALSE(UnlockedObjectivesData::FromJson(R"({"objectives":[1]})").ok());
+    EXPECT_FALSE(UnlockedItems::FromJson(R"({"objectives":["a"]})").ok());
+    EXPECT_FALSE(UnlockedItems::FromJson(R"({"items":[null]})").ok());
+    Result<UnlockedItems> items = UnlockedItems::FromJson(R"({ "items" : ["ship2"] })");
+    ASSERT_TRUE(items.ok()) << items.error();
+    EXPECT_EQ(items->items, (std::vector<std::string>{"ship2"}));
 }
 
 TEST(ObjectiveWrappers, NamesThatAreNotUtf8DoNotThrow)
