@@ -56,9 +56,12 @@ GameObject& CreateRoadBlock(int planet, Transform* parent = nullptr, float size 
 GameObject& CreateTileDecor(int planet, int seed, Transform* parent = nullptr, float size = 1.0f);
 
 // --- Characters and props (sizes for a tile of 1).
-// The astronaut, 0.62 tall, pivot between its feet, facing +z. Children (poseable): "Body",
-// "Head" (with "Helmet", "Visor"), "Backpack", "ArmL", "ArmR", "LegL", "LegR"; arm and leg
-// pivots sit at the shoulder and hip. Renderers carry the see-through look and a blob shadow.
+// The astronaut, 0.65 tall to the helmet's top (0.73 with the antenna), pivot between its feet,
+// facing +z (its right is +x). Poseable parts, as paths for Transform::Find: "Body" (pivot at
+// the hip) carrying "Body/Head" (pivot at the neck; children "Helmet", "Visor",
+// "VisorHighlight"), "Body/Backpack", "Body/ArmL" and "Body/ArmR" (pivots at the shoulders);
+// "LegL" and "LegR" (pivots at the hips); "Shadow" (the blob shadow). Renderers carry the
+// see-through look.
 GameObject& CreateAstronaut(Transform* parent = nullptr);
 // The rocket, 1.3 tall, pivot at the bottom of its fins. Children: "Body", "Window", "Fins",
 // "Nose", "tinyReadyFlame" (inactive), "flames" (inactive), "Smoke" (inactive).
