@@ -12,6 +12,7 @@
 #include "platform/render/models/Models.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,9 +51,17 @@ std::optional<RoadShape> ShapeOf(char c)
 }
 } // namespace
 
-void DemoScene::Register()
+void DemoScene::Register(int planet)
 {
-    SceneManager::RegisterScene(name, [](Scene& scene) { Build(scene, 1); });
+    SceneManager::RegisterScene(name, [planet](Scene& scene) { Build(scene, planet); });
+}
+
+int DemoScene::PlanetOfLevel(const std::string& level)
+{
+    if (level.size() != 3 || level.find_first_not_of("0123456789") != std::string::npos)
+        return 1;
+    const int planet = (level[0] - '0');
+    return planet >= 1 && planet <= 5 ? planet : 1;
 }
 
 void DemoScene::Build(Scene& scene, int planet)

@@ -8,8 +8,10 @@ class Scene;
 
 namespace DemoScene {
 inline const std::string name = "Demo";
-// Registers the scene under `name` with SceneManager.
-void Register();
+// Registers the scene under `name` with SceneManager, showing `planet` (1..5).
+void Register(int planet = 1);
+// The planet of a level id (101..520 -> 1..5); 1 for anything else.
+int PlanetOfLevel(const std::string& level);
 // Fills `scene` (the active scene) with the demo planet for `planet` (1..5).
 void Build(Scene& scene, int planet = 1);
 } // namespace DemoScene

@@ -18,7 +18,7 @@ namespace {
 // The level asked for when some builder knows it, else the demo planet.
 void LoadFirstScene(const std::string& level)
 {
-    DemoScene::Register();
+    DemoScene::Register(DemoScene::PlanetOfLevel(level));
     if (!level.empty()) {
         LogCapture quiet;  // a missing level is reported once, below, not as the loader's error
         auto op = SceneManager::LoadSceneAsync(level);
