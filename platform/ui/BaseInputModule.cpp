@@ -150,8 +150,10 @@ void BaseInputModule::ProcessDrag(PointerEventData& data)
             return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
+        // A drag is never also a click, even on an object that takes both.
+        data.eligibleForClick = false;
     }
-    // A drag is never also a click: the pressed object hears the pointer go up now.
+    // Another object took the press: it hears the pointer go up now.
     if (GameObject* press = data.pointerPress.Get(); press != nullptr && press != data.pointerDrag.Get()) {
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;

@@ -59,8 +59,10 @@ void Button::ApplyLook(bool instant)
         shownTint = target;
         shownPress = targetPress;
     } else {
-        shownTint = Color::Lerp(shownTint, target, step);
-        shownPress += (targetPress - shownPress) * step;
+        // Linear fades, so a state is reached exactly after fadeDuration.
+        shownTint = Color{Mathf::MoveTowards(shownTint.r, target.r, step), Mathf::MoveTowards(shownTint.g, target.g, step),
+                          Mathf::MoveTowards(shownTint.b, target.b, step), Mathf::MoveTowards(shownTint.a, target.a, step)};
+        shownPress = Mathf::MoveTowards(shownPress, targetPress, step);
     }
     if (Graphic* g = targetGraphic.Get()) {
         g->tint = shownTint;

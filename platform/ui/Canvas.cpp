@@ -45,8 +45,9 @@ void Canvas::Awake()
 
 void Canvas::OnEnable()
 {
+    // Not sized here: the render mode is often set just after the component is added, and a
+    // world-space canvas must keep its own placement. The UI sizes canvases every frame.
     UI::Install();
-    UpdateScreenRect();
 }
 
 void Canvas::OnDisable() {}

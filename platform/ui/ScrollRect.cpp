@@ -137,7 +137,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& data)
     RectTransform* c = content.Get();
     if (!isActiveAndEnabled() || c == nullptr)
         return;
-    if (!LocalPointInView(data.position, pointerStartLocal))
+    // Measured from the press, not from where the drag threshold was crossed, so the content
+    // stays under the finger.
+    if (!LocalPointInView(data.pressPosition, pointerStartLocal))
         return;
     contentStartPosition = c->anchoredPosition();
     dragging = true;

@@ -182,8 +182,8 @@ int UIPainter::SegmentsForArc(float radius, float degrees) const
     const float rPixels = std::fabs(radius) * pixelScale;
     if (rPixels <= 0.5f)
         return 1;
-    // Chords stay within a quarter pixel of the true curve.
-    const float cosine = std::clamp(1.0f - 0.25f / rPixels, -1.0f, 1.0f);
+    // Chords stay within a sixth of a pixel of the true curve.
+    const float cosine = std::clamp(1.0f - 0.16f / rPixels, -1.0f, 1.0f);
     const float step = std::max(2.0f * std::acos(cosine), 0.02f);
     const int segments = static_cast<int>(std::ceil(std::fabs(degrees) * pi / 180.0f / step));
     return std::clamp(segments, 1, 256);
@@ -198,6 +198,10 @@ std::vector<Vector2> UIPainter::RoundedRectOutline(const Rect& r, float radius) 
         return points;
     }
     const int segments = SegmentsForArc(rad, 90.0f);
+    // Points slightly outside the arc, so each chord's triangle has the area of its sector:
+    // the polygon covers as much as the true curve.
+    const float step = 90.0f / float(segments) * pi / 180.0f;
+    const float outer = rad * std::sqrt(step / std::sin(step));
     const Vector2 centers[4] = {{r.x + r.width - rad, r.y + rad},
                                 {r.x + r.width - rad, r.y + r.height - rad},
                                 {r.x + rad, r.y + r.height - rad},
@@ -206,7 +210,8 @@ std::vector<Vector2> UIPainter::RoundedRectOutline(const Rect& r, float radius) 
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s <= segments; ++s) {
             const float a = (starts[c] + 90.0f * float(s) / float(segments)) * pi / 180.0f;
-            points.emplace_back(centers[c].x + std::cos(a) * rad, centers[c].y + std::sin(a) * rad);
+            const float reach = (s == 0 || s == segments) ? rad : outer;
+            points.emplace_back(centers[c].x + std::cos(a) * reach, centers[c].y + std::sin(a) * reach);
         }
     return points;
 }
@@ -215,11 +220,13 @@ std::vector<Vector2> UIPainter::EllipseOutline(const Rect& r) const
 {
     const int segments = std::max(SegmentsForArc(std::max(r.width, r.height) * 0.5f, 360.0f), 8);
     const Vector2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const float step = 2.0f * pi / float(segments);
+    const float k = std::sqrt(step / std::sin(step));  // area-true polygon, as for rounded corners
     std::vector<Vector2> points;
     points.reserve(size_t(segments));
     for (int s = 0; s < segments; ++s) {
-        const float a = 2.0f * pi * float(s) / float(segments);
-        points.emplace_back(c.x + std::cos(a) * r.width * 0.5f, c.y + std::sin(a) * r.height * 0.5f);
+        const float a = step * float(s);
+        points.emplace_back(c.x + std::cos(a) * r.width * 0.5f * k, c.y + std::sin(a) * r.height * 0.5f * k);
     }
     return points;
 }

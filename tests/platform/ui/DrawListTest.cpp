@@ -1,0 +1,212 @@
+// What the UI hands the renderer: covered areas of fills and shapes, commands per texture
+// and clip, faded groups, and tessellation that follows the on-screen size.
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UILineRenderer.h"
+#include "tests/platform/ui/UIFixture.h"
+
+#include <cmath>
+
+namespace {
+
+struct Coverage {
+    float area = 0.0f;
+    Vector2 centroid{0.0f};
+};
+
+// Triangle areas weighted by their vertices' mean alpha: the fringe's half-covered pixels
+// count half, so the sum is the shape's true area.
+Coverage Measure(const UIDrawList& list)
+{
+    Coverage c;
+    Vector2 weighted(0.0f);
+    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const UIVertex& a = list.vertices[list.indices[i]];
+        const UIVertex& b = list.vertices[list.indices[i + 1]];
+        const UIVertex& d = list.vertices[list.indices[i + 2]];
+        const float area = std::fabs((b.position.x - a.position.x) * (d.position.y - a.position.y) -
+                                     (d.position.x - a.position.x) * (b.position.y - a.position.y)) * 0.5f;
+        const float alpha = (float(a.color >> 24) + float(b.color >> 24) + float(d.color >> 24)) / (3.0f * 255.0f);
+        c.area += area * alpha;
+        weighted += Vector2(a.position + b.position + d.position) / 3.0f * area * alpha;
+    }
+    if (c.area > 0.0f)
+        c.centroid = weighted / c.area;
+    return c;
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    float expectedArea;
+    Vector2 expectedCentroid;
+};
+
+// A 100x100 square with its centre at (200, 150).
+const FillCase fillCases[] = {
+    {"full", Image::FillMethod::Horizontal, 0, true, 1.0f, 10000, {200, 150}},
+    {"horizontal from the left", Image::FillMethod::Horizontal, 0, true, 0.25f, 2500, {162.5f, 150}},
+    {"horizontal from the right", Image::FillMethod::Horizontal, 1, true, 0.25f, 2500, {237.5f, 150}},
+    {"vertical from the bottom", Image::FillMethod::Vertical, 0, true, 0.5f, 5000, {200, 125}},
+    {"vertical from the top", Image::FillMethod::Vertical, 1, true, 0.3f, 3000, {200, 185}},
+    {"radial quarter clockwise from the top", Image::FillMethod::Radial360, 2, true, 0.25f, 2500, {225, 175}},
+    {"radial quarter anticlockwise from the top", Image::FillMethod::Radial360, 2, false, 0.25f, 2500, {175, 175}},
+    {"radial half clockwise from the bottom", Image::FillMethod::Radial360, 0, true, 0.5f, 5000, {175, 150}},
+    {"radial three quarters", Image::FillMethod::Radial360, 2, true, 0.75f, 7500, {208.333f, 141.667f}},
+    {"radial eighth from the right", Image::FillMethod::Radial360, 1, false, 0.125f, 1250, {200 + 100.0f / 3.0f, 150 + 50.0f / 3.0f}},
+};
+
+class DrawListTest : public support::UITest {};
+
+TEST_F(DrawListTest, FillAmountCutsTheImage)
+{
+    for (const FillCase& c : fillCases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Canvas& canvas = MakeCanvas();
+        Image& image = MakeImage("bar", canvas.transform());
+        image.type = Image::Type::Filled;
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillClockwise = c.clockwise;
+        image.fillAmount = c.amount;
+        UIDrawList list;
+        UI::BuildDrawList(list);
+        const Coverage cov = Measure(list);
+        EXPECT_NEAR(cov.area, c.expectedArea, c.expectedArea * 0.01f);
+        EXPECT_NEAR(cov.centroid.x, c.expectedCentroid.x, 0.5f);
+        EXPECT_NEAR(cov.centroid.y, c.expectedCentroid.y, 0.5f);
+    }
+}
+
+TEST_F(DrawListTest, EmptyFillDrawsNothingAndRadialCircleKeepsItsShape)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& image = MakeImage("timer", canvas.transform());
+    image.type = Image::Type::Filled;
+    image.fillAmount = 0.0f;
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    EXPECT_TRUE(list.indices.empty());
+
+    image.sprite = Sprite::Circle();
+    image.fillMethod = Image::FillMethod::Radial360;
+    image.fillAmount = 0.5f;
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 3.14159265f * 50.0f * 50.0f * 0.5f, 30.0f);
+}
+
+TEST_F(DrawListTest, ShapesHaveTheirAreaAndRoundnessFollowsScreenSize)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& disc = MakeImage("disc", canvas.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}});
+    disc.sprite = Sprite::Circle();
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 3.14159265f * 100.0f, 3.0f);
+    const size_t smallVertices = list.vertices.size();
+    disc.transform().localScale = Vector3(10.0f);
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 3.14159265f * 10000.0f, 100.0f);
+    EXPECT_GT(list.vertices.size(), smallVertices * 2);  // a finer polygon, not a scaled copy
+
+    Image& pill = MakeImage("pill", canvas.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
+    pill.sprite = Sprite::Rounded(100.0f);  // clamped to half the height: a pill
+    disc.gameObject().SetActive(false);
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 60.0f * 40.0f + 3.14159265f * 400.0f, 8.0f);
+}
+
+TEST_F(DrawListTest, CommandsSplitByTextureAndClipAndGroupsFade)
+{
+    Canvas& canvas = MakeCanvas();
+    auto texture = std::make_shared<UITexture>();
+    texture->width = texture->height = 2;
+    texture->pixels.assign(16, 255);
+    MakeImage("plain", canvas.transform());
+    Image& avatar = MakeImage("avatar", canvas.transform());
+    avatar.sprite = Sprite::FromTexture(texture, SpriteShape::Circle);
+    RectTransform& viewport = MakeRect("viewport", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 60}});
+    viewport.gameObject().AddComponent<RectMask2D>();
+    viewport.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    MakeImage("inside", viewport);
+
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].textureId, 0);
+    EXPECT_EQ(list.commands[1].textureId, texture->id);
+    ASSERT_NE(list.FindTexture(texture->id), nullptr);
+    EXPECT_TRUE(list.commands[2].clipEnabled);
+    EXPECT_EQ(list.commands[2].clip, (UIRectInt{10, 20, 50, 60}));
+    const UIDrawCommand& faded = list.commands[2];
+    const UIVertex& v = list.vertices[list.indices[faded.firstIndex]];
+    EXPECT_NEAR(float(v.color >> 24), 128.0f, 1.0f);
+    uint32_t indexTotal = 0;
+    for (const UIDrawCommand& c : list.commands) {
+        EXPECT_EQ(c.firstIndex, indexTotal);
+        EXPECT_EQ(c.indexCount % 3, 0u);
+        indexTotal += c.indexCount;
+    }
+    EXPECT_EQ(indexTotal, list.indices.size());
+    EXPECT_EQ(list.screenWidth, 400);
+}
+
+TEST_F(DrawListTest, TextUsesTheGlyphAtlasAtScreenPixelSize)
+{
+    if (Font::Default() == nullptr)
+        GTEST_SKIP() << "the interface font is not in the build";
+    Screen::SetSize(1080, 1920);
+    GameObject& go = GameObject::Create("canvas");
+    go.UseTransform<RectTransform>();
+    Canvas& canvas = go.AddComponent<Canvas>();  // 1080x1920 reference: one unit per pixel
+    RectTransform& rt = MakeRect("title", go.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100}});
+    Text& title = rt.gameObject().AddComponent<Text>();
+    title.text = "Hi";
+    title.fontSize = 40;
+    title.alignment = TextAnchor::MiddleCenter;
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const UITexture* atlas = list.FindTexture(list.commands[0].textureId);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->format, UITextureFormat::A8);
+    EXPECT_EQ(list.commands[0].indexCount, 12u);  // two glyph quads
+    // Glyph quads land on whole pixels, and their texel size equals their pixel size.
+    const UIVertex& a = list.vertices[list.indices[0]];
+    const UIVertex& b = list.vertices[list.indices[1]];
+    EXPECT_FLOAT_EQ(a.position.x, std::round(a.position.x));
+    EXPECT_NEAR((b.position.x - a.position.x), (b.uv.x - a.uv.x) * float(atlas->width), 1e-2f);
+    // Centred: the glyphs sit around the middle of the screen.
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UIVertex& v : list.vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_NEAR((minX + maxX) * 0.5f, 540.0f, 6.0f);
+    (void)canvas;
+}
+
+TEST_F(DrawListTest, LinesAreStrokedAndDashed)
+{
+    Canvas& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("path", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 300}});
+    UILineRenderer& line = rt.gameObject().AddComponent<UILineRenderer>();
+    line.Points = {{100, 100}, {300, 100}};
+    line.LineThickness = 10;
+    line.roundCaps = false;
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 2000.0f, 20.0f);
+    line.dashLength = 20;
+    line.gapLength = 20;
+    UI::BuildDrawList(list);
+    EXPECT_NEAR(Measure(list).area, 1000.0f, 20.0f);
+    EXPECT_EQ(UILineRenderer::Dashes(line.Points, 20, 20).size(), 5u);
+}
+
+} // namespace
