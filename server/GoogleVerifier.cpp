@@ -27,6 +27,8 @@ Result<VerifiedIdentity> GoogleVerifier::Exchange(const std::string& serverAuthC
     httplib::Client client(url.substr(0, pathStart));
     client.set_connection_timeout(5);
     client.set_read_timeout(5);
+    // An https endpoint must prove it is Google's: the system's CA store checks its certificate.
+    client.enable_server_certificate_verification(true);
     httplib::Params form = {
         {"code", serverAuthCode},
         {"client_id", config.clientId},

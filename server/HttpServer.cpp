@@ -15,7 +15,8 @@
 
 #include <httplib.h>
 
-#include <chrono>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
