@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/nav/NavLink.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavModifierVolume.h"
 #include "platform/nav/NavPiece.h"
 
 #include <algorithm>
@@ -18,7 +19,30 @@ namespace {
 constexpr float kParallel = 0.99f;
 constexpr float kSamePoint = 1e-4f;
 
-bool InMask(int areaMask, int area) { return area >= 0 && area < 32 && (areaMask & (1 << area)) != 0; }
+bool InMask(int areaMask, int area)
+{
+    return area >= 0 && area < 32 && area != NavMesh::NotWalkable && (areaMask & (1 << area)) != 0;
+}
+
+// The area of a piece: its own, unless a live modifier volume holds its centre (the last one in
+// scene order wins).
+int AreaOf(const NavPiece& p, const std::vector<NavModifierVolume*>& volumes)
+{
+    int area = p.area;
+    for (const NavModifierVolume* v : volumes)
+        if (v->Contains(p.Center()))
+            area = v->area;
+    return area;
+}
+
+std::vector<NavModifierVolume*> LiveVolumes()
+{
+    std::vector<NavModifierVolume*> live;
+    for (NavModifierVolume* v : FindObjectsOfType<NavModifierVolume>())
+        if (v->IsLive())
+            live.push_back(v);
+    return live;
+}
 
 void Push(std::vector<float>& sig, const Vector3& v)
 {
@@ -41,6 +65,7 @@ void PushId(std::vector<float>& sig, const Object& o)
 std::vector<float> NavGraph::Signature()
 {
     std::vector<float> sig;
+    const std::vector<NavModifierVolume*> volumes = LiveVolumes();
     for (NavPiece* p : FindObjectsOfType<NavPiece>()) {
         if (!p->IsLive())
             continue;
@@ -50,7 +75,7 @@ std::vector<float> NavGraph::Signature()
         Push(sig, p->transform().right());
         sig.push_back(p->WorldSize());
         sig.push_back(static_cast<float>(p->LocalOpenings()));
-        sig.push_back(static_cast<float>(p->area));
+        sig.push_back(static_cast<float>(AreaOf(*p, volumes)));
     }
     sig.push_back(-1.0f);  // pieces end here
     for (NavLink* l : FindObjectsOfType<NavLink>()) {
@@ -93,6 +118,7 @@ void NavGraph::Build()
     pieces.clear();
     nodes.clear();
     arcs.clear();
+    const std::vector<NavModifierVolume*> volumes = LiveVolumes();
     for (NavPiece* p : FindObjectsOfType<NavPiece>()) {
         if (!p->IsLive())
             continue;
@@ -104,7 +130,7 @@ void NavGraph::Build()
         piece.axisX = Vec3::Normalized(r * Vec3::right);
         piece.axisZ = Vec3::Normalized(r * Vec3::forward);
         piece.size = p->WorldSize();
-        piece.area = p->area;
+        piece.area = AreaOf(*p, volumes);
         pieces.push_back(piece);
         pieces.back().centerNode = AddNode(piece.center, static_cast<int>(pieces.size()) - 1);
     }

@@ -1,8 +1,8 @@
 // NavMesh: path queries over the navigation graph of the live NavPieces and NavLinks.
 //
-// The graph is rebuilt lazily, before a query, when anything it was built from changed: a piece
-// or link added, removed, switched on or off, moved or turned (a twist ends), or after an explicit
-// MarkDirty(). Paths are computed at once (an agent's path is never pending).
+// The graph is rebuilt lazily, before a query, when anything it was built from changed: a piece,
+// link or modifier volume added, removed, switched on or off, moved or turned (a twist ends), or
+// after an explicit MarkDirty(). Paths are computed at once (an agent's path is never pending).
 //
 // A point is on the graph when it lies within sampleRadius × tile size of a live piece's square
 // (the tile's footprint on its face); a piece whose object is inactive is not there at all, so a
@@ -25,6 +25,10 @@ struct NavMeshHit {
 class NavMesh {
 public:
     static constexpr int AllAreas = -1;
+    // Area 0 is plain walkable ground (every piece's default); pieces in area 1 are never walked,
+    // whatever the mask says (a NavModifierVolume puts pieces there).
+    static constexpr int Walkable = 0;
+    static constexpr int NotWalkable = 1;
 
     // A path from `source` to `target` over pieces and links whose area is in `areaMask`.
     // Returns false with status PathInvalid (and no corners) when either point is off the graph.

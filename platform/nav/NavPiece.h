@@ -18,7 +18,8 @@ public:
     int turn = 0;
     // Side length of the tile in the piece's local units (world size = tileSize × world scale x).
     float tileSize = 1.0f;
-    // Area index (0-31) for the area masks of path queries.
+    // Area index (0-31) for the area masks of path queries; area 1 is never walked (see
+    // NavModifierVolume, which can override the area of the pieces it holds).
     int area = 0;
 
     bool enabled() const { return enabledSelf; }

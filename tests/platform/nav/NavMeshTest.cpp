@@ -3,6 +3,7 @@
 #include "CubeFixture.h"
 #include "platform/nav/NavLink.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavModifierVolume.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,31 @@ TEST_F(NavMeshTest, AreaMasksLeaveOutPiecesOfOtherAreas)
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     ASSERT_TRUE(NavMesh::CalculatePath(west, east, ~(1 << 3), path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+}
+
+TEST_F(NavMeshTest, ModifierVolumeClosesThePiecesItHolds)
+{
+    AddPiece(Top, -1, 0, RoadShape::X);
+    NavPiece& middle = AddPiece(Top, 0, 0, RoadShape::X);
+    AddPiece(Top, 1, 0, RoadShape::X);
+    // A road block on the middle tile, as a child of it: a box around the tile's centre.
+    GameObject& block = GameObject::Create("RoadBlockade", &middle.transform());
+    block.transform().localPosition = {0, 0.2f, 0};
+    NavModifierVolume& volume = block.AddComponent<NavModifierVolume>();
+    volume.size = {0.8f, 0.6f, 0.8f};
+    const Vector3 west = TileCenter(Top, -1, 0), east = TileCenter(Top, 1, 0);
+    EXPECT_EQ(StatusBetween(west, east), NavMeshPathStatus::PathPartial);
+    bool returned = true;
+    EXPECT_EQ(StatusBetween(west, TileCenter(Top, 0, 0), &returned), NavMeshPathStatus::PathInvalid);
+
+    block.SetActive(false);  // the block lifted
+    EXPECT_EQ(StatusBetween(west, east), NavMeshPathStatus::PathComplete);
+    block.SetActive(true);
+    volume.area = NavMesh::Walkable;  // a volume may also just relabel
+    EXPECT_EQ(StatusBetween(west, east), NavMeshPathStatus::PathComplete);
+    volume.area = NavMesh::NotWalkable;
+    block.transform().localPosition = {0, 2.0f, 0};  // moved off the tile's centre
+    EXPECT_EQ(StatusBetween(west, east), NavMeshPathStatus::PathComplete);
 }
 
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointOfALivePiece)
