@@ -10,7 +10,7 @@ public:
     // The planet's root, turned by drags.
     Transform* planet = nullptr;
     // The planet's bounding radius; the camera backs off until it fits.
-    float radius = 2.7f;
+    float radius = 3.2f;  // the cube and the rocket on top
     Vector3 viewDirection{-0.42f, -0.52f, 0.74f};
     float degreesPerPixel = 0.35f;
 

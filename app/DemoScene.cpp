@@ -130,11 +130,11 @@ void DemoScene::Build(Scene& scene, int planet)
                         a.name = "BasePlayer";
                         a.tag = "Player";
                         a.transform().localPosition = Vector3(0, standHeight, 0);
-                        a.transform().localRotation = Rotation::Euler(0, 55, 0);
+                        a.transform().localRotation = Rotation::Euler(0, 150, 0);  // toward the camera
                     } else if (mark == 'R') {
                         GameObject& r = Models::CreateRocket(planet, t);
                         r.transform().localPosition = Vector3(0, standHeight, 0);
-                        r.transform().localRotation = Rotation::Euler(0, -30, 0);
+                        r.transform().localRotation = Rotation::Euler(0, 150, 0);  // window toward the camera
                         if (Transform* flame = r.transform().Find("tinyReadyFlame"))
                             flame->gameObject().SetActive(true);
                     } else if (mark == 'B') {

@@ -20,11 +20,15 @@ void LoadFirstScene(const std::string& level)
 {
     DemoScene::Register(DemoScene::PlanetOfLevel(level));
     if (!level.empty()) {
-        LogCapture quiet;  // a missing level is reported once, below, not as the loader's error
-        auto op = SceneManager::LoadSceneAsync(level);
-        if (op->error.empty())
-            return;
-        Log::Warning("cubehoard: no level \"" + level + "\" here (" + op->error + "); showing the demo planet");
+        std::string error;
+        {
+            LogCapture quiet;  // a missing level is reported once, below, not as the loader's error
+            auto op = SceneManager::LoadSceneAsync(level);
+            if (op->error.empty())
+                return;
+            error = op->error;
+        }
+        Log::Warning("cubehoard: no level \"" + level + "\" here (" + error + "); showing the demo planet");
     }
     SceneManager::LoadScene(DemoScene::name);
 }

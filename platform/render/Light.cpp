@@ -20,5 +20,5 @@ void RenderSettings::Reset()
     fogColor = {0.1f, 0.1f, 0.2f, 1.0f};
     fogStart = 20.0f;
     fogEnd = 60.0f;
-    xrayColor = {0.45f, 0.75f, 1.0f, 0.55f};
+    xrayColor = {0.38f, 0.72f, 1.0f, 0.8f};
 }

@@ -29,6 +29,6 @@ struct RenderSettings {
     static inline float fogStart = 20.0f;
     static inline float fogEnd = 60.0f;
     // The colour the see-through look tints hidden parts with (a material's "_XrayColor" wins).
-    static inline Color xrayColor{0.45f, 0.75f, 1.0f, 0.55f};
+    static inline Color xrayColor{0.38f, 0.72f, 1.0f, 0.8f};
     static void Reset();
 };

@@ -62,7 +62,7 @@ void main() {
     if (uMode == 2) {
         // A flat tint, a little stronger toward the outline so the shape reads.
         float rim = 1.0 - abs(dot(n, v));
-        fragColor = vec4(uXray.rgb, uXray.a * (0.6 + 0.4 * rim));
+        fragColor = vec4(uXray.rgb * (0.8 + 0.5 * rim), uXray.a * (0.65 + 0.35 * rim));
         return;
     }
     vec3 c = base.rgb;

@@ -19,7 +19,7 @@ std::array<Palette, 5> MakePalettes()
             H(0x969fb2), H(0x050820), H(0x1f2d63), H(0xffffff), SkyStyle::Stars,
             H(0xfff4e0), H(0x8d9cc4), H(0x4a4660)};
     // 2 Ice: white and pale cyan, blue-white roads, teal and aurora green, night blue with aurora.
-    p[1] = {2, H(0xf1f8fc), H(0x9fcfe2), H(0x1e3548), H(0xcfe6ff), H(0x7fb0d6), H(0x22b3a6), H(0x6cf0b0),
+    p[1] = {2, H(0xeef7fb), H(0x9fcfe2), H(0x1e3548), H(0xb9dcff), H(0x4f86bd), H(0x22b3a6), H(0x6cf0b0),
             H(0xb6e8fb), H(0x040b26), H(0x12406a), H(0x6cf0b0), SkyStyle::Aurora,
             H(0xf2f8ff), H(0x93b6dc), H(0x5a7088)};
     // 3 Jungle: mossy greens, warm ochre roads, flower pink, teal-green haze.

@@ -129,20 +129,22 @@ GameObject& CreateRoadBlock(int planet, Transform* parent, float size)
         const Color stripeA(0.96f, 0.94f, 0.90f, 1.0f);
         const Color stripeB = Color::Hex(0xe8453c);
         const float s = size;
+        // Two stout posts with round feet carrying two thick striped boards across the road.
         for (int side = -1; side <= 1; side += 2) {
-            m.Append(MeshBuilder::Cylinder(s * 0.035f, s * 0.30f, post, 12), TRS(Vector3(side * s * 0.28f, s * 0.15f, 0)));
-            m.Append(MeshBuilder::Cylinder(s * 0.06f, s * 0.03f, post, 12), TRS(Vector3(side * s * 0.28f, s * 0.015f, 0)));
+            m.Append(MeshBuilder::Cylinder(s * 0.05f, s * 0.36f, post, 14), TRS(Vector3(side * s * 0.3f, s * 0.18f, 0)));
+            m.Append(MeshBuilder::Cylinder(s * 0.085f, s * 0.04f, post, 14), TRS(Vector3(side * s * 0.3f, s * 0.02f, 0)));
+            m.Append(MeshBuilder::Sphere(s * 0.055f, stripeB, 12, 8), TRS(Vector3(side * s * 0.3f, s * 0.37f, 0)));
         }
-        // Two bars of diagonal-looking stripes: alternating light and red blocks, offset per bar,
-        // so the block reads by its pattern even without colour.
+        // Alternating light and red blocks, offset from board to board: the block reads by its
+        // pattern even without colour.
         for (int bar = 0; bar < 2; ++bar) {
-            const float y = s * (0.13f + 0.12f * static_cast<float>(bar));
-            const int n = 6;
-            const float w = s * 0.66f / static_cast<float>(n);
+            const float y = s * (0.14f + 0.14f * static_cast<float>(bar));
+            const int n = 5;
+            const float w = s * 0.68f / static_cast<float>(n);
             for (int i = 0; i < n; ++i) {
-                const float x = -s * 0.33f + w * (static_cast<float>(i) + 0.5f);
+                const float x = -s * 0.34f + w * (static_cast<float>(i) + 0.5f);
                 const bool light = (i + bar) % 2 == 0;
-                m.Append(MeshBuilder::RoundedBox(Vector3(w * 1.001f, s * 0.08f, s * 0.05f), s * 0.008f, light ? stripeA : stripeB, 1),
+                m.Append(MeshBuilder::RoundedBox(Vector3(w * 1.001f, s * 0.11f, s * 0.07f), s * 0.012f, light ? stripeA : stripeB, 1),
                          TRS(Vector3(x, y, 0)));
             }
         }

@@ -69,12 +69,14 @@ GameObject& CreateRocket(int planet, Transform* parent)
         return go;
     };
 
-    Mesh body = MeshBuilder::Lathe({{0.0f, 0.1f}, {0.12f, 0.1f}, {0.17f, 0.18f}, {0.205f, 0.32f}, {0.215f, 0.5f}, {0.207f, 0.7f},
-                                    {0.18f, 0.86f}, {0.13f, 0.98f}},
+    Mesh body = MeshBuilder::Lathe({{0.0f, 0.16f}, {0.12f, 0.16f}, {0.17f, 0.23f}, {0.205f, 0.36f}, {0.215f, 0.53f}, {0.207f, 0.72f},
+                                    {0.18f, 0.87f}, {0.13f, 0.98f}},
                                    hull, 28);
-    body.Append(MeshBuilder::Torus(0.212f, 0.02f, red, 28, 6), T(Vector3(0, 0.34f, 0)));
-    body.Append(MeshBuilder::Torus(0.203f, 0.014f, red, 28, 6), T(Vector3(0, 0.74f, 0)));
-    body.Append(MeshBuilder::Lathe({{0.06f, 0.0f}, {0.1f, 0.05f}, {0.115f, 0.11f}}, dark, 18));
+    body.Append(MeshBuilder::Torus(0.212f, 0.02f, red, 28, 6), T(Vector3(0, 0.38f, 0)));
+    body.Append(MeshBuilder::Torus(0.203f, 0.014f, red, 28, 6), T(Vector3(0, 0.76f, 0)));
+    // The nozzle: a dark bell under the body, open at the bottom.
+    body.Append(MeshBuilder::Lathe({{0.085f, 0.075f}, {0.1f, 0.11f}, {0.115f, 0.165f}}, dark, 18));
+    body.Append(MeshBuilder::Disc(0.085f, Color::Hex(0x1c1f28), Color::Hex(0x2a2e3a), 18), T(Vector3(0, 0.076f, 0), Vector3(180, 0, 0)));
     part("Body", std::move(body), hullMat);
 
     Mesh nose = MeshBuilder::Lathe({{0.13f, 0.975f}, {0.115f, 1.06f}, {0.085f, 1.14f}, {0.045f, 1.22f}, {0.0f, 1.27f}}, red, 28);
@@ -96,20 +98,20 @@ GameObject& CreateRocket(int planet, Transform* parent)
         const float yaw = 60.0f + 120.0f * static_cast<float>(i);
         Mesh fin = MeshBuilder::RoundedBox(Vector3(0.035f, 0.3f, 0.17f), 0.014f, red, 2);
         // Swept back: the fin's outer edge leans down and out.
-        fins.Append(fin, T(Vector3(0, 0, 0)) * glm::rotate(Matrix4(1.0f), glm::radians(yaw), Vector3(0, 1, 0)) *
-                             T(Vector3(0, 0.17f, 0.23f), Vector3(-14, 0, 0)));
+        fins.Append(fin, glm::rotate(Matrix4(1.0f), glm::radians(yaw), Vector3(0, 1, 0)) *
+                             T(Vector3(0, 0.19f, 0.235f), Vector3(-14, 0, 0)));
     }
     part("Fins", std::move(fins), hullMat);
 
     // The small ready flame and the full launch flames, hidden until the game shows them.
     GameObject& tiny = GameObject::Create("tinyReadyFlame", &root.transform());
-    tiny.transform().localPosition = Vector3(0, 0.03f, 0);
-    GameObject& tinyCone = CreateMeshObject("Flame", Share(FlameMesh(0.06f, 0.16f)), GlowMaterial("Flame", Color(1, 1, 1, 0.9f)), &tiny.transform());
+    tiny.transform().localPosition = Vector3(0, 0.08f, 0);
+    GameObject& tinyCone = CreateMeshObject("Flame", Share(FlameMesh(0.065f, 0.085f)), GlowMaterial("Flame", Color(1, 1, 1, 0.9f)), &tiny.transform());
     tinyCone.AddComponent<Flicker>().amount = 0.25f;
     tiny.SetActive(false);
 
     GameObject& flames = GameObject::Create("flames", &root.transform());
-    flames.transform().localPosition = Vector3(0, 0.04f, 0);
+    flames.transform().localPosition = Vector3(0, 0.08f, 0);
     GameObject& bigCone = CreateMeshObject("Flame", Share(FlameMesh(0.12f, 0.55f)), GlowMaterial("Flame", Color(1, 1, 1, 1)), &flames.transform());
     bigCone.AddComponent<Flicker>().amount = 0.2f;
     GameObject& sparks = GameObject::Create("Sparks", &flames.transform());
@@ -199,7 +201,8 @@ GameObject& CreateBlobShadow(float radius, Transform* parent)
         return m;
     }();
     GameObject& go = CreateMeshObject("BlobShadow", disc, mat, parent);
-    go.transform().localPosition = Vector3(0, 0.012f, 0);
+    // Just above a road's top, so the shadow shows on roads and plain tiles alike.
+    go.transform().localPosition = Vector3(0, 0.052f, 0);
     go.transform().localScale = Vector3(radius, 1.0f, radius);
     return go;
 }
