@@ -259,6 +259,24 @@ TEST_F(NavMeshTest, GraphIsRebuiltOnlyWhenSomethingChanged)
     EXPECT_EQ(NavMesh::BuildCount(), builds + 3);
 }
 
+TEST_F(NavMeshTest, TurningALayerThroughItsParentRebuildsTheJoins)
+{
+    // The top face's middle-row-north tile opens north over the edge; the north face's tile opens up.
+    GameObject& layer = GameObject::Create("TopLayer");
+    NavPiece& top = AddPiece(Top, 0, 1, RoadShape::D);
+    top.transform().SetParent(&layer.transform());
+    AddPiece(North, 0, 1, RoadShape::D);
+    const Vector3 side = TileCenter(North, 0, 1);
+    EXPECT_EQ(StatusBetween(TileCenter(Top, 0, 1), side), NavMeshPathStatus::PathComplete);
+
+    // A quarter twist of the top layer carries the tile to the east edge, its road now facing east.
+    layer.transform().Rotate(Vec3::up, 90, Space::World);
+    EXPECT_NEAR(glm::length(top.Center() - TileCenter(Top, 1, 0)), 0, 1e-4f);
+    EXPECT_EQ(StatusBetween(top.Center(), side), NavMeshPathStatus::PathPartial);
+    layer.transform().Rotate(Vec3::up, -90, Space::World);
+    EXPECT_EQ(StatusBetween(top.Center(), side), NavMeshPathStatus::PathComplete);
+}
+
 TEST_F(NavMeshTest, AreaMasksLeaveOutPiecesOfOtherAreas)
 {
     AddPiece(Top, -1, 0, RoadShape::X);
