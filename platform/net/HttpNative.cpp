@@ -104,6 +104,8 @@ HttpResponse SendBlocking(const HttpRequest& request)
     const std::string origin = url.scheme + "://" + (url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host) +
                                ":" + std::to_string(url.port);
     httplib::Client client(origin);
+    // Without it, small requests on a kept-alive connection wait on Nagle for ~40 ms each.
+    client.set_tcp_nodelay(true);
     if (url.scheme == "https") {
         client.enable_server_certificate_verification(true);
         const std::string ca = CaBundle();
