@@ -1,0 +1,367 @@
+// GameController: countdown, timer, stars, twists, challenges, score, win and failure.
+#include "play/GameController.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/services/Analytics.h"
+#include "platform/time/Time.h"
+#include "play/CubeMotion.h"
+#include "play/GlassesMode.h"
+#include "play/Loader.h"
+#include "play/Panels.h"
+#include "play/Player.h"
+#include "play/PlayerInput.h"
+#include "play/Ship.h"
+#include "progression/ExperienceManager.h"
+#include "progression/LevelManager.h"
+#include "progression/ObjectiveManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+int GameController::CurrentLevelId()
+{
+    const std::string& name = SceneManager::GetActiveScene().name();
+    char* end = nullptr;
+    const long id = std::strtol(name.c_str(), &end, 10);
+    return end != name.c_str() && *end == '\0' ? static_cast<int>(id) : 0;
+}
+
+int GameController::Score(float seconds, int twists)
+{
+    // Truncated toward zero, as the timer's whole seconds.
+    const int whole = static_cast<int>(seconds);
+    return Mathf::Clamp(whole, 0, 999) + 1000 * twists;
+}
+
+std::string GameController::FlagsText(const std::vector<bool>& flags)
+{
+    std::string text;
+    for (bool f : flags)
+        text += f ? " True" : " False";
+    return text;
+}
+
+void GameController::Awake()
+{
+    if (Loader::missionData)
+        mission = *Loader::missionData;
+    instance = this;
+    starCount = static_cast<int>(GameObject::FindGameObjectsWithTag("StarCollider").size() +
+                                 GameObject::FindGameObjectsWithTag("StarColliderHigh").size());
+    players.clear();
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("Player"))
+        players.emplace_back(p);
+    if (GameObject* cube = GameObject::FindWithTag("BaseCube"))
+        baseCubeMotion = cube->GetComponentInChildren<CubeMotion>(true);
+    for (const Ref<GameObject>& p : players)
+        if (p && p->name == "BasePlayer")
+            mainPlayer = p;
+    // Run-wide managers are optional: a level scene opened on its own has none.
+    if (ExperienceManager* exp = ExperienceManager::Instance.Get())
+        expAtLevelStart = exp->CurrentExp();
+    StopGame(false);
+}
+
+void GameController::Start()
+{
+    levelId = CurrentLevelId();
+    Panels::BackgroundManager::Instance()->SetBackgroundToPlanetId(levelId / 100);
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+    if (Loader::showStartMenu) {
+        Ref<GameController> self(this);
+        Panels::LevelStartPanelIngame::Instance()->ShowLevelPanel(levelId, mission, [self] {
+            if (GameController* gc = self.Get())
+                gc->StartGame();
+        });
+    } else {
+        StartGame();
+    }
+}
+
+void GameController::OnDestroy()
+{
+    if (instance == this)
+        instance.Reset();
+}
+
+void GameController::StartGame()
+{
+    Analytics::CustomEvent("StartLevel", {{"level", SceneManager::GetActiveScene().name()}});
+    StartRoutine(StartCountdown());
+}
+
+Routine GameController::StartCountdown()
+{
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+    // The countdown shows 1 for half a second, then 0 for a second.
+    float timer = 1.5f;
+    Panels::InGameStartPanel::Instance()->SetTime(static_cast<int>(timer));
+    for (;;) {
+        if (timer > 0.0f) {
+            timer -= Time::deltaTime;
+            Panels::InGameStartPanel::Instance()->SetTime(static_cast<int>(timer));
+            co_await Wait::NextFrame();
+        } else {
+            Panels::InGameStartPanel::Instance()->Hide();
+            ResumeGame();
+            co_return;
+        }
+    }
+}
+
+void GameController::StopGame(bool stopTime)
+{
+    if (stopTime)
+        Time::timeScale = 0.0f;
+    if (PlayerInput* input = GetComponent<PlayerInput>())
+        input->SetEnabled(false);
+    stop = true;
+}
+
+void GameController::ResumeGame()
+{
+    if (GameObject* cube = BaseCubeObject(); cube != nullptr && !cube->activeSelf())
+        cube->SetActive(true);
+    if (Time::timeScale == 0.0f)
+        Time::timeScale = 1.0f;
+    if (PlayerInput* input = GetComponent<PlayerInput>())
+        input->SetEnabled(true);
+    stop = false;
+}
+
+void GameController::Update()
+{
+    if (stop)
+        return;
+    time += Time::deltaTime;
+    Panels::TopBarPanel::Instance()->UpdateTimer(time);
+    if (Input::GetKeyDown(KeyCode::Escape))
+        ShowPause();
+}
+
+void GameController::ShowPause()
+{
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+    Panels::WinPanel::Instance()->ShowPausePanel(mission, expAtLevelStart);
+}
+
+void GameController::AddStar()
+{
+    const int planet = CurrentLevelId() / 100;
+    if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get()) {
+        objectives->UpdateObjective(ObjectiveType::CollectStarsTotal, 1);
+        objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectStars, 1, planet);
+    }
+    stars += 1;
+    // The ship opens only here, when the last star is taken.
+    if (stars >= starCount) {
+        if (Ship* ship = target.Get())
+            ship->MakeShipReady();
+        else
+            Log::Warning("GameController.AddStar: the level has no ship to make ready");
+    }
+    Panels::TopBarPanel::Instance()->AddStars(stars);
+}
+
+void GameController::TwistUsed(bool /*twistedCube*/)
+{
+    twistsUsed += 1;
+    if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get())
+        objectives->UpdateObjective(ObjectiveType::TwistPlanet, 1);
+    Panels::TopBarPanel::Instance()->UpdateTwistCounter(twistsUsed);
+}
+
+void GameController::AddToLevelSpecificMechanicCounter(const std::string& key, int amount)
+{
+    counter[key] += amount;
+}
+
+void GameController::CheckAllPlayersReached()
+{
+    for (const Ref<GameObject>& p : players) {
+        GameObject* go = p.Get();
+        if (go == nullptr || go->name != "BasePlayer")
+            continue;
+        const Player* player = go->GetComponent<Player>();
+        if (player == nullptr || !player->ReachedTarget())
+            return;
+    }
+    WinGame();
+}
+
+void GameController::EndGame(float secondsToShowPanel)
+{
+    StopGame(false);
+    failed = true;
+    Analytics::CustomEvent("FailedLevel" + SceneManager::GetActiveScene().name(),
+                           {{"twists", twistsUsed}, {"stars", stars}, {"time", time}});
+    Invoke(secondsToShowPanel, [this] { ShowEndPanel(); });
+}
+
+void GameController::ShowEndPanel()
+{
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+    Panels::WinPanel::Instance()->ShowFailedPanel(mission, expAtLevelStart);
+}
+
+bool GameController::checkChallenge(const Challenge& challenge) const
+{
+    const int v = challenge.value;
+    auto counted = [this, v](const char* key) {
+        auto it = counter.find(key);
+        return it != counter.end() && it->second >= v;
+    };
+    switch (challenge.requirementType) {
+    case ChallengeType::MaxTime: return time <= static_cast<float>(v);
+    case ChallengeType::Stars: return stars >= starCount;
+    case ChallengeType::MaxTwists: return twistsUsed <= v;
+    case ChallengeType::MinTwists: return twistsUsed >= v;
+    case ChallengeType::EqualTwists: return twistsUsed == v;
+    case ChallengeType::CrackedIceTiles: return counted("CrackedIceTiles");
+    case ChallengeType::UsePortals: return counted("UsePortals");
+    }
+    return false;
+}
+
+void GameController::WinGame()
+{
+    StopGame(false);
+    won = true;
+    levelId = CurrentLevelId();
+    const int planet = levelId / 100;
+    const std::optional<std::vector<bool>> old = LevelManager::GetObjectivesAtLevel(levelId);
+    const size_t n = mission.challenges.size();
+    std::vector<bool> newMedals(n, false);
+    std::vector<bool> merged = old ? *old : std::vector<bool>(n, false);
+    int medalsWon = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // A medal won before, or one beyond the stored flags, gives nothing again.
+        const bool fresh = !old || (i < old->size() && !(*old)[i]);
+        if (!checkChallenge(mission.challenges[i]) || !fresh)
+            continue;
+        if (ExperienceManager* exp = ExperienceManager::Instance.Get())
+            exp->ExpGained(mission.challenges[i].expReward);
+        newMedals[i] = true;
+        if (i < merged.size())
+            merged[i] = true;
+        if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get()) {
+            objectives->UpdateObjective(ObjectiveType::CollectMedalsTotal, 1);
+            objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectMedals, 1, planet);
+        }
+        ++medalsWon;
+    }
+    const std::string completed = FlagsText(newMedals);
+    const std::string mergedText = FlagsText(merged);
+    Analytics::CustomEvent("CompleteLevel" + SceneManager::GetActiveScene().name(),
+                           {{"twists", twistsUsed}, {"time", time}, {"completedObjectives", completed},
+                            {"mergedObjectives", mergedText}});
+    const int score = Score(time, twistsUsed);
+    Log::Info("score: " + std::to_string(score));
+    Log::Info("time use:" + std::to_string(time));
+    nextLevel = LevelManager::GetNextLevelID(levelId, true);
+    StartRoutine(FinishGameWin(medalsWon > 0, std::move(newMedals), std::move(merged), score));
+}
+
+Routine GameController::FinishGameWin(bool forceUpdate, std::vector<bool> newMedals, std::vector<bool> merged,
+                                      int score)
+{
+    const int oldScore = LevelManager::GetScoreAtLevel(levelId);
+    // An equal or worse score without new medals is not handed to the store.
+    if (score < oldScore || forceUpdate || oldScore == 0)
+        LevelManager::SetScoreAtLevel(score, levelId, merged);
+    co_await Wait::RealSeconds(2.0f);
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+    Panels::WinPanel::Instance()->ShowWinPanel(stars, score, oldScore, newMedals, merged, mission.challenges,
+                                               expAtLevelStart);
+}
+
+GameObject* GameController::BaseCubeObject() const
+{
+    CubeMotion* cube = baseCubeMotion.Get();
+    return cube != nullptr ? &cube->gameObject() : nullptr;
+}
+
+void GameController::SetBaseCubeActive(bool active) const
+{
+    if (GameObject* cube = BaseCubeObject())
+        cube->SetActive(active);
+}
+
+void GameController::HideCube()
+{
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(false);
+}
+
+void GameController::ShowCube()
+{
+    if (GlassesMode::IsOn())
+        SetBaseCubeActive(true);
+}
+
+void GameController::SetTarget(Ship* ship) { target = ship; }
+
+bool GameController::CubeInMotion() const
+{
+    const CubeMotion* cube = baseCubeMotion.Get();
+    return cube != nullptr && cube->IsCubeRotating();
+}
+
+int GameController::UndosLeft() const
+{
+    const CubeMotion* cube = baseCubeMotion.Get();
+    return cube != nullptr ? cube->GetBackwardsCount() : 0;
+}
+
+void GameController::Undo()
+{
+    if (CubeMotion* cube = baseCubeMotion.Get())
+        cube->Backwards();
+}
+
+void GameController::Schuffle()
+{
+    if (CubeMotion* cube = baseCubeMotion.Get())
+        cube->RandomShuffle();
+}
+
+void GameController::NextLevel()
+{
+    Analytics::CustomEvent("NextClicked");
+    // After the last level the next button goes home.
+    if (nextLevel >= LevelManager::getMaxLevelId()) {
+        GoHome();
+        return;
+    }
+    const MissionData* next = LevelManager::GetMissionDataByLevelId(nextLevel);
+    if (next == nullptr) {
+        Log::Error("GameController.NextLevel: no mission for level " + std::to_string(nextLevel) +
+                   " in the catalogue; going home");
+        GoHome();
+        return;
+    }
+    Loader::LoadMission(std::to_string(nextLevel), *next, true, true, true);
+}
+
+void GameController::Restart()
+{
+    Analytics::CustomEvent("Restart" + SceneManager::GetActiveScene().name(),
+                           {{"twists", twistsUsed}, {"stars", stars}, {"time", time}});
+    Loader::Reload();
+}
+
+void GameController::GoHome()
+{
+    Analytics::CustomEvent("HomeClicked");
+    Loader::LoadMenu();
+}
+
+void GameController::QuitGame() { Loader::LoadMenu(); }

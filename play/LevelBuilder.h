@@ -1,0 +1,37 @@
+// LevelBuilder: turns a level file (content/levels/<id>.json) into the level scene — the pivot and
+// the cube with its cubelets and tiles, roads, road blocks, stars, the flag, the ship, the
+// astronaut, the camera and the controller — with the names, tags and layers the level's classes
+// look for, and registers the scene source so that loading the scene "103" builds level 103.
+// A level file that cannot be read never reaches the game: the player sees the error and goes
+// back to the menu.
+#pragma once
+#include "levels/LevelFile.h"
+#include "platform/core/Result.h"
+
+#include <string>
+
+class Scene;
+
+class LevelBuilder {
+public:
+    // Layers the level's ray casts and triggers rely on.
+    static constexpr int tileLayer = 8;        // tile faces, hit by the pointer
+    static constexpr int characterLayer = 10;  // characters, hit when a level has several
+    static constexpr int walkLayer = 14;       // the "Tile" parts and their "tileDestination" volumes
+
+    // The content folder: the one set here, else $CUBEHOARD_CONTENT_DIR, else the source tree's.
+    static void SetContentDir(const std::string& dir);
+    static std::string ContentDir();
+    static std::string LevelPath(int levelId);
+
+    // Makes level scenes loadable by id, and the object templates the level instantiates.
+    static void Register();
+    static void RegisterTemplates();
+
+    // Reads and checks a level file: every fault, with its place in the file, in the error.
+    static Result<LevelFile> Load(const std::string& path);
+    // Builds the level into `scene` (the active scene being built).
+    static void Build(Scene& scene, const LevelFile& level);
+    // The stand-in scene of a level that could not be read: shows why and goes to the menu.
+    static void BuildError(Scene& scene, const std::string& message);
+};

@@ -1,0 +1,85 @@
+// LevelReplay: plays a level headless through the real game code with a finger's gestures —
+// presses, moves and releases at the screen points of the tiles, drags on empty space to turn
+// the planet — on a fixed clock. It plays a level's stored solution from the countdown to the win
+// (the `levels replay` command, the CI check of every level), and gives tests the same gestures.
+#pragma once
+#include "levels/LevelFile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Result.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Camera;
+class CubeMotion;
+class GameController;
+
+struct ReplayOutcome {
+    bool won = false;
+    int twists = 0;
+    float playSeconds = 0.0f;  // the level's timer
+    float simulatedSeconds = 0.0f;
+    int frames = 0;
+    int failedAction = -1;  // index into the solution's actions; -1 when none failed
+    std::string failure;    // what did not happen and why, in plain words
+    std::vector<std::string> notes;  // what the replay did besides the stored actions
+};
+
+class LevelReplay {
+public:
+    float frameSeconds = 1.0f / 60.0f;
+    // Longest wait for one action's effect, in simulated seconds.
+    float actionTimeout = 30.0f;
+    // Called after every frame (tests watch the game from here).
+    std::function<void()> onFrame;
+
+    // Starts a fresh engine with the level of `path` loaded, before its countdown.
+    Result<void> Open(const std::string& path);
+    Result<void> Open(const LevelFile& level);
+    // Runs frames until the countdown has ended and input is on.
+    Result<void> WaitForPlay();
+
+    // The stored solution, action by action, then the win.
+    ReplayOutcome PlaySolution();
+
+    // Gestures. Each waits for its effect and says why when there is none.
+    Result<void> Twist(const TileRef& from, const TileRef& to);
+    Result<void> Walk(const TileRef& tile);
+    Result<void> TurnTo(const TileRef& tile);
+    Result<void> WaitForWin();
+
+    // A finger on the screen, one frame per call (pixels, origin bottom left).
+    void Press(const Vector2& screen);
+    void MoveTo(const Vector2& screen);
+    void Release();
+    void Frame();
+    void Frames(int n);
+    // Runs frames until `done` holds; false after `seconds` without it.
+    bool RunUntil(const std::function<bool()>& done, float seconds);
+
+    // What the game is showing.
+    GameObject* FaceAt(const TileRef& place) const;
+    std::optional<TileRef> PlaceOf(const GameObject& face) const;
+    std::optional<TileRef> AstronautPlace() const;
+    Vector2 ScreenPoint(const GameObject& face) const;
+    // The tile is seen by the camera and a press on its centre selects it.
+    bool Pressable(const GameObject& face) const;
+    const LevelFile& Level() const { return level; }
+    static Camera* MainCamera();
+    static GameController* Controller();
+    static CubeMotion* Cube();
+
+private:
+    bool EnsurePressable(const TileRef& place, std::string& why);
+    Vector2 EmptyScreenPoint() const;
+    void HoldFinger(bool down, const Vector2& screen, bool began, bool ended);
+
+    LevelFile level;
+    bool fingerDown = false;
+    Vector2 fingerPos{0.0f};
+    float lastEmptyPress = -100.0f;
+    float clock = 0.0f;
+    int frames = 0;
+    std::vector<std::string> notes;
+};

@@ -1,0 +1,110 @@
+// PlayerInput: turns the pointer into the level's actions — a swipe from a tile to its neighbour
+// twists a layer, a tap walks the astronaut (or works the tile's device), a drag on empty space
+// turns the planet, two fingers turn it about the view axis, a double tap on empty space turns it
+// back to the astronaut. Also runs the tutorial steps, the phone-AR placement and, in glasses
+// mode, takes its pointer from the wand. On the object tagged "GameController", switched on and
+// off by GameController.
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "play/GlassesMode.h"
+#include "play/PlayerInputDataTutorial.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Camera;
+struct RaycastHit;
+
+class PlayerInput : public Behaviour {
+public:
+    static inline Ref<PlayerInput> instance;
+
+    Vector3 startPos{0.0f};
+    int layerMaskPlanet = 256;
+    int layerMaskMultiChars = 1280;  // layers 8 and 10: tiles and characters
+    int layermaskSingleChar = 256;   // layer 8: tiles
+    float minSwipe = 30.0f;          // pixels
+    float twistCenterDistStart = 0.5f;
+    float twistCenterDistEnd = 0.4f;
+    float dragStartDelay = 0.1f;
+    Ref<GameObject> activePlayer;
+    Ref<GameObject> tempStartObject;
+    Ref<GameObject> tempEndObject;
+    bool swiped = false;
+    bool drag = false;
+    int playerCount = 0;
+    int sesionFingerId = 0;
+    Vector2 lastPositon{0.0f};
+    float time = 0.0f;  // double-tap window left
+    float dragTimer = 0.0f;
+    float doubleTapTime = 0.3f;
+    int doubleTapCounter = 0;
+    std::array<Vector2, 2> currentPos{Vector2(0.0f), Vector2(0.0f)};
+    std::array<Vector2, 2> lastPos{Vector2(0.0f), Vector2(0.0f)};
+    int dizzyCounter = 0;
+    bool blockTwists = false;
+    bool blockRot = false;
+    bool cubeMoving = false;
+    std::vector<PlayerInputDataTutorial> playerInputTutorial;
+    std::array<Ref<GameObject>, 2> seeker;
+    bool ArPlacing = false;
+    ArPose placementPose;
+    bool placementPoseIsValid = false;
+    Ref<GameObject> baseCube;
+    bool arOn = false;
+    Ref<Camera> tmpCam;
+    Ref<GameObject> placementIndicator;
+    Ref<GameObject> hintIndicator;
+    std::vector<Ref<GameObject>> arDeactivateObjects;
+    Ref<GameObject> normalCam;
+    Ref<GameObject> twistSeeker;
+    Vector3 twistSeekerPos{0.0f};
+    bool t5TriggerPressed = false;
+    Vector3 startT5Dir{0.0f};
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    bool TriggerDown();
+    bool Trigger();
+    bool TriggerUp();
+    bool T5TriggerDown();
+    bool T5Trigger();
+    bool T5TriggerUp();
+    bool MinDistTraveled() const;
+    bool ToggleAr(std::function<void()> activated, std::function<void()> notActivated);
+    bool ArActive() const { return arOn; }
+    void AddArDeactivateObject(GameObject& objectToAdd) { arDeactivateObjects.emplace_back(&objectToAdd); }
+    void ActivateNextTutorialStep();
+    void CheckLastTutorialStep(bool clicked);
+    void SetSeekerPosition(const Vector2& screenPos, int seekerId);
+    Vector2 getFixedTouchDiff(const Vector2& touchPos, int i) const;
+    void SetSingleLast();
+    void UpdatePlacementPose();
+    void UpdatePlacementIndicator();
+    void PlaceObject();
+    GameObject* getStartPlayer(const std::vector<GameObject*>& players) const;
+
+private:
+    Routine TwistMarker();
+    bool CastPointer(RaycastHit& hit) const;
+    Vector2 PointerScreenPosition() const;
+    bool ActiveCharacterWalking() const;
+    // The per-frame steps; each returns false when the rest of the frame is skipped.
+    void StepPress();
+    bool StepTwist();
+    void StepPressOnNothing();
+    bool StepGlasses();
+    bool StepDrag();
+    void StepRelease();
+    void Tap(GameObject& tapped);
+    static void SetVisible(const Ref<GameObject>& object, bool visible);
+
+    RoutineId markerRoutine = 0;
+};

@@ -1,0 +1,25 @@
+// StarCollect: the star pickup.
+#include "play/StarCollect.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "play/GameController.h"
+
+void StarCollect::OnTriggerEnter(Collider& other)
+{
+    if (!other.gameObject().CompareTag("Player"))
+        return;
+    if (Animator* a = starAnimator.Get())
+        a->SetTrigger("Collect");
+    if (ParticleSystem* p = particles.Get())
+        p->gameObject().SetActive(false);
+    if (GameObject* positive = particlesPositive.Get())
+        positive->SetActive(true);
+    isCollected = true;
+    if (GameController* gc = GameController::instance.Get())
+        gc->AddStar();
+    // Counted once: the volume stops reporting.
+    if (Collider* own = GetComponent<Collider>())
+        own->SetEnabled(false);
+}

@@ -1,0 +1,106 @@
+// Small levels for the level-play tests, and a fixture that opens one headless with a player
+// record, ready for gestures.
+#pragma once
+#include "data/SaveManager.h"
+#include "levels/LevelParser.h"
+#include "levels/LevelValidator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "play/GameController.h"
+#include "play/LevelReplay.h"
+#include "play/Loader.h"
+#include "play/Panels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace playfixtures {
+
+// One twist: the astronaut's row on the front face is broken in the middle; turning the top row
+// down brings the missing straight in. A star on the way, the ship across the right edge.
+inline const char* const oneTwist = R"({
+  "format": 1, "id": 102, "theme": "moon", "size": 3,
+  "tiles": [
+    {"tile": "front,1,0", "shape": "S", "turn": 1},
+    {"tile": "up,1,1", "shape": "S", "turn": 1},
+    {"tile": "front,1,2", "shape": "S", "turn": 1},
+    {"tile": "right,1,0", "shape": "S", "turn": 1},
+    {"tile": "right,1,1", "shape": "T", "turn": 2}
+  ],
+  "astronaut": "front,1,0",
+  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
+  "stars": [{"tile": "front,1,2"}],
+  "challenges": [{"requirementType": "MaxTwists", "value": 2, "expReward": 30},
+                 {"requirementType": "EqualTwists", "value": 1, "expReward": 20}],
+  "solution": {"twists": 1, "optimal": true,
+               "actions": ["twist front,0,1->front,1,1", "walk front,1,2", "walk right,1,1"]}
+})";
+
+// No twist needed: a road along the front face's middle row, over the edge to the ship on the
+// right face; four stars, three on the way and one high.
+inline const char* const straightRoad = R"({
+  "format": 1, "id": 101, "theme": "moon", "size": 3,
+  "tiles": [
+    {"tile": "front,1,0", "shape": "S", "turn": 1},
+    {"tile": "front,1,1", "shape": "S", "turn": 1},
+    {"tile": "front,1,2", "shape": "S", "turn": 1},
+    {"tile": "right,1,0", "shape": "S", "turn": 1},
+    {"tile": "right,1,1", "shape": "S", "turn": 1},
+    {"tile": "right,1,2", "shape": "S", "turn": 1},
+    {"tile": "up,0,0", "shape": "X"}
+  ],
+  "astronaut": "front,1,0",
+  "ship": {"tile": "right,1,2", "flag": "right,0,2"},
+  "stars": [{"tile": "front,1,1"}, {"tile": "front,1,2"}, {"tile": "right,1,0"},
+            {"tile": "right,1,1", "kind": "high"}],
+  "challenges": [{"requirementType": "MaxTime", "value": 30, "expReward": 10},
+                 {"requirementType": "Stars", "expReward": 10}],
+  "solution": {"twists": 0, "optimal": true,
+               "actions": ["walk front,1,1", "walk front,1,2", "walk right,1,0", "walk right,1,1", "walk right,1,2"]}
+})";
+
+inline LevelFile Parse(const std::string& text)
+{
+    LevelParse parse = LevelParser::Parse(text);
+    if (!parse.level || !parse.issues.empty()) {
+        std::string all;
+        for (const LevelIssue& i : parse.issues)
+            all += FormatLevelIssue("fixture", i) + "\n";
+        ADD_FAILURE() << "fixture level does not parse:\n" << all;
+        return {};
+    }
+    return *parse.level;
+}
+
+// A level opened headless, played with real gestures.
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine::Reset();
+        SaveManager::CheckSaves();
+    }
+    void TearDown() override
+    {
+        Engine::Reset();
+        Loader::Reset();
+        Panels::ResetAll();
+    }
+    void Open(const char* text)
+    {
+        const Result<void> opened = replay.Open(Parse(text));
+        ASSERT_TRUE(opened.ok()) << opened.error();
+    }
+    void OpenAndPlay(const char* text)
+    {
+        Open(text);
+        const Result<void> play = replay.WaitForPlay();
+        ASSERT_TRUE(play.ok()) << play.error();
+    }
+    static GameController& Controller() { return *LevelReplay::Controller(); }
+
+    LevelReplay replay;
+};
+
+} // namespace playfixtures

@@ -1,0 +1,59 @@
+// Whole levels played headless through real gestures: the stored solutions of small levels and
+// of every shipped level reach the win.
+#include "tests/play/PlayFixtures.h"
+
+#include "play/LevelBuilder.h"
+
+#include <filesystem>
+
+using playfixtures::LevelTest;
+
+TEST_F(LevelTest, OneTwistLevelIsWonByItsSolution)
+{
+    Open(playfixtures::oneTwist);
+    const ReplayOutcome outcome = replay.PlaySolution();
+    ASSERT_TRUE(outcome.won) << outcome.failure;
+    EXPECT_EQ(outcome.twists, 1);
+    EXPECT_TRUE(Panels::WinPanel::winShown);
+    EXPECT_EQ(Panels::WinPanel::lastWin.stars, 1);
+}
+
+TEST_F(LevelTest, StraightRoadLevelIsWonByItsSolution)
+{
+    Open(playfixtures::straightRoad);
+    const ReplayOutcome outcome = replay.PlaySolution();
+    ASSERT_TRUE(outcome.won) << outcome.failure;
+    EXPECT_EQ(outcome.twists, 0);
+    EXPECT_EQ(Controller().stars, 4);
+}
+
+// Every shipped level, one test each, so CI names the level that stops winning.
+class ShippedLevelReplay : public LevelTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevelReplay, StoredSolutionWins)
+{
+    const Result<void> opened = replay.Open(GetParam());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    const ReplayOutcome outcome = replay.PlaySolution();
+    EXPECT_TRUE(outcome.won) << GetParam() << ": " << outcome.failure;
+}
+
+namespace {
+std::vector<std::string> ShippedLevels()
+{
+    std::vector<std::string> files;
+    const std::filesystem::path dir = LevelBuilder::ContentDir() + "/levels";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(ContentLevels, ShippedLevelReplay, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             return std::filesystem::path(param.param).stem().string();
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevelReplay);
