@@ -74,7 +74,7 @@ GameObject& CreateCubelet(int planet, Transform* parent, float size)
     MeshPtr mesh = Cached({0, p.planet, Milli(size)}, [&] {
         // A thin gap between neighbours lets the layers read; the bevel is 8 % of the edge.
         const float edge = size * 0.955f;
-        return MeshBuilder::RoundedBox(Vector3(edge), edge * 0.08f, p.groundSide, 3);
+        return MeshBuilder::RoundedBox(Vector3(edge), edge * 0.08f, p.groundSide, 2);
     });
     return CreateMeshObject("Cubelet", mesh, SharedLit("Planet"), parent);
 }
