@@ -1,6 +1,8 @@
 // cubehoard-tool: developer commands over the game's files, one command class per subject.
 // Usage: cubehoard-tool COMMAND ARGS...; each command prints its own usage on bad arguments.
 #include "levels/LevelsCli.h"
+#include "tools/BundleCommand.h"
+#include "play/ReplayCommand.h"
 #include "tools/SaveCommand.h"
 
 #include <functional>
@@ -15,7 +17,10 @@ int main(int argc, char** argv)
     // New subjects (levels, bundle, ...) join here.
     const std::map<std::string, Command> commands = {
         {"save", SaveCommand::Run},
-        {"levels", [](const auto& a, auto& out, auto& err) { return RunLevelsCommand(a, out, err); }},
+        {"bundle", BundleCommand::Run},
+        {"levels", [](const auto& a, auto& out, auto& err) {
+             return !a.empty() && a[0] == "replay" ? RunReplayCommand({a.begin() + 1, a.end()}) : RunLevelsCommand(a, out, err);
+         }},
     };
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || commands.count(args[0]) == 0) {
