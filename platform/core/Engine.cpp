@@ -84,6 +84,7 @@ void ForEachRunning(const std::vector<Ref<Behaviour>>& list, F&& call)
 void Engine::Tick(float realSeconds)
 {
     Time::BeginFrame(realSeconds);
+    ObjectLifetime::MarkDueDestroys();
     RunPosted();
     SceneManager::ProcessLoads();
     RunSystems(Phase::EarlyUpdate);

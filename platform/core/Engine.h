@@ -5,7 +5,8 @@
 //   4. as many fixed steps as have accrued: FixedUpdate, then FixedStep systems (physics);
 //   5. Update; 6. routines resume; 7. LateUpdate;
 //   8. LateFrame systems (UI events), then Render systems;
-//   9. delayed destructions that are due, then the deferred-destruction flush.
+//   9. the deferred-destruction flush (delayed destructions that fell due are marked at the
+//      start of the frame, so every system of the frame sees them as going).
 #pragma once
 #include <functional>
 

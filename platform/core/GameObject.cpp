@@ -294,7 +294,7 @@ void ObjectLifetime::DestroyLater(Object& object, float gameTime)
     timedDestroys.push_back({object.GetInstanceId(), gameTime});
 }
 
-void ObjectLifetime::Flush()
+void ObjectLifetime::MarkDueDestroys()
 {
     for (size_t i = 0; i < timedDestroys.size();) {
         if (timedDestroys[i].dueTime <= Time::time) {
@@ -305,6 +305,11 @@ void ObjectLifetime::Flush()
             ++i;
         }
     }
+}
+
+void ObjectLifetime::Flush()
+{
+    MarkDueDestroys();
     // OnDestroy handlers may destroy more: loop until the queue stays empty.
     while (!destroyQueue.empty()) {
         std::vector<ObjectId> queue = std::move(destroyQueue);
@@ -351,6 +356,8 @@ void ObjectLifetime::DestroyNow(GameObject& go)
 {
     std::vector<GameObject*> subtree = Subtree(go);
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    if (refs.front().Get() == nullptr)
+        return;  // a handle that no longer resolves: nothing of it can be reached safely
     for (const Ref<GameObject>& r : refs) {
         GameObject* o = r.Get();
         if (o == nullptr)
@@ -386,8 +393,13 @@ void ObjectLifetime::DestroyNow(GameObject& go)
 void ObjectLifetime::TearDown(Scene& scene)
 {
     scene.unloading = true;
-    while (!scene.roots.empty())
-        DestroyNow(scene.roots.back()->gameObject());
+    while (!scene.roots.empty()) {
+        Transform* last = scene.roots.back();
+        DestroyNow(last->gameObject());
+        // Never spin on a root that could not be taken down.
+        if (!scene.roots.empty() && scene.roots.back() == last)
+            scene.roots.pop_back();
+    }
 }
 
 void ObjectLifetime::MoveRoot(GameObject& root, Scene& to)

@@ -15,8 +15,10 @@ struct Table {
 };
 Table& TheTable()
 {
-    static Table table;
-    return table;
+    // Never destroyed: scenes owned by other statics are torn down at exit, after this file's
+    // statics would be, and their teardown still resolves handles.
+    static Table* table = new Table;
+    return *table;
 }
 } // namespace
 

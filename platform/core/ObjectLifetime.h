@@ -17,7 +17,10 @@ public:
 
     static void MarkForDestroy(Object& object);
     static void DestroyLater(Object& object, float gameTime);
-    // Frees what Destroy marked, and what DestroyLater made due.
+    // Marks what DestroyLater made due, early in the frame, so that systems running before the
+    // flush (the physics departures) see those objects as leaving.
+    static void MarkDueDestroys();
+    // Frees what Destroy marked (and any delayed destruction that fell due since).
     static void Flush();
     static void ClearQueues();
 
