@@ -1,0 +1,28 @@
+// AudioClip construction with sane bounds.
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frames, int channels, int frequency)
+{
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::move(name);
+    clip->channelCount = std::clamp(channels, 1, 2);
+    clip->sampleRate = std::max(frequency, 1);
+    clip->frameCount = std::max(frames, 0);
+    clip->pcm.assign(size_t(clip->frameCount) * size_t(clip->channelCount), 0.0f);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
+                                                  int frequency)
+{
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::move(name);
+    clip->channelCount = std::clamp(channels, 1, 2);
+    clip->sampleRate = std::max(frequency, 1);
+    clip->frameCount = int(samples.size() / size_t(clip->channelCount));
+    samples.resize(size_t(clip->frameCount) * size_t(clip->channelCount));
+    clip->pcm = std::move(samples);
+    return clip;
+}
