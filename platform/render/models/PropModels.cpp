@@ -26,12 +26,20 @@ MaterialPtr SoftGlow(const std::string& name, const Color& color)
     return m;
 }
 
-// A flame: two nested cones pointing down, hot core inside a warm shell.
+// A flame: a hot yellow core seen through a warm orange shell, both cones pointing down. Alpha
+// blended rather than added, so the orange still reads in front of light ground.
 Mesh FlameMesh(float radius, float length)
 {
     Mesh m;
-    m.Append(MeshBuilder::Cone(radius, length, Color::Hex(0xff7a1f), 14), T(Vector3(0), Vector3(180, 0, 0)));
-    m.Append(MeshBuilder::Cone(radius * 0.55f, length * 0.6f, Color::Hex(0xfff1a0), 12), T(Vector3(0, -0.001f, 0), Vector3(180, 0, 0)));
+    m.Append(MeshBuilder::Cone(radius * 0.55f, length * 0.62f, Color(1.0f, 0.95f, 0.6f, 1.0f), 12), T(Vector3(0, -0.001f, 0), Vector3(180, 0, 0)));
+    m.Append(MeshBuilder::Cone(radius, length, Color(1.0f, 0.45f, 0.08f, 0.72f), 14), T(Vector3(0), Vector3(180, 0, 0)));
+    return m;
+}
+
+MaterialPtr FlameMaterial()
+{
+    auto m = std::make_shared<Material>("Flame", ShaderKind::Transparent);
+    m->SetColor("_EmissionColor", Color(0.25f, 0.1f, 0.0f, 1));
     return m;
 }
 
@@ -45,8 +53,8 @@ ParticleSystem& FlameParticles(GameObject& go, float scale)
     ps.startLifetime = MinMax(0.25f, 0.5f);
     ps.startSpeed = MinMax(1.2f * scale, 2.0f * scale);
     ps.startSize = MinMax(0.08f * scale, 0.16f * scale);
-    ps.startColor = Color::Hex(0xffd25a);
-    ps.startColorAlt = Color::Hex(0xff6a1f);
+    ps.startColor = Color(1.0f, 0.62f, 0.15f, 1.0f);
+    ps.startColorAlt = Color(1.0f, 0.35f, 0.05f, 1.0f);
     ps.colorOverLifetimeEnd = Color(1, 0.4f, 0.2f, 0);
     ps.sizeOverLifetimeEnd = 0.3f;
     return ps;
@@ -106,38 +114,38 @@ GameObject& CreateRocket(int planet, Transform* parent)
     // The small ready flame and the full launch flames, hidden until the game shows them.
     GameObject& tiny = GameObject::Create("tinyReadyFlame", &root.transform());
     tiny.transform().localPosition = Vector3(0, 0.08f, 0);
-    GameObject& tinyCone = CreateMeshObject("Flame", Share(FlameMesh(0.065f, 0.085f)), GlowMaterial("Flame", Color(1, 1, 1, 0.9f)), &tiny.transform());
+    GameObject& tinyCone = CreateMeshObject("Flame", Share(FlameMesh(0.065f, 0.085f)), FlameMaterial(), &tiny.transform());
     tinyCone.AddComponent<Flicker>().amount = 0.25f;
     tiny.SetActive(false);
 
     GameObject& flames = GameObject::Create("flames", &root.transform());
     flames.transform().localPosition = Vector3(0, 0.08f, 0);
-    GameObject& bigCone = CreateMeshObject("Flame", Share(FlameMesh(0.12f, 0.55f)), GlowMaterial("Flame", Color(1, 1, 1, 1)), &flames.transform());
+    GameObject& bigCone = CreateMeshObject("Flame", Share(FlameMesh(0.13f, 0.7f)), FlameMaterial(), &flames.transform());
     bigCone.AddComponent<Flicker>().amount = 0.2f;
     GameObject& sparks = GameObject::Create("Sparks", &flames.transform());
     sparks.transform().localRotation = Rotation::Euler(90, 0, 0);  // the emitter's +z points down
     FlameParticles(sparks, 1.0f);
     flames.SetActive(false);
 
+    // Launch smoke: soft clouds rolling out around the base and slowly rising.
     GameObject& smoke = GameObject::Create("Smoke", &root.transform());
-    smoke.transform().localRotation = Rotation::Euler(90, 0, 0);
+    smoke.transform().localPosition = Vector3(0, 0.1f, 0);
     auto& ps = smoke.AddComponent<ParticleSystem>();
     auto smokeMat = std::make_shared<Material>("Smoke", ShaderKind::Transparent);
     smokeMat->SetFloat("_SoftDot", 1.0f);
     ps.SetSharedMaterial(smokeMat);
-    ps.shape = ParticleShape::Cone;
-    ps.shapeAngle = 55.0f;
-    ps.shapeRadius = 0.15f;
-    ps.rateOverTime = 40.0f;
-    ps.startLifetime = MinMax(1.0f, 1.8f);
-    ps.startSpeed = MinMax(0.6f, 1.4f);
-    ps.startSize = MinMax(0.25f, 0.45f);
-    ps.startColor = Color(0.92f, 0.92f, 0.94f, 0.7f);
-    ps.startColorAlt = Color(0.75f, 0.75f, 0.8f, 0.6f);
+    ps.shape = ParticleShape::Sphere;
+    ps.shapeRadius = 0.2f;
+    ps.rateOverTime = 45.0f;
+    ps.startLifetime = MinMax(0.9f, 1.6f);
+    ps.startSpeed = MinMax(0.5f, 1.1f);
+    ps.startSize = MinMax(0.22f, 0.4f);
+    ps.startColor = Color(0.95f, 0.95f, 0.97f, 0.85f);
+    ps.startColorAlt = Color(0.72f, 0.72f, 0.78f, 0.75f);
     ps.colorOverLifetimeEnd = Color(1, 1, 1, 0);
-    ps.sizeOverLifetimeEnd = 2.4f;
-    ps.drag = 1.2f;
-    ps.gravityModifier = -0.05f;
+    ps.sizeOverLifetimeEnd = 2.6f;
+    ps.drag = 1.8f;
+    ps.gravityModifier = -0.06f;
     smoke.SetActive(false);
 
     GameObject& shadow = CreateBlobShadow(0.34f, &root.transform());
