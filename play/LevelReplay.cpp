@@ -73,7 +73,7 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     level = file;
     Engine::Reset();
     Input::Reset();
-    Loader::Reset();
+    // The Loader's record is kept: it is how the level learns its mission and start panel.
     Panels::ResetAll();
     Time::timeScale = 1.0f;
     fingerDown = false;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "play/LevelReplay.h"
+#include "play/Loader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -70,6 +71,7 @@ int RunReplayCommand(const std::vector<std::string>& args)
     for (const std::string& file : files) {
         // A player record, so the win is stored as in the game (in the scratch folder by default).
         SaveManager::CheckSaves();
+        Loader::Reset();
         LevelReplay replay;
         const auto start = std::chrono::steady_clock::now();
         Result<void> opened = replay.Open(file);

@@ -79,6 +79,7 @@ protected:
     void SetUp() override
     {
         Engine::Reset();
+        Loader::Reset();
         SaveManager::CheckSaves();
     }
     void TearDown() override
