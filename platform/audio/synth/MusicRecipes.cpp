@@ -145,7 +145,8 @@ Buffer Music(int planet)
     Reverb(mix, 0.75f, 0.35f, 0.35f);
     LowPass(mix, 9000.0f);
     Buffer out(mix.begin() + loopFrames, mix.begin() + 2 * loopFrames);
-    Normalize(out, 0.3f);
+    // Well under the effects (about 0.5): music sits behind the game.
+    Normalize(out, 0.22f);
     return out;
 }
 

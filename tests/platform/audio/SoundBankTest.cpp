@@ -40,7 +40,7 @@ const LengthCase lengthCases[] = {
     {"portal", 0.8f, 2.0f, 0.35f, 0.5f},
     {"lava", 1.0f, 2.0f, 0.35f, 0.5f},
     {"ice_crack", 0.2f, 1.0f, 0.4f, 0.6f},
-    {"music_", 10.0f, 16.0f, 0.25f, 0.31f},
+    {"music_", 10.0f, 16.0f, 0.2f, 0.23f},
 };
 
 const LengthCase* CaseFor(const std::string& name)
