@@ -5,7 +5,7 @@ set(CUBEHOARD_SKIP_DIRS "" CACHE STRING "Semicolon list of folders to leave out 
 foreach(dir platform/physics platform/nav platform/anim platform/input platform/render
             platform/ui platform/audio platform/content platform/net platform/cloud
             platform/host
-            levels progression data play mechanics ui mixedreality audio scenery)
+            levels progression data play mechanics ui mixedreality audio scenery game)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt AND NOT dir IN_LIST CUBEHOARD_SKIP_DIRS)
     add_subdirectory(${dir})
   endif()
