@@ -27,8 +27,13 @@ void Ship::Awake()
 
 void Ship::Start()
 {
-    if (GameController* gc = GameController::instance.Get())
-        gc->SetTarget(this);
+    GameController* gc = GameController::instance.Get();
+    if (gc == nullptr)
+        return;
+    gc->SetTarget(this);
+    // Only the last star opens the ship: a level without stars would never open it.
+    if (gc->StarCount() == 0 && !isReady)
+        MakeShipReady();
 }
 
 void Ship::CheckForShipToDisplay()
