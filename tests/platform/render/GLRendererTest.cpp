@@ -16,6 +16,10 @@
 
 #include <cstdlib>
 
+// Sanitizer builds: SDL and Mesa keep allocations until the process ends, which the leak checker
+// would report as failures.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 constexpr int W = 160, H = 120;
 
