@@ -66,13 +66,14 @@ public:
     // The tile is seen by the camera and a press on its centre selects it.
     bool Pressable(const GameObject& face) const;
     const LevelFile& Level() const { return level; }
+    // A screen point whose ray misses the planet (for drags and double taps).
+    Vector2 EmptyScreenPoint() const;
     static Camera* MainCamera();
     static GameController* Controller();
     static CubeMotion* Cube();
 
 private:
     bool EnsurePressable(const TileRef& place, std::string& why);
-    Vector2 EmptyScreenPoint() const;
     void HoldFinger(bool down, const Vector2& screen, bool began, bool ended);
 
     LevelFile level;

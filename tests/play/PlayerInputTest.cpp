@@ -1,0 +1,212 @@
+// The input interpreter driven by a finger: selecting tiles near their centres, swipes that twist
+// (or are refused), taps that walk, drags that turn the planet and make the astronaut dizzy,
+// double taps, two-finger turns and the tutorial's click steps.
+#include "tests/play/PlayFixtures.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "play/CharacterMovement.h"
+#include "play/CubeMotion.h"
+#include "play/Player.h"
+#include "play/PlayerInput.h"
+
+using playfixtures::LevelTest;
+
+namespace {
+PlayerInput& In() { return *PlayerInput::instance; }
+
+// The screen point of a spot on a tile, `offset` world units from its centre along the diagonal.
+Vector2 OffCentre(const GameObject& face, float offset)
+{
+    const Transform& t = face.transform();
+    const Vector3 world = t.position() + Vec3::Normalized(t.right() + t.forward()) * offset;
+    return Vector2(LevelReplay::MainCamera()->WorldToScreenPoint(world));
+}
+
+int Twists() { return LevelReplay::Controller()->twistsUsed; }
+} // namespace
+
+TEST_F(LevelTest, APressSelectsATileOnlyNearItsCentre)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    GameObject& tile = *replay.FaceAt({CubeFace::Front, 0, 1});
+    replay.Press(OffCentre(tile, 0.45f));
+    EXPECT_EQ(In().tempStartObject.Get(), &tile);
+    replay.Release();
+    EXPECT_EQ(In().tempStartObject.Get(), nullptr);
+    LogCapture log;
+    replay.Press(OffCentre(tile, 0.49f * 1.12f));
+    EXPECT_EQ(In().tempStartObject.Get(), nullptr);
+    EXPECT_TRUE(log.Contains("first touch object: "));
+    replay.Release();
+}
+
+TEST_F(LevelTest, AnEndTileCountsOnlyNearItsCentreAndASkippedTileIsRefused)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    GameObject& a = *replay.FaceAt({CubeFace::Front, 0, 0});
+    GameObject& b = *replay.FaceAt({CubeFace::Front, 0, 1});
+    GameObject& c = *replay.FaceAt({CubeFace::Front, 0, 2});
+    LogCapture log;
+    replay.Press(replay.ScreenPoint(a));
+    // Near b but 0.45 from its centre: not taken (the end threshold is 0.4).
+    replay.MoveTo(OffCentre(b, 0.45f));
+    EXPECT_TRUE(log.Contains("second touch object: "));
+    EXPECT_FALSE(In().swiped);
+    // Straight on to c, two tiles away: refused, the press stays ready.
+    replay.MoveTo(replay.ScreenPoint(c));
+    replay.Frame();
+    EXPECT_FALSE(In().swiped);
+    EXPECT_FALSE(LevelReplay::Cube()->IsCubeRotating());
+    EXPECT_EQ(LevelReplay::Cube()->GetBackwardsCount(), 0);
+    // Back to the neighbour: the twist.
+    replay.MoveTo(replay.ScreenPoint(b));
+    EXPECT_TRUE(In().swiped);
+    replay.Release();
+    ASSERT_TRUE(replay.RunUntil([] { return !LevelReplay::Cube()->IsCubeRotating(); }, 1.0f));
+    EXPECT_EQ(Twists(), 1);
+    // One twist per press: the same press cannot twist again.
+}
+
+TEST_F(LevelTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurns)
+{
+    OpenAndPlay(playfixtures::straightRoad);
+    CharacterMovement& movement = *Player::basePlayer->GetComponent<CharacterMovement>();
+    GameObject& own = *replay.FaceAt({CubeFace::Front, 1, 0});
+    replay.Press(replay.ScreenPoint(own));
+    replay.Release();
+    EXPECT_FALSE(movement.IsPlayerInMove());
+    LevelReplay::Cube()->SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), 0);
+    GameObject& next = *replay.FaceAt({CubeFace::Front, 1, 1});
+    replay.Press(replay.ScreenPoint(next));
+    replay.Release();
+    EXPECT_FALSE(movement.IsPlayerInMove());
+    ASSERT_TRUE(replay.RunUntil([] { return !LevelReplay::Cube()->IsCubeRotating(); }, 1.0f));
+    replay.Press(replay.ScreenPoint(next));
+    replay.Release();
+    EXPECT_TRUE(movement.IsPlayerInMove());
+}
+
+TEST_F(LevelTest, InputIsOffUntilTheCountdownEnds)
+{
+    Open(playfixtures::oneTwist);
+    replay.Frames(10);
+    replay.Press(replay.ScreenPoint(*replay.FaceAt({CubeFace::Front, 0, 0})));
+    for (int i = 0; i <= 8; ++i)
+        replay.MoveTo(replay.ScreenPoint(*replay.FaceAt({CubeFace::Front, 1, 0})));
+    replay.Release();
+    replay.Frames(30);
+    EXPECT_EQ(Twists(), 0);
+}
+
+TEST_F(LevelTest, DoubleTapOnEmptySpaceTurnsThePlanetToTheAstronaut)
+{
+    for (bool blockRot : {false, true}) {
+        SCOPED_TRACE(blockRot);
+        OpenAndPlay(playfixtures::oneTwist);
+        In().blockRot = blockRot;
+        const Vector2 empty = replay.EmptyScreenPoint();
+        replay.Press(empty);
+        replay.Release();
+        replay.Frames(5);
+        replay.Press(empty);
+        EXPECT_EQ(In().cubeMoving, !blockRot);
+        replay.Release();
+    }
+    // Taps further apart than the window are two single taps.
+    OpenAndPlay(playfixtures::oneTwist);
+    const Vector2 empty = replay.EmptyScreenPoint();
+    replay.Press(empty);
+    replay.Release();
+    replay.Frames(30);
+    replay.Press(empty);
+    EXPECT_FALSE(In().cubeMoving);
+    replay.Release();
+}
+
+TEST_F(LevelTest, NineFastDragFramesMakeTheAstronautStumbleOnceAndEightDoNot)
+{
+    for (int fastFrames : {8, 9}) {
+        SCOPED_TRACE(fastFrames);
+        OpenAndPlay(playfixtures::oneTwist);
+        Vector2 finger(60.0f, 120.0f);
+        replay.Press(finger);
+        replay.Frames(8);
+        LogCapture log;
+        for (int i = 0; i < fastFrames; ++i) {
+            finger.x += 51.0f;
+            replay.MoveTo(finger);
+        }
+        replay.Release();
+        EXPECT_EQ(log.Count("Player fall called"), fastFrames > 8 ? 1 : 0);
+    }
+}
+
+TEST_F(LevelTest, DraggingOnEmptySpaceTurnsThePlanetUntilAHiddenTileShows)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    GameObject& hidden = *replay.FaceAt({CubeFace::Back, 1, 1});
+    EXPECT_FALSE(replay.Pressable(hidden));
+    const Quaternion before = LevelReplay::Cube()->transform().rotation();
+    ASSERT_TRUE(replay.TurnTo({CubeFace::Back, 1, 1}).ok());
+    EXPECT_TRUE(replay.Pressable(hidden));
+    EXPECT_GT(Rotation::Angle(before, LevelReplay::Cube()->transform().rotation()), 60.0f);
+    // Places are the cube's own: turning the planet renames nothing.
+    EXPECT_EQ(replay.PlaceOf(hidden), (TileRef{CubeFace::Back, 1, 1}));
+}
+
+TEST_F(LevelTest, TwoFingersTurnThePlanetAboutTheViewAxis)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    Transform& pivot = *LevelReplay::Cube()->transform().parent();
+    const Quaternion before = pivot.rotation();
+    const Vector2 centre(270.0f, 200.0f);
+    auto fingers = [&](float degrees, bool began) {
+        const float a = degrees * Mathf::Deg2Rad;
+        const Vector2 offset(std::cos(a) * 100.0f, std::sin(a) * 100.0f);
+        Input::BeginFrame();
+        if (began) {
+            Input::TouchDown(0, centre - offset);
+            Input::TouchDown(1, centre + offset);
+        } else {
+            Input::TouchMove(0, centre - offset);
+            Input::TouchMove(1, centre + offset);
+        }
+        Input::mousePosition = centre - offset;
+        Input::SetMouseButton(0, true);
+        Engine::Tick(1.0f / 60.0f);
+    };
+    fingers(0.0f, true);
+    for (int i = 1; i <= 40; ++i)
+        fingers(static_cast<float>(i) * 3.0f, false);
+    // 120° of finger turn at the level's factor: a couple of degrees.
+    const Quaternion after = pivot.rotation();
+    EXPECT_GT(Rotation::Angle(before, after), 2.0f);
+    // About the pivot's own z axis only.
+    EXPECT_NEAR(glm::dot(after * Vec3::forward, before * Vec3::forward), 1.0f, 1e-3f);
+}
+
+TEST_F(LevelTest, ClickTutorialStepIgnoresOtherTilesAndAdvancesOnItsOwn)
+{
+    std::string text = playfixtures::straightRoad;
+    const std::string tutorial =
+        R"("tutorial": [{"inputType": "click", "clickObject": "front,1,1",
+                          "objectsToDisplay": [{"kind": "tap", "tile": "front,1,1"}]}],)";
+    text.insert(text.find("\"challenges\""), tutorial);
+    OpenAndPlay(text.c_str());
+    replay.Frame();  // the input's first frame shows the step's hints
+    ASSERT_EQ(In().playerInputTutorial.size(), 1u);
+    GameObject* hint = In().playerInputTutorial.front().objectsToDisplay.front().Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf());
+    CharacterMovement& movement = *Player::basePlayer->GetComponent<CharacterMovement>();
+    replay.Press(replay.ScreenPoint(*replay.FaceAt({CubeFace::Front, 1, 2})));
+    replay.Release();
+    EXPECT_FALSE(movement.IsPlayerInMove());
+    EXPECT_EQ(In().playerInputTutorial.size(), 1u);
+    replay.Press(replay.ScreenPoint(*replay.FaceAt({CubeFace::Front, 1, 1})));
+    replay.Release();
+    EXPECT_TRUE(movement.IsPlayerInMove());
+    EXPECT_TRUE(In().playerInputTutorial.empty());
+    EXPECT_FALSE(hint->activeSelf());
+}
