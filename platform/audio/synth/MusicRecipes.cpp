@@ -1,7 +1,7 @@
 // SoundRecipes::Music: a gentle loop per planet and one for the menus. Four bars of a slow
-// pad, a soft bass and a pentatonic melody that wanders by a seeded walk. The pattern is
-// rendered three times in a row with its echo and reverb, and the middle pass is kept: it
-// already holds the tails of the pass before it, so its end runs into its start seamlessly.
+// pad, a soft bass and a pentatonic melody that wanders by a seeded walk. Note tails that ring
+// past the end are folded onto the start, and the effects run twice round the loop, keeping
+// the second: the end runs into the start seamlessly.
 #include "platform/audio/synth/SoundRecipes.h"
 
 #include <algorithm>
@@ -128,23 +128,33 @@ Buffer Music(int planet)
     const Style& s = styles[std::clamp(planet, 0, planetCount)];
     const float beat = 60.0f / s.bpm;
     const float loop = beat * 16.0f;
-    const int loopFrames = Frames(loop);
+    const size_t loopFrames = size_t(Frames(loop));
     const std::vector<Note> notes = Compose(s, beat);
+    // One pass of the notes; whatever rings past the loop's end is folded back onto its start,
+    // where the next time round it would sound.
     Buffer pad, rest;
-    for (int pass = 0; pass < 3; ++pass)
-        SplitRender(pad, rest, s, notes, loop * float(pass));
-    const size_t total = size_t(loopFrames) * 3 + size_t(Frames(2.0f));
-    pad.resize(total, 0.0f);
-    rest.resize(total, 0.0f);
-    LowPass(pad, s.padBrightness);
-    Buffer mix(total);
-    for (size_t i = 0; i < total; ++i)
-        mix[i] = pad[i] + rest[i];
+    SplitRender(pad, rest, s, notes, 0.0f);
+    auto fold = [loopFrames](Buffer& b) {
+        b.resize(std::max(b.size(), loopFrames), 0.0f);
+        for (size_t i = loopFrames; i < b.size(); ++i)
+            b[i % loopFrames] += b[i];
+        b.resize(loopFrames);
+    };
+    fold(pad);
+    fold(rest);
+    // The effects run over the loop twice and the second time round is kept: by then the
+    // filters, echo and reverb carry the tails of the first, as they would in endless play.
+    Buffer padTwice(pad);
+    padTwice.insert(padTwice.end(), pad.begin(), pad.end());
+    LowPass(padTwice, s.padBrightness);
+    Buffer mix(loopFrames * 2);
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] = padTwice[i] + rest[i % loopFrames];
     if (s.echo > 0.0f)
         Echo(mix, beat * 0.75f, 0.35f, s.echo);
     Reverb(mix, 0.75f, 0.35f, 0.35f);
     LowPass(mix, 9000.0f);
-    Buffer out(mix.begin() + loopFrames, mix.begin() + 2 * loopFrames);
+    Buffer out(mix.begin() + std::ptrdiff_t(loopFrames), mix.end());
     // Well under the effects (about 0.5): music sits behind the game.
     Normalize(out, 0.22f);
     return out;

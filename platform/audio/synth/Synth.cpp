@@ -219,15 +219,24 @@ void AddBell(Buffer& out, float startSeconds, float hz, float gain, float decayS
     const int length = Frames(decaySeconds * 1.2f);
     Ensure(out, size_t(start + length));
     for (int p = 0; p < 5; ++p) {
-        const float f = hz * ratios[p];
-        if (f > float(sampleRate) * 0.45f)
+        const double f = double(hz) * ratios[p];
+        if (f > sampleRate * 0.45)
             continue;
-        const float tau = decaySeconds / (1.0f + float(p) * 0.9f);  // high partials die first
+        const double tau = double(decaySeconds) / (1.0 + p * 0.9);  // high partials die first
+        // A rotating phasor and a running decay factor: no sin or exp per sample.
+        const double w = 2.0 * double(pi) * f / sampleRate;
+        const double cw = std::cos(w), sw = std::sin(w);
+        const double fall = std::exp(-1.0 / (tau * sampleRate));
+        double re = 1.0, im = 0.0, env = 1.0;
+        const int attack = std::max(Frames(0.002f), 1);
         for (int i = 0; i < length; ++i) {
-            const float t = float(i) / float(sampleRate);
-            const float attack = std::min(t / 0.002f, 1.0f);
-            const float env = attack * std::exp(-t / tau) * (1.0f - float(i) / float(length));
-            out[size_t(start + i)] += std::sin(2.0f * pi * f * t) * env * levels[p] * gain;
+            const double a = i < attack ? double(i) / attack : 1.0;
+            const double tailFade = 1.0 - double(i) / length;
+            out[size_t(start + i)] += float(im * env * a * tailFade * levels[p] * gain);
+            const double nre = re * cw - im * sw;
+            im = re * sw + im * cw;
+            re = nre;
+            env *= fall;
         }
     }
 }
