@@ -2,6 +2,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 
 RectTransform* Graphic::rectTransform() const
@@ -19,5 +20,6 @@ Canvas* Graphic::canvas() const
 
 Color Graphic::drawColor() const
 {
-    return Color{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    const Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    return material != nullptr ? material->Apply(c, Time::unscaledTime) : c;
 }

@@ -3,7 +3,10 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIPainter.h"
+
+#include <memory>
 
 class Canvas;
 
@@ -19,6 +22,9 @@ public:
     // A colour the object's selectable (a button's states) multiplies in, kept apart from
     // `color` so the game's own colour changes survive the press animation.
     Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    // An effect over the colour (a blink); none when null.
+    std::shared_ptr<const UIMaterial> material;
+    // colour x tint, with the material's effect at this moment.
     Color drawColor() const;
 
     // Adds this graphic's shapes in local rectangle coordinates.

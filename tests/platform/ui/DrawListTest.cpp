@@ -156,6 +156,29 @@ TEST_F(DrawListTest, CommandsSplitByTextureAndClipAndGroupsFade)
     EXPECT_EQ(list.screenWidth, 400);
 }
 
+TEST_F(DrawListTest, BlinkMaterialPulsesTowardsItsHighlightAndBack)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& medal = MakeImage("medal", canvas.transform());
+    medal.color = Color(0.5f, 0.0f, 0.0f, 1.0f);
+    auto blink = std::make_shared<UIMaterial>();
+    blink->blinksPerSecond = 1.0f;
+    blink->strength = 0.5f;
+    medal.material = blink;
+    float lowest = 1.0f, highest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        const float g = medal.drawColor().g;
+        lowest = std::min(lowest, g);
+        highest = std::max(highest, g);
+    }
+    EXPECT_LT(lowest, 0.02f);
+    EXPECT_NEAR(highest, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(medal.drawColor().a, 1.0f);
+    medal.material = nullptr;
+    EXPECT_EQ(medal.drawColor(), medal.color);
+}
+
 TEST_F(DrawListTest, TextUsesTheGlyphAtlasAtScreenPixelSize)
 {
     if (Font::Default() == nullptr)
