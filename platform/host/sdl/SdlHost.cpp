@@ -97,7 +97,8 @@ Result<std::unique_ptr<SdlHost>> SdlHost::Open(const WindowOptions& options)
     host->window = window;
     host->context = context;
     host->esContext = es;
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    host->vsyncOn = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (options.vsync && !host->vsyncOn)
         Log::Info("window: no vsync here; frames are paced by the clock");
     auto renderer = GLRenderer::Create(reinterpret_cast<gl::Loader>(&SDL_GL_GetProcAddress), es);
     if (!renderer)
@@ -263,13 +264,12 @@ void SdlHost::Run()
     while (!quitRequested()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         Frame(dt);
-        // A frame-rate cap when the game sets one (vsync paces the rest).
-        if (Time::targetFrameRate > 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-            const double budget = 1.0 / Time::targetFrameRate;
-            if (spent < budget)
-                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
+        // The game's frame-rate cap when it sets one; otherwise vsync paces the loop, or, where
+        // there is none, 60 frames a second so an idle game does not spin a core.
+        const double budget = Time::targetFrameRate > 0 ? 1.0 / Time::targetFrameRate : (vsyncOn ? 0.0 : 1.0 / 60.0);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < budget)
+            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         const Uint64 now = SDL_GetPerformanceCounter();
         dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;

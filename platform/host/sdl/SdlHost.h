@@ -56,6 +56,7 @@ private:
     std::unique_ptr<GLRenderer> glRenderer;
     InputQueue queue;
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    bool vsyncOn = false;
     bool paused = false;
     bool quit = false;
     std::map<long long, int> fingers;

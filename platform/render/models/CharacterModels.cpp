@@ -93,7 +93,7 @@ GameObject& CreateAstronaut(Transform* parent)
     helmet.Append(MeshBuilder::Cylinder(0.007f, 0.08f, trim, 6), T(Vector3(0.075f, 0.3f, -0.03f), Vector3(0, 0, -14)));
     helmet.Append(MeshBuilder::Sphere(0.02f, accent, 10, 6), T(Vector3(0.085f, 0.34f, -0.03f)));
     Part("Helmet", std::move(helmet), suitMat, &head.transform(), Vector3(0.0f));
-    Part("Visor", MeshBuilder::Ellipsoid(Vector3(0.118f, 0.088f, 0.08f), visorColor, 22, 14), visorMat, &head.transform(),
+    Part("Visor", MeshBuilder::Ellipsoid(Vector3(0.126f, 0.084f, 0.078f), visorColor, 22, 14), visorMat, &head.transform(),
          Vector3(0, 0.118f, 0.088f));
     Mesh shine = MeshBuilder::Ellipsoid(Vector3(0.032f, 0.016f, 0.01f), Color(1, 1, 1, 1), 10, 6);
     Mesh dot = MeshBuilder::Sphere(0.009f, Color(1, 1, 1, 1), 8, 4);
