@@ -198,7 +198,12 @@ TEST_F(LoginTest, TheLogHoldsNoTicketsDeviceIdsOrBodies)
 {
     auto [id, ticket] = server.LoginDevice("secret-device-7f3a");
     ASSERT_TRUE(server.Call("UpdateUserData", {{"Data", {{"CharId", "value-9c1e"}}}}, ticket).ok());
+    // The request line is logged after the answer goes out: give the server a moment.
     std::string log = server.Log();
+    for (int i = 0; i < 200 && log.find("/Client/UpdateUserData 200") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = server.Log();
+    }
     EXPECT_NE(log.find("/Client/UpdateUserData 200"), std::string::npos) << log;
     for (const std::string& secret : {ticket, std::string("secret-device-7f3a"), std::string("value-9c1e")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
