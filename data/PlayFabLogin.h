@@ -1,0 +1,46 @@
+// The backend login state and the sign-in flows: the silent login at start-up and on scene
+// transitions (the social platform when it signs in, otherwise the device id; both create the
+// account on first use), reconciling the save file with the account, and the Apple identity
+// login and link. Every flow's feedback runs once when the attempt has ended, failed or not.
+#pragma once
+#include "platform/cloud/PlayFabClientAPI.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class PlayFabLogin {
+public:
+    using Action = std::function<void()>;
+
+    static const std::optional<std::string>& PlayFabId() { return playFabId; }
+    static const std::optional<std::string>& EntityId() { return entityId; }
+    static const std::optional<std::string>& EntityType() { return entityType; }
+    static bool ForceRelogin() { return forceRelogin; }
+    static void ForceRelogin(bool value) { forceRelogin = value; }
+
+    static void Login(Action feedback);
+    static void LoginNormal(Action feedback);
+    static void OnLoginSuccess(const PlayFab::LoginResult& result, Action feedback);
+    static void OnLoginFailure(const PlayFabError& error, Action feedback);
+    // Adopts the local record for the account, or discards it and restarts at "Start" when it
+    // belongs to another account.
+    static void CheckWithLocalSave(const PlayFab::LoginResult& result);
+    static void UnlinkDevice();
+    static void LoginOpenId(const std::string& token, Action feedback, Action failFeedback);
+    static void LinkOpenId(const std::string& token, const std::string& serviceUsed, Action Sucess,
+        std::function<void(const PlayFabError&)> Error, bool force);
+
+    // The name sent as the title display name: cut before the first space unless it leads.
+    static std::string DisplayNameFrom(const std::string& userName);
+
+    // Forgets the login state (a new run; tests).
+    static void Reset();
+
+private:
+    static void UpdateDisplayName();
+    static inline std::optional<std::string> playFabId;
+    static inline std::optional<std::string> entityId;
+    static inline std::optional<std::string> entityType;
+    static inline bool forceRelogin = false;
+};

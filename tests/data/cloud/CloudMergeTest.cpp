@@ -1,0 +1,276 @@
+// The upload and merge rules without a server: which side wins each field and level, what one
+// upload carries, which level keys a download asks for, and unreadable cloud values.
+#include "data/CloudMerge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GameSave AllSynced()
+{
+    GameSave save;
+    save.le = std::vector<Level>{};
+    return save;
+}
+
+Level MakeLevel(int id, int score, bool syncedStat, bool syncedData, std::vector<bool> flags = {true})
+{
+    Level level;
+    level.levelId = id;
+    level.score = score;
+    level.syncedStat = syncedStat;
+    level.syncedData = syncedData;
+    level.levelData.objectives = std::move(flags);
+    return level;
+}
+
+const Level* Find(const GameSave& save, int id)
+{
+    for (const Level& l : *save.le)
+        if (l.levelId == id)
+            return &l;
+    return nullptr;
+}
+
+// ---- global fields ----
+struct GlobalCase {
+    const char* name;
+    bool pendingLocal;           // charSkinSynced false before the merge
+    std::optional<std::string> cloudCharId;
+    std::string expectedAcs;
+    bool expectedSynced;
+};
+
+class GlobalFieldMerge : public ::testing::TestWithParam<GlobalCase> {};
+
+TEST_P(GlobalFieldMerge, PendingLocalWinsOtherwiseCloudWinsAndAMissingKeyIsUploaded)
+{
+    const GlobalCase& c = GetParam();
+    GameSave save = AllSynced();
+    save.acs = "astro-local";
+    save.charSkinSynced = !c.pendingLocal;
+    std::map<std::string, std::string> cloud;
+    if (c.cloudCharId.has_value())
+        cloud["CharId"] = *c.cloudCharId;
+    CloudMerge::MergeGlobalFields(save, cloud);
+    EXPECT_EQ(save.acs, c.expectedAcs);
+    EXPECT_EQ(save.charSkinSynced, c.expectedSynced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlobalFieldMerge,
+    ::testing::Values(GlobalCase{"SyncedTakesCloud", false, "astro-cloud", "astro-cloud", true},
+        GlobalCase{"PendingKeepsLocal", true, "astro-cloud", "astro-local", false},
+        GlobalCase{"CloudLacksKeyMarksForUpload", false, std::nullopt, "astro-local", false},
+        GlobalCase{"PendingAndCloudLacksKey", true, std::nullopt, "astro-local", false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CloudMergeGlobals, AFreshAccountTurnsAllSevenFlagsFalse)
+{
+    GameSave save = AllSynced();
+    CloudMerge::MergeGlobalFields(save, {});
+    EXPECT_FALSE(save.charSkinSynced || save.shipSkinSynced || save.highestLevelSynced || save.objectivesSynced ||
+                 save.unlocksSynced || save.collectionExpSynced || save.completedObjectivesSynced);
+}
+
+TEST(CloudMergeGlobals, EveryFieldTakesItsCloudValue)
+{
+    GameSave save = AllSynced();
+    CloudMerge::MergeGlobalFields(save, {{"CharId", "astro2"}, {"ShipId", "ship3"}, {"HighestReleasedLevel", "101"},
+                                            {"CollectionExperience", "420"},
+                                            {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
+                                            {"CompletedObjectives", R"({"objectives":["Stars10"]})"},
+                                            {"UnlockedItems", R"({"items":["astro1","astro2"]})"}});
+    EXPECT_EQ(save.acs, std::string("astro2"));
+    EXPECT_EQ(save.ass, std::string("ship3"));
+    EXPECT_EQ(save.exp, 420);
+    EXPECT_EQ(save.Objs, (std::vector<ObjectiveStruct>{{1, 12}}));
+    EXPECT_EQ(save.ObjsCom, (std::vector<std::string>{"Stars10"}));
+    EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "astro2"}));
+    // Same highest level as before: stays synchronised.
+    EXPECT_TRUE(save.highestLevelSynced);
+}
+
+TEST(CloudMergeGlobals, ADifferentHighestLevelIsTakenAndMarkedForItsPublicCopy)
+{
+    GameSave save = AllSynced();
+    save.hrl = 105;
+    CloudMerge::MergeGlobalFields(save, {{"HighestReleasedLevel", "203"}});
+    EXPECT_EQ(save.hrl, 203);
+    EXPECT_FALSE(save.highestLevelSynced);
+}
+
+TEST(CloudMergeGlobals, UnreadableCloudValuesKeepTheLocalOnesAndMarkThemForUpload)
+{
+    GameSave save = AllSynced();
+    save.exp = 77;
+    save.hrl = 110;
+    const std::vector<std::string> problems = CloudMerge::MergeGlobalFields(save,
+        {{"CollectionExperience", "12abc"}, {"HighestReleasedLevel", ""}, {"Objectives", "[1,2]"},
+            {"UnlockedItems", R"({"items":[3]})"}});
+    EXPECT_EQ(save.exp, 77);
+    EXPECT_EQ(save.hrl, 110);
+    EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "ship1"}));
+    EXPECT_FALSE(save.collectionExpSynced);
+    EXPECT_FALSE(save.highestLevelSynced);
+    EXPECT_FALSE(save.objectivesSynced);
+    EXPECT_FALSE(save.unlocksSynced);
+    EXPECT_EQ(problems.size(), 4u);
+}
+
+// ---- level keys ----
+TEST(CloudMergeLevels, KeysRunPlanetByPlanetUpToTheHighestLevel)
+{
+    std::vector<int> expected;
+    for (int id = 101; id <= 120; ++id)
+        expected.push_back(id);
+    expected.insert(expected.end(), {201, 202, 203});
+    EXPECT_EQ(CloudMerge::LevelKeysUpTo(203), expected);
+    EXPECT_EQ(CloudMerge::LevelKeysUpTo(101), std::vector<int>{101});
+    EXPECT_TRUE(CloudMerge::LevelKeysUpTo(0).empty());
+    EXPECT_EQ(CloudMerge::LevelKeysUpTo(99999).size(), 100u);  // never past the last level
+}
+
+// ---- level data ----
+struct LevelCase {
+    const char* name;
+    std::optional<Level> local;
+    std::optional<std::string> cloud;
+    std::optional<Level> expected;
+};
+
+class LevelDataMerge : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelDataMerge, FlagsFollowTheLevelsPendingState)
+{
+    const LevelCase& c = GetParam();
+    GameSave save = AllSynced();
+    if (c.local.has_value())
+        save.le->push_back(*c.local);
+    std::map<std::string, std::string> cloud;
+    if (c.cloud.has_value())
+        cloud["101"] = *c.cloud;
+    CloudMerge::MergeLevelData(save, {101}, cloud);
+    const Level* level = Find(save, 101);
+    ASSERT_EQ(level != nullptr, c.expected.has_value());
+    if (level != nullptr) {
+        EXPECT_EQ(*level, *c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelDataMerge,
+    ::testing::Values(
+        LevelCase{"NewFromCloud", std::nullopt, R"({"objectives":[true,false,false]})",
+            MakeLevel(101, 0, true, true, {true, false, false})},
+        LevelCase{"SyncedTakesCloudFlags", MakeLevel(101, -3000, true, true, {false, false}),
+            R"({"objectives":[true,true]})", MakeLevel(101, -3000, true, true, {true, true})},
+        LevelCase{"PendingKeepsLocalFlags", MakeLevel(101, -3000, false, false, {false, true}),
+            R"({"objectives":[true,true]})", MakeLevel(101, -3000, false, false, {false, true})},
+        LevelCase{"MissingInCloudUploadsBoth", MakeLevel(101, -3000, true, true), std::nullopt,
+            MakeLevel(101, -3000, false, false)},
+        LevelCase{"MissingInCloudPendingLeftAlone", MakeLevel(101, -3000, true, false), std::nullopt,
+            MakeLevel(101, -3000, true, false)},
+        LevelCase{"UnreadableCloudIsUploadedAgain", MakeLevel(101, -3000, true, true), R"({"objectives":"x"})",
+            MakeLevel(101, -3000, false, false)},
+        LevelCase{"NeitherSide", std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- statistics ----
+struct StatCase {
+    const char* name;
+    std::optional<Level> local;
+    int cloudValue;
+    std::optional<Level> expected;
+};
+
+class StatisticMerge : public ::testing::TestWithParam<StatCase> {};
+
+TEST_P(StatisticMerge, PendingNegativeResultsStayOtherwiseTheCloudReplaces)
+{
+    const StatCase& c = GetParam();
+    GameSave save = AllSynced();
+    if (c.local.has_value())
+        save.le->push_back(*c.local);
+    CloudMerge::MergeStatistics(save, {{"101", c.cloudValue}});
+    const Level* level = Find(save, 101);
+    ASSERT_EQ(level != nullptr, c.expected.has_value());
+    if (level != nullptr) {
+        EXPECT_EQ(*level, *c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatisticMerge,
+    ::testing::Values(StatCase{"BetterCloudReplacesSynced", MakeLevel(101, -5000, true, true), -2000,
+                          MakeLevel(101, -2000, true, true)},
+        StatCase{"WorseCloudReplacesSynced", MakeLevel(101, -2000, true, false), -5000, MakeLevel(101, -5000, true, false)},
+        StatCase{"PendingNegativeStays", MakeLevel(101, -5000, false, true), -2000, MakeLevel(101, -5000, false, true)},
+        StatCase{"PendingWithoutResultTakesCloud", MakeLevel(101, 0, false, true), -2000, MakeLevel(101, -2000, true, true)},
+        StatCase{"NoLocalRecordIgnored", std::nullopt, -2000, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CloudMergeStatistics, NamesThatAreNotLevelIdsAreReportedAndSkipped)
+{
+    GameSave save = AllSynced();
+    save.le->push_back(MakeLevel(101, -5000, true, true));
+    const auto problems = CloudMerge::MergeStatistics(save, {{"score", -1}, {"101x", -1}});
+    EXPECT_EQ(problems.size(), 2u);
+    EXPECT_EQ(Find(save, 101)->score, -5000);
+}
+
+// ---- uploads ----
+TEST(CloudUpload, AllGlobalsPendingAndTwelveLevelsCarrySevenKeysAndThreeLevels)
+{
+    GameSave save = AllSynced();
+    save.charSkinSynced = save.shipSkinSynced = save.highestLevelSynced = save.objectivesSynced = false;
+    save.unlocksSynced = save.collectionExpSynced = save.completedObjectivesSynced = false;
+    std::vector<Level> levels;
+    for (int day = 1; day <= 12; ++day)
+        levels.push_back(MakeLevel(100 + day, -1000 * day, false, false));
+    const CloudMerge::DataUpload upload = CloudMerge::BuildDataUpload(save, levels, 10);
+    EXPECT_EQ(upload.data.size(), 10u);
+    EXPECT_EQ(upload.packageLevelIds, (std::vector<int>{101, 102, 103}));
+    EXPECT_EQ(upload.data.at("HighestReleasedLevel"), "101");
+    EXPECT_EQ(upload.data.at("UnlockedItems"), R"({"items":["astro1","ship1"]})");
+    EXPECT_EQ(upload.data.at("101"), R"({"objectives":[true]})");
+}
+
+TEST(CloudUpload, OnlyLevelsPendingFillTheWholePackage)
+{
+    std::vector<Level> levels;
+    for (int day = 1; day <= 12; ++day)
+        levels.push_back(MakeLevel(100 + day, -1000, false, false));
+    const CloudMerge::DataUpload upload = CloudMerge::BuildDataUpload(AllSynced(), levels, 10);
+    EXPECT_EQ(upload.data.size(), 10u);
+    EXPECT_EQ(upload.packageLevelIds.size(), 10u);
+    EXPECT_TRUE(CloudMerge::BuildDataUpload(AllSynced(), {}, 10).data.empty());
+}
+
+TEST(CloudUpload, StatisticsSendOnlyResultsButMarkTheWholePackage)
+{
+    std::vector<Level> levels = {MakeLevel(101, -3045, false, true), MakeLevel(102, 0, false, true)};
+    const CloudMerge::StatsUpload upload = CloudMerge::BuildStatsUpload(levels, 10);
+    EXPECT_EQ(upload.statistics, (std::vector<std::pair<std::string, int>>{{"101", -3045}}));
+    EXPECT_EQ(upload.packageLevelIds, (std::vector<int>{101, 102}));
+}
+
+TEST(CloudUpload, MarkingFindsLevelsByIdInTheRecordOfTheAnswer)
+{
+    GameSave save = AllSynced();
+    save.le->push_back(MakeLevel(102, -1, false, false));
+    CloudMerge::MarkDataSynced(save, {101, 102});
+    CloudMerge::MarkStatsSynced(save, {101});
+    EXPECT_TRUE(Find(save, 102)->syncedData);
+    EXPECT_FALSE(Find(save, 102)->syncedStat);
+}
+
+TEST(CloudLevelData, JsonRoundTripAndShapeChecks)
+{
+    LevelData data;
+    data.objectives = std::vector<bool>{true, false};
+    EXPECT_EQ(CloudMerge::LevelDataJson(data), R"({"objectives":[true,false]})");
+    EXPECT_EQ(CloudMerge::ParseLevelData(R"( { "objectives" : [ true , false ] } )"), data);
+    EXPECT_EQ(CloudMerge::ParseLevelData(R"({"objectives":null})"), LevelData{});
+    for (const char* bad : {"", "[]", R"({"objectives":[1]})", R"({"other":[]})", "{"})
+        EXPECT_FALSE(CloudMerge::ParseLevelData(bad).has_value()) << bad;
+}
+
+} // namespace
