@@ -3,6 +3,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 AudioSource::AudioSource() : sourceId(AudioMixer::Main().CreateSource())
 {
@@ -31,6 +33,10 @@ void AudioSource::Sync()
 
 void AudioSource::Play()
 {
+    if (!isActiveAndEnabled()) {
+        Log::Warning("AudioSource on '" + name() + "': cannot play while disabled; enable it first");
+        return;
+    }
     AudioMixer& mixer = AudioMixer::Main();
     Audio::Install();
     if (mainVoice != 0)
@@ -64,8 +70,10 @@ void AudioSource::UnPause()
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale)
 {
-    if (!isActiveAndEnabled())
+    if (!isActiveAndEnabled()) {
+        Log::Warning("AudioSource on '" + name() + "': cannot play a one-shot while disabled; enable it first");
         return;
+    }
     Audio::Install();
     Sync();
     AudioMixer::Main().PlayVoice(sourceId, oneShot, volumeScale, false, true);

@@ -1,7 +1,8 @@
 // AudioSource: plays clips for a scene object: its own clip (Play, Stop, Pause, looping,
 // started when enabled if playOnAwake) and any number of one-shots over it (PlayOneShot).
 // Routed to a mixer group; volume, pitch and mute follow changes at once, one-shots included.
-// Disabling or destroying the source silences everything it plays.
+// Disabling or destroying the source silences everything it plays; a disabled source does not
+// start (a warning says so).
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"

@@ -197,7 +197,7 @@ void BaseInputModule::CancelPointer(PointerEventData& data)
 
 void BaseInputModule::OnDisable()
 {
+    // Entries stay: a handler may switch the module off while ProcessPointer still holds one.
     for (auto& [id, data] : pointers)
         CancelPointer(data);
-    pointers.clear();
 }

@@ -166,7 +166,8 @@ void Text::Populate(UIPainter& painter)
     const float blockHeight = glyphHeight + float(lines.size() - 1) * lineHeight;
     const float top = r.y + r.height - (r.height - blockHeight) * AnchorFractionFromTop(alignment);
 
-    const int pixelSize = std::max(1, int(std::lround(size * painter.pixelsPerUnit())));
+    // The atlas rasterises up to 512 pixels; larger text is drawn from that size, scaled.
+    const int pixelSize = std::clamp(int(std::lround(size * painter.pixelsPerUnit())), 1, 512);
     const float k = size / float(pixelSize);  // glyph pixels to local units
     const Color c = drawColor();
     const auto& atlas = f->atlas();

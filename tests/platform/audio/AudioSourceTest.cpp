@@ -5,6 +5,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineTest.h"
 
@@ -126,6 +127,13 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheObjectSilencesItsSounds)
     EXPECT_EQ(AudioMixer::Main().PlayingVoiceCount(), 3);
     a.gameObject().SetActive(false);
     EXPECT_EQ(AudioMixer::Main().PlayingVoiceCount(), 1);
+    {
+        LogCapture log;
+        a.PlayOneShot(Tone(1.0f));
+        a.Play();
+        EXPECT_EQ(log.Count("while disabled"), 2);
+        EXPECT_EQ(AudioMixer::Main().PlayingVoiceCount(), 1);
+    }
     Destroy(b.gameObject());
     Frame();
     EXPECT_EQ(AudioMixer::Main().PlayingVoiceCount(), 0);

@@ -93,6 +93,23 @@ TEST_F(ButtonTest, DisabledButtonOnTopSwallowsTheTap)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, AClickMaySwitchOffTheEventSystemAndDestroyTheButton)
+{
+    Button* play = GameObject::Find("Play")->GetComponent<Button>();
+    GameObject* system = GameObject::Find("EventSystem");
+    play->onClick.AddListener([system, play] {
+        system->SetActive(false);
+        Destroy(play->gameObject());
+    });
+    Tap(CenterOf("Play"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GameObject::Find("Play"), nullptr);
+    system->SetActive(true);
+    MouseFrame({200, 150}, true);
+    MouseFrame({200, 150}, false);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, TouchesClickLikeTheMouse)
 {
     const Vector2 center = CenterOf("Play");
