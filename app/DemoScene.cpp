@@ -4,6 +4,7 @@
 // it: '*' a star, 'A' the astronaut, 'R' the rocket, 'B' a road block, 'M' a tap marker.
 #include "app/DemoScene.h"
 
+#include "app/DemoHud.h"
 #include "app/DemoPlanetControl.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -148,6 +149,8 @@ void DemoScene::Build(Scene& scene, int planet)
                 }
             }
     }
+
+    DemoHud::Build(palette.planet, 3);
 
     auto& control = camObj.AddComponent<DemoPlanetControl>();
     control.planet = &root.transform();

@@ -7,8 +7,11 @@
 #include "platform/core/SceneManager.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/sdl/SdlHost.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Overlay.h"
 #include "platform/services/Device.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/ui/UI.h"
 
 #include <cstdio>
 #include <string>
@@ -36,6 +39,19 @@ void LoadFirstScene(const std::string& level)
     }
     SceneManager::LoadScene(DemoScene::name);
 }
+// Pointers reach world-space canvases along the main camera's ray.
+void ConnectUi()
+{
+    UI::SetScreenRayProvider([](const Vector2& screen, Vector3& origin, Vector3& direction) {
+        const Camera* cam = Camera::main();
+        if (cam == nullptr)
+            return false;
+        const Ray ray = cam->ScreenPointToRay(screen);
+        origin = ray.origin;
+        direction = ray.direction;
+        return true;
+    });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +69,7 @@ int main(int argc, char** argv)
     if (!o.dataDir.empty())
         DataFolder::SetPath(o.dataDir);
 
+    ConnectUi();
     if (o.headless) {
         HeadlessHost host({o.width, o.height, 1.0f / 60.0f});
         LoadFirstScene(o.level);
@@ -70,6 +87,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cubehoard: %s\n", host.error().c_str());
         return 1;
     }
+    // The UI's picture goes over the 3D scene every frame.
+    Overlay::SetSource([] {
+        static UIDrawList list;
+        UI::BuildDrawList(list);
+        return &list;
+    });
     LoadFirstScene(o.level);
     int status = 0;
     if (!o.screenshot.empty()) {
@@ -92,6 +115,7 @@ int main(int argc, char** argv)
     } else {
         (*host)->Run();
     }
+    Overlay::SetSource(nullptr);
     Engine::Reset();
     host->reset();
     return status;
