@@ -66,6 +66,8 @@ void Button::ApplyLook(bool instant)
     }
     if (Graphic* g = targetGraphic.Get()) {
         g->tint = shownTint;
+        // Disabled buttons look flat and grey whatever their colour.
+        g->saturation = IsInteractable() ? 1.0f : 0.1f;
         if (auto* image = dynamic_cast<Image*>(g)) {
             image->pressAmount = shownPress;
             image->flat = !IsInteractable();

@@ -5,6 +5,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 RectTransform* Graphic::rectTransform() const
 {
     return dynamic_cast<RectTransform*>(&transform());
@@ -20,6 +22,11 @@ Canvas* Graphic::canvas() const
 
 Color Graphic::drawColor() const
 {
-    const Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    if (saturation < 1.0f) {
+        const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        const float s = std::max(saturation, 0.0f);
+        c = Color{grey + (c.r - grey) * s, grey + (c.g - grey) * s, grey + (c.b - grey) * s, c.a};
+    }
     return material != nullptr ? material->Apply(c, Time::unscaledTime) : c;
 }

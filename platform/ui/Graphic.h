@@ -22,9 +22,11 @@ public:
     // A colour the object's selectable (a button's states) multiplies in, kept apart from
     // `color` so the game's own colour changes survive the press animation.
     Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    // 1 full colour, 0 grey; a button that is not interactable greys its graphic this way.
+    float saturation = 1.0f;
     // An effect over the colour (a blink); none when null.
     std::shared_ptr<const UIMaterial> material;
-    // colour x tint, with the material's effect at this moment.
+    // colour x tint at the saturation, with the material's effect at this moment.
     Color drawColor() const;
 
     // Adds this graphic's shapes in local rectangle coordinates.

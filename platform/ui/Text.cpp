@@ -171,19 +171,24 @@ void Text::Populate(UIPainter& painter)
     const float k = size / float(pixelSize);  // glyph pixels to local units
     const Color c = drawColor();
     const auto& atlas = f->atlas();
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
-        const float baseline = top - f->ascent() * size - float(li) * lineHeight;
-        float x = r.x + (r.width - line.width) * AnchorFractionX(alignment);
-        for (size_t i = line.begin; i < line.end; ++i) {
-            const uint32_t cp = cps[i];
-            if (i > line.begin)
-                x += f->Kerning(cps[i - 1], cp) * size;
-            const Font::Glyph& g = f->GetGlyph(cp, pixelSize);
-            if (g.visible)
-                painter.TexturedQuad(Rect{x + g.x0 * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k},
-                                     g.uv, atlas, c, true);
-            x += f->Advance(cp) * size;
+    auto drawLines = [&](const Vector2& offset, const Color& colour) {
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const Line& line = lines[li];
+            const float baseline = top - f->ascent() * size - float(li) * lineHeight + offset.y;
+            float x = r.x + (r.width - line.width) * AnchorFractionX(alignment) + offset.x;
+            for (size_t i = line.begin; i < line.end; ++i) {
+                const uint32_t cp = cps[i];
+                if (i > line.begin)
+                    x += f->Kerning(cps[i - 1], cp) * size;
+                const Font::Glyph& g = f->GetGlyph(cp, pixelSize);
+                if (g.visible)
+                    painter.TexturedQuad(Rect{x + g.x0 * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k},
+                                         g.uv, atlas, colour, true);
+                x += f->Advance(cp) * size;
+            }
         }
-    }
+    };
+    if (shadowColor.a > 0.0f)
+        drawLines(shadowOffset, Color{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a});
+    drawLines(Vector2(0.0f), c);
 }

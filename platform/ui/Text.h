@@ -27,6 +27,9 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A drop shadow under the letters (titles on bright panels); alpha 0 turns it off.
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2 shadowOffset{2.0f, -2.0f};
 
     // One laid-out line: code points [begin, end) and its width in local units.
     struct Line {

@@ -155,6 +155,10 @@ TEST_F(ButtonTest, PressedLookSqueezesTheLipAndDisabledLooksFlat)
     Frames(20);
     EXPECT_TRUE(image->flat);
     EXPECT_NEAR(image->tint.r, play->colors.disabledColor.r, 1e-3f);
+    // Grey whatever its own colour.
+    image->color = Color(1.0f, 0.6f, 0.0f);
+    const Color shown = image->drawColor();
+    EXPECT_NEAR(shown.r, shown.b, 0.1f);
 }
 
 class EventOrderTest : public support::UITest {};
