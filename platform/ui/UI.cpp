@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -15,12 +16,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 int systemId = 0;
 UI::ScreenRay screenRay;
 
 struct WalkState {
+    // How far a pressed button's face has moved its content, in world units.
+    Vector3 contentShift{0.0f};
     float alpha = 1.0f;
     bool blocks = true;
     bool clipEnabled = false;
@@ -75,8 +79,18 @@ void Walk(Transform& t, WalkState state, bool isRoot, const std::function<void(c
         v.clipEnabled = state.clipEnabled;
         v.clip = state.clip;
         v.masks = &state.masks;
+        v.contentShift = state.contentShift;
         visit(v);
     }
+    // What sits on a button with a lip rides on its face: centred on the raised face at rest,
+    // pushed down with it when pressed.
+    if (rt != nullptr)
+        if (Image* face = go.GetComponent<Image>(); face != nullptr && face->enabled() && !face->flat &&
+                                                    face->sprite.lipHeight > 0.0f && face->sprite.shape != SpriteShape::Icon) {
+            const float lip = std::clamp(face->sprite.lipHeight, 0.0f, rt->rect().height * 0.5f);
+            const float press = std::clamp(face->pressAmount, 0.0f, 1.0f);
+            state.contentShift += rt->TransformVector(Vector3(0.0f, lip * (0.5f - press), 0.0f));
+        }
     // Index loop over a copy: a visit must not change the hierarchy, but be safe if it does.
     const std::vector<Transform*> children = t.Children();
     for (Transform* child : children)
@@ -202,7 +216,9 @@ void BuildDrawList(UIDrawList& list)
                 return;
             if (v.clipEnabled && !world && (v.clip.width <= 0 || v.clip.height <= 0))
                 return;
-            const Matrix4 m = rt->localToWorldMatrix();
+            Matrix4 m = rt->localToWorldMatrix();
+            if (v.contentShift != Vector3(0.0f))
+                m = glm::translate(Matrix4(1.0f), v.contentShift) * m;
             float scale = PixelScale(m);
             if (world)
                 scale *= canvas->worldPixelsPerUnit;

@@ -48,6 +48,8 @@ struct GraphicVisit {
     bool clipEnabled = false;
     UIRectInt clip;
     const std::vector<RectTransform*>* masks = nullptr;
+    // Drawn moved by this (world units): content riding on a pressed button's face.
+    Vector3 contentShift{0.0f};
 };
 void VisitGraphics(Canvas& canvas, const std::function<void(const GraphicVisit&)>& visit);
 

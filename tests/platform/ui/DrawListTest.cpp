@@ -156,6 +156,35 @@ TEST_F(DrawListTest, CommandsSplitByTextureAndClipAndGroupsFade)
     EXPECT_EQ(list.screenWidth, 400);
 }
 
+TEST_F(DrawListTest, ContentRidesOnAPressedButtonsFace)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& face = MakeImage("button", canvas.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 60}});
+    face.sprite = Sprite::Rounded(10, 12);
+    auto texture = std::make_shared<UITexture>();
+    texture->width = texture->height = 1;
+    texture->pixels.assign(4, 255);
+    Image& icon = MakeImage("icon", face.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}});
+    icon.sprite = Sprite::FromTexture(texture);
+    auto iconCentreY = [&] {
+        UIDrawList list;
+        UI::BuildDrawList(list);
+        float lo = 1e9f, hi = -1e9f;
+        for (const UIDrawCommand& c : list.commands)
+            if (c.textureId == texture->id)
+                for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+                    lo = std::min(lo, list.vertices[list.indices[i]].position.y);
+                    hi = std::max(hi, list.vertices[list.indices[i]].position.y);
+                }
+        return (lo + hi) * 0.5f;
+    };
+    EXPECT_NEAR(iconCentreY(), 156.0f, 0.01f);  // on the raised face, half a lip up
+    face.pressAmount = 1.0f;
+    EXPECT_NEAR(iconCentreY(), 144.0f, 0.01f);  // pushed down with it
+    face.flat = true;
+    EXPECT_NEAR(iconCentreY(), 150.0f, 0.01f);  // no lip, no shift
+}
+
 TEST_F(DrawListTest, BlinkMaterialPulsesTowardsItsHighlightAndBack)
 {
     Canvas& canvas = MakeCanvas();
