@@ -113,13 +113,8 @@ float PixelScale(const Matrix4& m)
     return std::sqrt(std::fabs(det));
 }
 
-bool CanvasPlanePoint(const RectTransform& rt, const Vector2& screen, Vector3& world)
+bool RayPlanePoint(const RectTransform& rt, const Vector3& origin, const Vector3& direction, Vector3& world)
 {
-    if (!screenRay)
-        return false;
-    Vector3 origin(0.0f), direction(0.0f);
-    if (!screenRay(screen, origin, direction))
-        return false;
     const Vector3 normal = rt.forward();
     const float denom = glm::dot(normal, direction);
     if (std::fabs(denom) < 1e-6f)
@@ -129,6 +124,46 @@ bool CanvasPlanePoint(const RectTransform& rt, const Vector2& screen, Vector3& w
         return false;
     world = origin + direction * t;
     return true;
+}
+
+bool CanvasPlanePoint(const RectTransform& rt, const Vector2& screen, Vector3& world)
+{
+    if (!screenRay)
+        return false;
+    Vector3 origin(0.0f), direction(0.0f);
+    if (!screenRay(screen, origin, direction))
+        return false;
+    return RayPlanePoint(rt, origin, direction, world);
+}
+
+// The graphics of one canvas under a world point, topmost first, appended to `results`.
+void HitsInCanvas(Canvas& canvas, const Vector3& world, const Vector2& screenPosition,
+                  std::vector<RaycastResult>& results)
+{
+    std::vector<RaycastResult> hits;
+    UI::VisitGraphics(canvas, [&](const UI::GraphicVisit& v) {
+        Graphic* g = v.graphic;
+        if (!g->raycastTarget || !v.blocksRaycasts)
+            return;
+        RectTransform* rt = g->rectTransform();
+        if (rt == nullptr || !rt->ContainsWorldPoint(world))
+            return;
+        for (RectTransform* mask : *v.masks)
+            if (!mask->ContainsWorldPoint(world))
+                return;
+        if (!g->IsRaycastLocationValid(world))
+            return;
+        RaycastResult hit;
+        hit.gameObject = &g->gameObject();
+        hit.graphic = g;
+        hit.worldPosition = world;
+        hit.screenPosition = screenPosition;
+        hits.push_back(hit);
+    });
+    for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
+        h->order = int(results.size());
+        results.push_back(*h);
+    }
 }
 
 bool WorldPointForCanvas(Canvas& canvas, const Vector2& screen, Vector3& world)
@@ -237,34 +272,23 @@ std::vector<RaycastResult> Raycast(const Vector2& screenPosition)
     std::vector<RaycastResult> results;
     auto canvases = Canvas::RootCanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* canvas = *it;
         Vector3 world(0.0f);
-        if (!WorldPointForCanvas(*canvas, screenPosition, world))
-            continue;
-        std::vector<RaycastResult> hits;
-        VisitGraphics(*canvas, [&](const GraphicVisit& v) {
-            Graphic* g = v.graphic;
-            if (!g->raycastTarget || !v.blocksRaycasts)
-                return;
-            RectTransform* rt = g->rectTransform();
-            if (rt == nullptr || !rt->ContainsWorldPoint(world))
-                return;
-            for (RectTransform* mask : *v.masks)
-                if (!mask->ContainsWorldPoint(world))
-                    return;
-            if (!g->IsRaycastLocationValid(world))
-                return;
-            RaycastResult hit;
-            hit.gameObject = &g->gameObject();
-            hit.graphic = g;
-            hit.worldPosition = world;
-            hit.screenPosition = screenPosition;
-            hits.push_back(hit);
-        });
-        for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
-            h->order = int(results.size());
-            results.push_back(*h);
-        }
+        if (WorldPointForCanvas(**it, screenPosition, world))
+            HitsInCanvas(**it, world, screenPosition, results);
+    }
+    return results;
+}
+
+std::vector<RaycastResult> RaycastRay(const Vector3& origin, const Vector3& direction)
+{
+    std::vector<RaycastResult> results;
+    auto canvases = Canvas::RootCanvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        RectTransform* rt = canvas->rectTransform();
+        Vector3 world(0.0f);
+        if (canvas->renderMode == RenderMode::WorldSpace && rt != nullptr && RayPlanePoint(*rt, origin, direction, world))
+            HitsInCanvas(*canvas, world, Vector2(0.0f), results);
     }
     return results;
 }

@@ -30,6 +30,10 @@ void BuildDrawList(UIDrawList& list);
 // CanvasGroups with blocksRaycasts off and points outside a RectMask2D are skipped.
 std::vector<RaycastResult> Raycast(const Vector2& screenPosition);
 
+// The graphics of world-space canvases a ray meets, topmost first (a pointer that is not on
+// the screen, such as the glasses' wand).
+std::vector<RaycastResult> RaycastRay(const Vector3& origin, const Vector3& direction);
+
 // A screen point in `rect`'s local space; false when it cannot be mapped (a world-space
 // canvas seen edge-on, or no camera ray provider).
 bool ScreenPointToLocalPoint(const RectTransform& rect, const Vector2& screenPosition, Vector2& local);

@@ -117,6 +117,13 @@ TEST_F(RaycastTest, WorldCanvasIsHitThroughTheCameraRay)
     EXPECT_EQ(NamesAt({390, 150}), (std::vector<std::string>{"panel"}));  // 1.9 units right
     EXPECT_TRUE(NamesAt({200, 260}).empty());                             // 1.1 units up
     UI::SetScreenRayProvider(nullptr);
+    // A pointer with its own ray (the wand) reaches the board without the screen.
+    EXPECT_TRUE(UI::RaycastRay(Vector3(3.0f, 0.0f, 0.0f), Vector3(0, 0, 1)).empty());  // passes beside the board
+    const auto hits = UI::RaycastRay(Vector3(1.5f, 0.5f, 0.0f), Vector3(0, 0, 1));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject->name, "panel");
+    EXPECT_NEAR(hits[0].worldPosition.x, 1.5f, 1e-4f);
+    EXPECT_TRUE(UI::RaycastRay(Vector3(0, 0, 0), Vector3(0, 0, -1)).empty());  // facing away
 }
 
 } // namespace
