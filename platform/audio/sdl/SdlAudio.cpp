@@ -11,11 +11,12 @@
 #include <string>
 
 namespace {
+// Written before the device is unpaused, read only by its thread afterwards.
 int deviceRate = 48000;
 
-void PullAtRate(void* user, Uint8* stream, int bytes)
+// SDL's audio thread asks for the next block: 32-bit float stereo, so 8 bytes a frame.
+void Pull(void* /*user*/, Uint8* stream, int bytes)
 {
-    (void)user;
     AudioMixer::Main().Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)), deviceRate);
 }
 
@@ -58,7 +59,7 @@ bool Start()
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;  // about 21 ms: low enough for taps to feel immediate
-    want.callback = PullAtRate;
+    want.callback = Pull;
     SDL_AudioSpec have{};
     // Only the rate may differ: the mixer resamples; format and channels must be ours.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
