@@ -24,9 +24,11 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height (MatchWidthOrHeight only)
     float constantScaleFactor = 1.0f;  // ConstantPixelSize only
-    // World space: roughly how many screen pixels one canvas unit covers, so curves and text
-    // are tessellated and rasterised finely enough.
-    float worldPixelsPerUnit = 1.0f;
+    // World space: roughly how many screen pixels one world unit covers where the canvas is
+    // seen (a phone held at arm's length sees a 1-unit board at about 200 pixels), so curves
+    // and text are tessellated and rasterised finely enough. The canvas's own scale is applied
+    // on top, so a 1000-unit-wide canvas scaled by 0.004 gets 0.8 pixels per canvas unit.
+    float worldPixelsPerUnit = 200.0f;
 
     // Reference units to screen pixels (screen-space canvases), as of the last update.
     float scaleFactor() const { return currentScale; }
