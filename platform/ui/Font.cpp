@@ -16,6 +16,35 @@
 #define CUBEHOARD_DATA_DIR "data"
 #endif
 
+namespace {
+uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at)
+{
+    return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | uint32_t(d[at + 3]);
+}
+
+// stb_truetype trusts the file's offsets; check that the header and every table it names lie
+// inside the data before handing it over.
+bool LooksLikeFont(const std::vector<uint8_t>& d)
+{
+    if (d.size() < 12)
+        return false;
+    const uint32_t tag = ReadU32(d, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */)
+        return false;
+    const size_t tables = size_t(d[4]) << 8 | d[5];
+    if (tables == 0 || 12 + tables * 16 > d.size())
+        return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t entry = 12 + i * 16;
+        const uint64_t offset = ReadU32(d, entry + 8);
+        const uint64_t length = ReadU32(d, entry + 12);
+        if (offset + length > d.size())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 struct Font::Impl {
     std::vector<uint8_t> data;
     stbtt_fontinfo info{};
@@ -57,7 +86,7 @@ Result<std::shared_ptr<Font>> Font::FromMemory(std::vector<uint8_t> data, std::s
     font->impl->data = std::move(data);
     font->fontName = std::move(name);
     auto& impl = *font->impl;
-    if (impl.data.size() < 12)
+    if (!LooksLikeFont(impl.data))
         return Error{"font: " + font->fontName + " is not a TrueType font"};
     const int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset))
@@ -69,10 +98,10 @@ Result<std::shared_ptr<Font>> Font::FromMemory(std::vector<uint8_t> data, std::s
     font->descentEm = float(descent) * impl.emScale;
     font->lineGapEm = float(gap) * impl.emScale;
     font->atlasTexture = std::make_shared<UITexture>();
-    font->atlasTexture->width = atlasSize;
-    font->atlasTexture->height = atlasSize;
+    font->atlasTexture->width = font->atlasSize;
+    font->atlasTexture->height = font->atlasSize;
     font->atlasTexture->format = UITextureFormat::A8;
-    font->atlasTexture->pixels.assign(size_t(atlasSize) * atlasSize, 0);
+    font->atlasTexture->pixels.assign(size_t(font->atlasSize) * size_t(font->atlasSize), 0);
     LiveFonts().push_back(font);
     return font;
 }
@@ -119,7 +148,10 @@ void Font::BeginFrame()
     if (!full)
         return;
     glyphs.clear();
-    std::fill(atlasTexture->pixels.begin(), atlasTexture->pixels.end(), uint8_t(0));
+    atlasSize = std::min(atlasSize * 2, maxAtlasSize);
+    atlasTexture->width = atlasSize;
+    atlasTexture->height = atlasSize;
+    atlasTexture->pixels.assign(size_t(atlasSize) * size_t(atlasSize), 0);
     atlasTexture->MarkChanged();
     shelfX = shelfY = 1;
     shelfHeight = 0;
@@ -147,12 +179,12 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize)
         if (shelfY + h + 1 > atlasSize || w + 2 > atlasSize) {
             full = true;
         } else {
-            uint8_t* dst = atlasTexture->pixels.data() + size_t(shelfY) * atlasSize + size_t(shelfX);
+            uint8_t* dst = atlasTexture->pixels.data() + size_t(shelfY) * size_t(atlasSize) + size_t(shelfX);
             stbtt_MakeCodepointBitmap(&impl->info, dst, w, h, atlasSize, scale, scale, int(codepoint));
             atlasTexture->MarkChanged();
             glyph.visible = true;
-            glyph.uv = Rect{float(shelfX) / atlasSize, float(shelfY) / atlasSize, float(w) / atlasSize,
-                            float(h) / atlasSize};
+            const float size = float(atlasSize);
+            glyph.uv = Rect{float(shelfX) / size, float(shelfY) / size, float(w) / size, float(h) / size};
             // stb's box has y down from the baseline.
             glyph.x0 = float(x0);
             glyph.x1 = float(x1);

@@ -46,12 +46,15 @@ public:
     // first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
     const std::shared_ptr<UITexture>& atlas() const { return atlasTexture; }
-    // Called between frames: empties a full atlas so the next frame re-adds what it shows.
+    // Called between frames: a full atlas is emptied (and doubled, up to maxAtlasSize) so the
+    // next frame re-adds what it shows.
     void BeginFrame();
     // BeginFrame on every font still alive. The UI calls it before building a frame.
     static void BeginFrameAll();
 
-    static constexpr int atlasSize = 2048;
+    // Small to start with: every change re-uploads the whole atlas to the GPU.
+    static constexpr int firstAtlasSize = 1024;
+    static constexpr int maxAtlasSize = 4096;
 
 private:
     Font() = default;
@@ -60,6 +63,7 @@ private:
     std::string fontName;
     float ascentEm = 0.8f, descentEm = -0.2f, lineGapEm = 0.0f;
     std::shared_ptr<UITexture> atlasTexture;
+    int atlasSize = firstAtlasSize;
     std::unordered_map<uint64_t, Glyph> glyphs;
     int shelfX = 1, shelfY = 1, shelfHeight = 0;
     bool full = false;

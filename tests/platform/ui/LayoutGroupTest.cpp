@@ -180,3 +180,35 @@ TEST(TextLines, DecodesUtf8AndReplacesBrokenBytes)
 }
 
 } // namespace
+
+namespace {
+TEST(FontAtlas, AFullAtlasIsEmptiedAndGrownBetweenFrames)
+{
+    auto loaded = Font::Load(Font::DefaultPath());
+    if (!loaded)
+        GTEST_SKIP() << "the interface font is not in the build";
+    std::shared_ptr<Font> font = loaded.value();
+    const uint32_t before = font->atlas()->version;
+    EXPECT_TRUE(font->GetGlyph('A', 40).visible);
+    EXPECT_GT(font->atlas()->version, before);
+    // Big glyphs at many sizes until the shelves run out.
+    bool ranOut = false;
+    for (int size = 100; size < 512 && !ranOut; ++size)
+        ranOut = !font->GetGlyph('W', size).visible;
+    ASSERT_TRUE(ranOut);
+    EXPECT_EQ(font->atlas()->width, Font::firstAtlasSize);
+    font->BeginFrame();
+    EXPECT_EQ(font->atlas()->width, 2 * Font::firstAtlasSize);
+    const Font::Glyph& again = font->GetGlyph('W', 300);
+    EXPECT_TRUE(again.visible);
+    EXPECT_LE(again.uv.x + again.uv.width, 1.0f);
+    EXPECT_EQ(Font::Load("/nonexistent/font.ttf").ok(), false);
+    EXPECT_FALSE(Font::FromMemory(std::vector<uint8_t>(64, 7), "junk").ok());
+    // A real header whose table directory points past the end of the data.
+    std::vector<uint8_t> lying = {0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0};
+    lying.resize(12 + 32, 0);
+    lying[12 + 8 + 2] = 0x10;  // first table at offset 4096
+    lying[12 + 12 + 3] = 0x10;
+    EXPECT_FALSE(Font::FromMemory(lying, "lying").ok());
+}
+} // namespace
