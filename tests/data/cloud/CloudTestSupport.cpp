@@ -1,6 +1,7 @@
 // Cloud flow test support; see CloudTestSupport.h.
 #include "tests/data/cloud/CloudTestSupport.h"
 
+#include "data/FriendsPlacement.h"
 #include "data/PlayFabLogin.h"
 #include "data/SaveLoad.h"
 #include "data/SaveManager.h"
@@ -82,6 +83,8 @@ void SwitchDevice(const std::string& dataFolder)
     SaveLoad::current.reset();
     PlayFab::PlayFabClientAPI::ForgetAllCredentials();
     PlayFabLogin::Reset();
+    FriendsProgress::Reset();
+    SaveManager::nextUpdateTimeFriends = std::chrono::system_clock::time_point::min();
 }
 
 bool StartUp(int* failCode)
@@ -95,6 +98,7 @@ bool StartUp(int* failCode)
     }
     // A login that found the record belonging to another account asks for "Start" again.
     PumpIdle();
+    FriendsProgress::UpdateFriendPlacementList();
     bool ended = false;
     bool ok = false;
     SaveManager::GetStatisticsData(
@@ -122,6 +126,7 @@ void Transition()
         PumpUntil([&] { return loginDone; });
         SaveManager::SyncPlayFab();
     }
+    FriendsProgress::UpdateFriendPlacementList();
     PumpIdle();
 }
 
