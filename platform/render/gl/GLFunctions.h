@@ -16,7 +16,9 @@
     X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) X(DeleteBuffers) \
     X(EnableVertexAttribArray) X(DisableVertexAttribArray) X(VertexAttribPointer) X(VertexAttrib4f) \
     X(DrawElements) X(DrawArrays) X(GenTextures) X(BindTexture) X(TexImage2D) X(TexParameteri) \
-    X(DeleteTextures) X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(Finish)
+    X(DeleteTextures) X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(Finish) X(GetIntegerv) \
+    X(GenFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) \
+    X(DeleteFramebuffers) X(BlitFramebuffer)
 
 namespace gl {
 #define CUBEHOARD_GL_DECLARE(name) inline decltype(&::gl##name) name = nullptr;

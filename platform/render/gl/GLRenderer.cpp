@@ -134,6 +134,13 @@ struct GLRenderer::Impl {
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0;
+    // The sky is drawn into its own picture a few times a second and copied to the screen every
+    // frame: its noise and stars cost more per pixel than the whole planet under software GL.
+    GLuint skyFbo = 0, skyTex = 0;
+    int skyWidth = 0, skyHeight = 0;
+    float skyDrawnAt = -1.0f;
+    std::vector<float> skyKey;
+    bool skyCacheBroken = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<int, GpuTexture> uiTextures;
@@ -378,6 +385,72 @@ struct GLRenderer::Impl {
         (void)height;
     }
 
+    void SkyPass(const SkyBackground& sky, int width, int height)
+    {
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
+        gl::UseProgram(this->sky);
+        Uniform3(ku.top, sky.top);
+        Uniform3(ku.bottom, sky.bottom);
+        Uniform3(ku.accent, sky.accent);
+        gl::Uniform1i(ku.style, static_cast<int>(sky.style));
+        gl::Uniform1f(ku.density, sky.density);
+        gl::Uniform1f(ku.seed, sky.seed);
+        gl::Uniform1f(ku.time, Time::unscaledTime);
+        gl::Uniform2f(ku.res, static_cast<float>(width), static_cast<float>(height));
+        gl::BindVertexArray(emptyVao);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        stats->drawCalls++;
+    }
+
+    void DrawSky(const SkyBackground& sky, int width, int height, GLint screenFbo)
+    {
+        if (skyCacheBroken) {
+            SkyPass(sky, width, height);
+            return;
+        }
+        if (skyFbo == 0 || skyWidth != width || skyHeight != height) {
+            if (skyFbo == 0) {
+                gl::GenFramebuffers(1, &skyFbo);
+                gl::GenTextures(1, &skyTex);
+            }
+            gl::BindTexture(GL_TEXTURE_2D, skyTex);
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+            gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTex, 0);
+            const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+            if (!complete) {
+                Log::Warning("render: no off-screen picture for the sky; drawing it every frame");
+                skyCacheBroken = true;
+                SkyPass(sky, width, height);
+                return;
+            }
+            skyWidth = width;
+            skyHeight = height;
+            skyDrawnAt = -1.0f;
+        }
+        const std::vector<float> key{sky.top.r, sky.top.g, sky.top.b, sky.bottom.r, sky.bottom.g, sky.bottom.b, sky.accent.r, sky.accent.g,
+                                     sky.accent.b, static_cast<float>(sky.style), sky.density, sky.seed};
+        // Ten times a second is smooth enough for twinkling stars, drifting aurora and embers.
+        const float now = Time::unscaledTime;
+        if (key != skyKey || skyDrawnAt < 0.0f || now < skyDrawnAt || now - skyDrawnAt >= 0.1f) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, skyFbo);
+            gl::Viewport(0, 0, width, height);
+            SkyPass(sky, width, height);
+            skyKey = key;
+            skyDrawnAt = now;
+        }
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, skyFbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+        gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+        gl::Viewport(0, 0, width, height);
+    }
+
     void ForgetUnused()
     {
         // Every few seconds drop GPU copies nobody drew for a while (freed meshes, old UI textures).
@@ -488,6 +561,10 @@ GLRenderer::~GLRenderer()
         gl::DeleteTextures(1, &g.id);
     for (auto& [t, g] : impl->uiTextures)
         gl::DeleteTextures(1, &g.id);
+    if (impl->skyFbo != 0) {
+        gl::DeleteFramebuffers(1, &impl->skyFbo);
+        gl::DeleteTextures(1, &impl->skyTex);
+    }
     gl::DeleteProgram(impl->scene);
     gl::DeleteProgram(impl->sky);
     gl::DeleteProgram(impl->ui);
@@ -547,6 +624,8 @@ void GLRenderer::Render(int width, int height)
     gl::StencilMask(0xff);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+    GLint screenFbo = 0;
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
     Camera* cam = Camera::main();
     if (cam == nullptr) {
         std::vector<Camera*> all = Camera::allCameras();
@@ -560,24 +639,8 @@ void GLRenderer::Render(int width, int height)
     const UIDrawList* overlay = Overlay::Current();
     if (cam != nullptr) {
         const SkyBackground* skyBg = cam->GetComponent<SkyBackground>();
-        if (cam->clearFlags == CameraClearFlags::Skybox && skyBg != nullptr) {
-            gl::Disable(GL_DEPTH_TEST);
-            gl::Disable(GL_BLEND);
-            gl::Disable(GL_CULL_FACE);
-            gl::UseProgram(d.sky);
-            Uniform3(d.ku.top, skyBg->top);
-            Uniform3(d.ku.bottom, skyBg->bottom);
-            Uniform3(d.ku.accent, skyBg->accent);
-            gl::Uniform1i(d.ku.style, static_cast<int>(skyBg->style));
-            gl::Uniform1f(d.ku.density, skyBg->density);
-            gl::Uniform1f(d.ku.seed, skyBg->seed);
-            gl::Uniform1f(d.ku.time, Time::unscaledTime);
-            gl::Uniform2f(d.ku.res, static_cast<float>(width), static_cast<float>(height));
-            gl::BindVertexArray(d.emptyVao);
-            gl::DrawArrays(GL_TRIANGLES, 0, 3);
-            stats.drawCalls++;
-        }
-
+        if (cam->clearFlags == CameraClearFlags::Skybox && skyBg != nullptr)
+            d.DrawSky(*skyBg, width, height, screenFbo);
         d.viewProj = cam->viewProjectionMatrix();
         const Transform& ct = cam->transform();
         d.camPos = ct.position();

@@ -145,10 +145,12 @@ void main() {
         c += stars(px * 1.7 + 91.0, scale, uDensity * 0.6, y) * 0.5;
         // A faint band of the galaxy across the sky.
         float band = exp(-pow((vUv.y - 0.35 - vUv.x * 0.4) * 4.0, 2.0));
-        c += uTop * 1.2 * band * fbm(vUv * asp * 6.0) + vec3(0.05, 0.06, 0.12) * band;
+        // The noise only where the band shows: software GL pays for every pixel.
+        if (band > 0.02)
+            c += uTop * 1.2 * band * fbm(vUv * asp * 6.0) + vec3(0.05, 0.06, 0.12) * band;
     } else if (uStyle == 1) {
         c += stars(px, scale, uDensity * 0.7, y);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && y > 0.4; ++i) {
             float fi = float(i);
             float centre = 0.58 + 0.11 * fi + 0.06 * sin(vUv.x * (4.0 + fi) + uTime * 0.15 + fi * 2.0) + 0.05 * (fbm(vec2(vUv.x * 3.0 + fi, uTime * 0.05)) - 0.5);
             float d = y - centre;
