@@ -60,7 +60,9 @@ Int3 RotateQuarter(const Int3& v, int axis, int dir)
     return dir > 0 ? Int3{-v.y, v.x, v.z} : Int3{v.y, -v.x, v.z};
 }
 
-CubeGeometry::CubeGeometry(int size_) : size(size_ < 1 ? 1 : size_)
+// Only odd sizes have a centre cubelet to turn layers about; any other size (which the validator
+// refuses) is modelled as 3 so that nothing reading a faulty file can index out of range.
+CubeGeometry::CubeGeometry(int size_) : size(size_ >= 1 && size_ <= 9 && size_ % 2 == 1 ? size_ : 3)
 {
     const int h = Half();
     for (int f = 0; f < CubeFaceCount; ++f) {
@@ -92,7 +94,8 @@ CubeGeometry::CubeGeometry(int size_) : size(size_ < 1 ? 1 : size_)
                 n.slot = SlotAtCubelet(s.cubelet, sides[side]);
                 n.acrossEdge = true;
                 const SlotInfo& o = slots[static_cast<size_t>(n.slot)];
-                const Int3 back = -s.normal;
+                // From the other face the way back over the edge points along our normal.
+                const Int3 back = s.normal;
                 const Int3 otherSides[4] = {o.north, o.east, -o.north, -o.east};
                 for (int k = 0; k < 4; ++k)
                     if (otherSides[k] == back)

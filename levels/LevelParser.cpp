@@ -728,9 +728,12 @@ void Reader::ReadLevel(const Json& root, LevelFile& level)
 {
     Keys(root, "", {"format", "id", "planet", "theme", "name", "size", "tiles", "astronaut", "ship", "stars",
                     "settings", "tutorial", "challenges", "solution", "devices"});
-    if (const Json* f = Member(root, "format", "", true))
-        if (auto v = Integer(*f, "format", 1, 1, "the format version"))
+    if (const Json* f = Member(root, "format", "", true)) {
+        if (f->is_number_integer() && f->get<long long>() != 1)
+            Fault("format", "unknown format version " + f->dump() + ": this game reads format 1");
+        else if (auto v = Integer(*f, "format", 1, 1, "the format version"))
             level.formatVersion = static_cast<int>(*v);
+    }
     if (const Json* f = Member(root, "id", "", true))
         if (auto v = Integer(*f, "id", 101, 520, "the level id"))
             level.id = static_cast<int>(*v);

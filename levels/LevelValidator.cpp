@@ -302,6 +302,38 @@ private:
         }
     }
 
+    // While tutorial steps remain the game takes only the gesture the current step teaches, so a
+    // stored solution must open with those gestures, in order.
+    void CheckTutorialOrder(const LevelSolution& s)
+    {
+        size_t step = 0;
+        for (size_t i = 0; i < s.actions.size() && step < level.tutorial.size(); ++i) {
+            const TutorialStep& t = level.tutorial[step];
+            const SolutionAction& a = s.actions[i];
+            if (t.inputType == TutorialInput::Display)
+                return;  // ended from outside the input; nothing to match
+            bool ok = false;
+            std::string wanted;
+            if (t.inputType == TutorialInput::Click) {
+                ok = a.kind == SolutionActionKind::Walk && t.clickObject && a.tile == *t.clickObject;
+                wanted = "a tap on " + (t.clickObject ? TileRefText(*t.clickObject) : std::string("its tile"));
+            } else if (t.inputType == TutorialInput::Swipe) {
+                for (const auto& sw : t.swipeObjects)
+                    ok = ok || (a.kind == SolutionActionKind::Twist && a.tile == sw.startObject && a.to == sw.endObject);
+                wanted = "one of its swipes";
+            } else {
+                ok = a.kind == SolutionActionKind::TurnTo;
+                wanted = "a drag (turn-to)";
+            }
+            if (!ok) {
+                Fault(At("solution.actions", i), "tutorial step " + std::to_string(step) + " waits for " + wanted +
+                                                     ", so the game would swallow this action");
+                return;
+            }
+            ++step;
+        }
+    }
+
     void CheckSolution()
     {
         if (!level.solution || !issues.empty())
@@ -313,6 +345,7 @@ private:
         if (twists != s.twists)
             Fault("solution.twists", "says " + std::to_string(s.twists) + " twist(s) but the actions make " +
                                          std::to_string(twists));
+        CheckTutorialOrder(s);
         const SolutionPlay play = Roads::Play(level, s.actions);
         if (play.failedAction >= 0)
             Fault(At("solution.actions", static_cast<size_t>(play.failedAction)), "the stored solution fails at " + play.failure);

@@ -67,6 +67,148 @@ void Lay(const OrderedJson& j, size_t indent, size_t used, std::string& out)
 
 } // namespace
 
+std::string LevelWriter::ToJson(const LevelFile& level)
+{
+    OrderedJson root = OrderedJson::object();
+    root["format"] = level.formatVersion;
+    root["id"] = level.id;
+    if (!level.theme.empty())
+        root["theme"] = level.theme;
+    if (!level.name.empty())
+        root["name"] = level.name;
+    root["size"] = level.size;
+    OrderedJson tiles = OrderedJson::array();
+    for (const auto& t : level.tiles) {
+        OrderedJson e = OrderedJson::object();
+        e["tile"] = TileRefText(t.at);
+        e["shape"] = t.shape ? std::string(1, LevelShapeLetter(*t.shape)) : std::string("none");
+        if (t.turn != 0)
+            e["turn"] = t.turn;
+        if (t.blocked)
+            e["blocked"] = true;
+        tiles.push_back(e);
+    }
+    root["tiles"] = tiles;
+    root["astronaut"] = TileRefText(level.astronaut);
+    root["ship"] = {{"tile", TileRefText(level.ship.at)}, {"flag", TileRefText(level.ship.flag)}};
+    if (!level.stars.empty()) {
+        OrderedJson stars = OrderedJson::array();
+        for (const auto& s : level.stars) {
+            OrderedJson e = OrderedJson::object();
+            e["tile"] = TileRefText(s.at);
+            if (s.kind == StarKind::High)
+                e["kind"] = "high";
+            stars.push_back(e);
+        }
+        root["stars"] = stars;
+    }
+    const LevelSettings d;
+    const LevelSettings& s = level.settings;
+    OrderedJson settings = OrderedJson::object();
+    auto number = [&](const char* key, float value, float def) {
+        if (value != def)
+            settings[key] = value;
+    };
+    number("minSwipe", s.minSwipe, d.minSwipe);
+    number("doubleTapTime", s.doubleTapTime, d.doubleTapTime);
+    if (s.blockRot)
+        settings["blockRot"] = true;
+    number("speed", s.speed, d.speed);
+    number("speedFocusAstornaut", s.speedFocusAstornaut, d.speedFocusAstornaut);
+    number("zRotSpeed", s.zRotSpeed, d.zRotSpeed);
+    number("holdRotSpeed", s.holdRotSpeed, d.holdRotSpeed);
+    number("CubeRotationSpeed", s.CubeRotationSpeed, d.CubeRotationSpeed);
+    number("walkSpeed", s.walkSpeed, d.walkSpeed);
+    number("rotSpeed", s.rotSpeed, d.rotSpeed);
+    if (s.camera)
+        settings["camera"] = {(*s.camera)[0], (*s.camera)[1], (*s.camera)[2]};
+    if (!settings.empty())
+        root["settings"] = settings;
+    if (!level.tutorial.empty()) {
+        static const char* const inputs[] = {"click", "swipe", "move", "display"};
+        static const char* const hints[] = {"tap", "swipe", "drag", "ship"};
+        OrderedJson steps = OrderedJson::array();
+        for (const auto& step : level.tutorial) {
+            OrderedJson e = OrderedJson::object();
+            e["inputType"] = inputs[static_cast<int>(step.inputType)];
+            if (step.clickObject)
+                e["clickObject"] = TileRefText(*step.clickObject);
+            if (!step.swipeObjects.empty()) {
+                OrderedJson list = OrderedJson::array();
+                for (const auto& sw : step.swipeObjects)
+                    list.push_back({{"startObject", TileRefText(sw.startObject)}, {"endObject", TileRefText(sw.endObject)}});
+                e["swipeObjects"] = list;
+            }
+            if (!step.objectsToDisplay.empty()) {
+                OrderedJson list = OrderedJson::array();
+                for (const auto& h : step.objectsToDisplay) {
+                    OrderedJson hint = OrderedJson::object();
+                    hint["kind"] = hints[static_cast<int>(h.kind)];
+                    if (h.tile)
+                        hint["tile"] = TileRefText(*h.tile);
+                    if (h.to)
+                        hint["to"] = TileRefText(*h.to);
+                    if (!h.text.empty())
+                        hint["text"] = h.text;
+                    list.push_back(hint);
+                }
+                e["objectsToDisplay"] = list;
+            }
+            if (step.startDelaySeconds != 0)
+                e["startDelaySeconds"] = step.startDelaySeconds;
+            steps.push_back(e);
+        }
+        root["tutorial"] = steps;
+    }
+    if (!level.challenges.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& c : level.challenges) {
+            OrderedJson e = OrderedJson::object();
+            e["requirementType"] = c.requirementType;
+            if (c.requirementType != "Stars")
+                e["value"] = c.value;
+            e["expReward"] = c.expReward;
+            list.push_back(e);
+        }
+        root["challenges"] = list;
+    }
+    if (level.solution) {
+        OrderedJson actions = OrderedJson::array();
+        for (const auto& a : level.solution->actions)
+            actions.push_back(LevelParser::ActionText(a));
+        root["solution"] = {{"twists", level.solution->twists}, {"optimal", level.solution->optimal}, {"actions", actions}};
+    }
+    if (!level.devices.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& dev : level.devices) {
+            OrderedJson e = OrderedJson::object();
+            e["type"] = dev.type;
+            if (!dev.id.empty())
+                e["id"] = dev.id;
+            for (const auto& [name, value] : dev.fields)
+                std::visit(
+                    [&](const auto& v) {
+                        using V = std::decay_t<decltype(v)>;
+                        if constexpr (std::is_same_v<V, TileRef>)
+                            e[name] = TileRefText(v);
+                        else if constexpr (std::is_same_v<V, std::vector<TileRef>>) {
+                            OrderedJson refs = OrderedJson::array();
+                            for (const auto& r : v)
+                                refs.push_back(TileRefText(r));
+                            e[name] = refs;
+                        } else
+                            e[name] = v;
+                    },
+                    value);
+            list.push_back(e);
+        }
+        root["devices"] = list;
+    }
+    std::string out;
+    Lay(root, 0, 0, out);
+    return out + "\n";
+}
+
 std::string LevelWriter::Layout(const std::string& json)
 {
     std::string out;

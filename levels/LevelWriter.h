@@ -9,6 +9,8 @@
 class LevelWriter {
 public:
     static Result<void> StoreSolution(const std::string& path, const LevelSolution& solution);
+    // A whole level as file text (settings only where they differ from the defaults).
+    static std::string ToJson(const LevelFile& level);
     // The file's JSON laid out the way the shipped levels are written.
     static std::string Layout(const std::string& json);
 };

@@ -3,6 +3,7 @@
 
 #include "levels/LevelParser.h"
 
+#include <algorithm>
 #include <sstream>
 
 int TurnOpenings(int openings, int quarterTurns)
@@ -172,6 +173,10 @@ bool Roads::WalkTo(int slot)
 SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionAction>& actions)
 {
     SolutionPlay play;
+    if (level.size != 3 && level.size != 5) {
+        play.failure = "a cube of size " + std::to_string(level.size) + " cannot be played";
+        return play;
+    }
     Roads roads(level);
     const CubeGeometry& g = roads.Geometry();
     for (size_t i = 0; i < actions.size(); ++i) {
@@ -212,6 +217,42 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
                            ? "the actions end with " + std::to_string(roads.StarsLeft()) + " star(s) not collected"
                            : "the actions end before the astronaut reaches the ship";
     return play;
+}
+
+LevelFile Roads::Snapshot(const LevelFile& level) const
+{
+    LevelFile out = level;
+    auto now = [&](const TileRef& t) {
+        const int tile = geometry.SlotOf(t);
+        return tile < 0 ? t : geometry.Slot(SlotOfTile(tile)).ref;
+    };
+    for (auto& t : out.tiles) {
+        const int tile = geometry.SlotOf(t.at);
+        if (tile < 0)
+            continue;
+        const int slot = SlotOfTile(tile);
+        t.at = geometry.Slot(slot).ref;
+        t.turn = (t.turn + QuarterAt(slot)) & 3;
+    }
+    std::sort(out.tiles.begin(), out.tiles.end(), [](const LevelTile& a, const LevelTile& b) { return a.at < b.at; });
+    out.stars.clear();
+    for (const auto& star : level.stars) {
+        const int tile = geometry.SlotOf(star.at);
+        if (tile >= 0 && starOnTile[static_cast<size_t>(tile)] > 0)
+            out.stars.push_back({now(star.at), star.kind});
+    }
+    out.astronaut = geometry.Slot(AstronautSlot()).ref;
+    out.ship = {now(level.ship.at), now(level.ship.flag)};
+    for (auto& d : out.devices)
+        for (auto& [name, value] : d.fields) {
+            if (auto* t = std::get_if<TileRef>(&value))
+                *t = now(*t);
+            else if (auto* list = std::get_if<std::vector<TileRef>>(&value))
+                for (auto& ref : *list)
+                    ref = now(ref);
+        }
+    out.solution.reset();
+    return out;
 }
 
 std::string Roads::Describe() const

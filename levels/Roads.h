@@ -72,6 +72,12 @@ public:
     // Plays a stored solution's actions from the level's start and reports the outcome.
     static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
 
+    // `level` (the file this model was made from) as it stands now: every tile, star, the
+    // astronaut, the ship, the flag and the devices' tiles at their current places, tiles turned
+    // by what the twists gave them. Twisting a solved layout and taking its snapshot is how a
+    // puzzle is made from its answer.
+    LevelFile Snapshot(const LevelFile& level) const;
+
     // The configuration as text, one slot per line (tests and diagnostics).
     std::string Describe() const;
 

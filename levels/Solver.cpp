@@ -283,9 +283,31 @@ LevelSolution Actions(const LevelFile& level, const std::vector<std::pair<int, i
     solution.optimal = optimal;
     Roads roads(level);
     const CubeGeometry& g = roads.Geometry();
+    // The default camera shows front, up and right; a tile elsewhere is turned into view first,
+    // and the planet turned back before the next action on a default face.
+    bool turned = false;
+    auto view = [&](const TileRef& t) {
+        const bool hidden = t.face == CubeFace::Back || t.face == CubeFace::Left || t.face == CubeFace::Down;
+        if (hidden || turned)
+            solution.actions.push_back({SolutionActionKind::TurnTo, hidden ? t : TileRef{CubeFace::Front, g.Half(), g.Half()}, {}});
+        turned = hidden;
+    };
+    // A tutorial that opens by teaching the drag takes no other gesture first: turn the planet
+    // toward the first star (or the ship) before anything else.
+    if (!level.tutorial.empty() && level.tutorial[0].inputType == TutorialInput::Move) {
+        const TileRef target = level.stars.empty() ? level.ship.at : level.stars[0].at;
+        solution.actions.push_back({SolutionActionKind::TurnTo, target, {}});
+        turned = target.face == CubeFace::Back || target.face == CubeFace::Left || target.face == CubeFace::Down;
+    }
     auto walk = [&](int slot) {
-        if (slot != roads.AstronautSlot() && roads.WalkTo(slot))
-            solution.actions.push_back({SolutionActionKind::Walk, g.Slot(slot).ref, {}});
+        if (slot == roads.AstronautSlot())
+            return;
+        Roads trial = roads;
+        if (!trial.WalkTo(slot))
+            return;
+        view(g.Slot(slot).ref);
+        roads.WalkTo(slot);
+        solution.actions.push_back({SolutionActionKind::Walk, g.Slot(slot).ref, {}});
     };
     auto collect = [&]() {
         bool more = true;
@@ -304,6 +326,7 @@ LevelSolution Actions(const LevelFile& level, const std::vector<std::pair<int, i
         walk(stand);
         const Twist& t = g.Twists()[static_cast<size_t>(twist)].twist;
         const auto swipe = g.SwipeFor(t);
+        view(swipe.first);
         solution.actions.push_back({SolutionActionKind::Twist, swipe.first, swipe.second});
         roads.Apply(t);
         solution.twists += 1;
@@ -376,7 +399,7 @@ std::string SolverResult::Summary() const
           << " proven";
     else
         s << "no solution found; lower bound " << lowerBound << " proven";
-    s << " (" << states << " states, " << seconds << " s";
+    s << " (" << checked << " sequences' ends checked, " << states << " states kept, " << seconds << " s";
     if (!stopReason.empty())
         s << "; stopped: " << stopReason;
     s << ")";
@@ -406,11 +429,18 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
         return result;
     }
 
+    // A quick beam search first. Its solution bounds the exact search from above: the layers at
+    // and beyond that length (by far the largest) are never built, and the search ends as soon as
+    // every shorter sequence has been ruled out.
+    const auto upper = Beam(space, 2000, 40, std::min(10.0, limits.seconds / 4));
+    const int bound = upper ? static_cast<int>(upper->size()) : 1 << 30;
+
     std::vector<Node> nodes{Node{}};
     KeySet seen(1 << 16);
     seen.Insert(space.Key(space.Root()));
     size_t layerBegin = 0, layerEnd = 1;
     std::optional<std::vector<std::pair<int, int>>> winner;
+    bool upperIsOptimal = false;
     result.lowerBound = 1;
 
     // Rebuilds a node's state from the root; siblings share their parent, so it is cached.
@@ -440,6 +470,13 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
     };
 
     for (int depth = 0; !winner && result.stopReason.empty(); ++depth) {
+        // Expanding this layer checks sequences of depth + 1 twists.
+        if (depth + 1 >= bound) {
+            upperIsOptimal = true;
+            break;
+        }
+        // Children are kept only if they may be expanded later (below the bound).
+        const bool keep = depth + 2 < bound;
         long long expanded = 0;
         for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
             const State s = stateOf(static_cast<uint32_t>(i));
@@ -450,7 +487,8 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
                     winner = steps;
                     return false;
                 }
-                if (seen.Insert(space.Key(child)))
+                ++result.checked;
+                if (keep && seen.Insert(space.Key(child)))
                     nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint8_t>(t), static_cast<uint8_t>(stand)});
                 return true;
             });
@@ -472,7 +510,7 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
         result.lowerBound = depth + 2;
         layerBegin = layerEnd;
         layerEnd = nodes.size();
-        if (layerBegin == layerEnd) {
+        if (keep && layerBegin == layerEnd) {
             result.unsolvable = true;
             result.lowerBound = 0;
             break;
@@ -482,18 +520,12 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
     if (winner) {
         result.found = result.optimal = true;
         result.solution = Actions(level, *winner, true);
-    } else if (!result.unsolvable) {
-        // Free the exact search before the beam takes its own memory.
-        nodes = {};
-        seen = KeySet(16);
-        if (auto steps = Beam(space, 4000, 60, std::max(5.0, limits.seconds / 4))) {
-            result.found = true;
-            result.solution = Actions(level, *steps, false);
-            if (result.solution.twists <= result.lowerBound) {
-                result.optimal = true;
-                result.lowerBound = result.solution.twists;
-            }
-        }
+    } else if (upper && !result.unsolvable) {
+        result.found = true;
+        result.optimal = upperIsOptimal || bound <= result.lowerBound;
+        if (result.optimal)
+            result.lowerBound = bound;
+        result.solution = Actions(level, *upper, result.optimal);
     }
     result.seconds = Since(start);
     // The actions are made by the road model; check them there, so a fault in the solver's own

@@ -30,7 +30,8 @@ struct SolverResult {
     bool unsolvable = false;  // proven: every reachable state was searched and none wins
     int lowerBound = 0;     // proven: every solution needs at least this many twists
     LevelSolution solution;
-    long long states = 0;   // distinct states reached
+    long long states = 0;   // distinct states kept for expansion
+    long long checked = 0;  // states reached by the exact search and tested for a win
     double seconds = 0.0;
     std::string stopReason;  // why the exact search stopped early ("time", "nodes"), empty if it finished
 
