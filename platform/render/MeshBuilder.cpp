@@ -180,7 +180,31 @@ Mesh RoundedBox(const Vector3& size, float bevel, const Color& color, int segmen
     return mesh;
 }
 
-Mesh Box(const Vector3& size, const Color& color) { return RoundedBox(size, 0.0f, color, 1); }
+Mesh Box(const Vector3& size, const Color& color)
+{
+    // Six quads of their own (sharp edges), twelve triangles.
+    Mesh mesh;
+    mesh.name = "Box";
+    Writer w{mesh, color};
+    const Vector3 h = size * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Vector3 n(0.0f);
+            n[axis] = static_cast<float>(sign);
+            uint32_t idx[4];
+            const float du[4] = {-1, 1, 1, -1}, dv[4] = {-1, -1, 1, 1};
+            for (int k = 0; k < 4; ++k) {
+                Vector3 p(0.0f);
+                p[axis] = static_cast<float>(sign) * h[axis];
+                p[u] = du[k] * h[u];
+                p[v] = dv[k] * h[v];
+                idx[k] = w.Vertex(p, n, Vector2(du[k] * 0.5f + 0.5f, dv[k] * 0.5f + 0.5f));
+            }
+            w.Quad(idx[0], idx[1], idx[2], idx[3], n);
+        }
+    return mesh;
+}
 
 Mesh Cylinder(float radius, float height, const Color& color, int segments)
 {
@@ -387,7 +411,7 @@ Mesh RoadStrip(RoadShape shape, float tileSize, float width, float height, const
     mesh.name = "Road";
     const float half = tileSize * 0.5f;
     // The round hub gives closed sides and dead ends their rounded shape.
-    Mesh hub = Cylinder(width * 0.5f, height, color, 24);
+    Mesh hub = Cylinder(width * 0.5f, height, color, 18);
     mesh.Append(hub, glm::translate(Matrix4(1.0f), Vector3(0, height * 0.5f, 0)));
     for (int d = 0; d < 4; ++d) {
         if (!open[static_cast<size_t>(d)])

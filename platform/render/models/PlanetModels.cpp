@@ -168,7 +168,7 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent, float size)
             const float k = rng.Range(0.7f, 1.2f);
             switch (p.planet) {
             case 1: {  // craters: a raised rim around a darker floor
-                m.Append(MeshBuilder::Torus(s * 0.075f * k, s * 0.022f * k, Scale(p.ground, 0.92f), 18, 6),
+                m.Append(MeshBuilder::Torus(s * 0.075f * k, s * 0.022f * k, Scale(p.ground, 0.92f), 14, 4),
                          TRS(at + Vector3(0, s * 0.004f, 0), 0, Vector3(1, 0.5f, 1)));
                 m.Append(MeshBuilder::Disc(s * 0.07f * k, Scale(p.decor, 0.85f), p.decor, 14), TRS(at + Vector3(0, s * 0.003f, 0)));
                 break;
@@ -181,7 +181,7 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent, float size)
             }
             case 3: {  // leaves and a flower
                 for (int j = 0; j < 3; ++j)
-                    m.Append(MeshBuilder::Ellipsoid(Vector3(s * 0.03f, s * 0.012f, s * 0.08f) * k, Scale(p.decor, rng.Range(0.9f, 1.2f)), 10, 6),
+                    m.Append(MeshBuilder::Ellipsoid(Vector3(s * 0.03f, s * 0.012f, s * 0.08f) * k, Scale(p.decor, rng.Range(0.9f, 1.2f)), 8, 4),
                              TRS(at + Vector3(0, s * 0.012f, 0), j * 120.0f + rng.Range(0, 40), Vector3(1), -15));
                 if (i == 0)
                     m.Append(MeshBuilder::Sphere(s * 0.03f, p.accent, 10, 6), TRS(at + Vector3(0, s * 0.04f, 0)));
