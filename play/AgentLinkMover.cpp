@@ -13,6 +13,23 @@ constexpr float sameRotationDegrees = 0.01f;
 Vector3 Raised(const Vector3& p, const NavAgent& agent) { return p + Vec3::up * agent.baseOffset; }
 } // namespace
 
+Quaternion AgentLinkMover::CornerTurn(const Transform& root, const Transform* model, const OffMeshLinkData& link)
+{
+    // The turn that carries the character's up onto the next face's normal. It is the quarter
+    // turn about the model's right axis when the model faces the edge; a model still turning
+    // toward the edge (the path bent just before it) would pitch sideways or backwards instead
+    // and leave the character lying on, or hanging under, the new face.
+    const Vector3 up = root.up();
+    const Vector3 next = Vec3::Normalized(link.endUp);
+    const Vector3 worldAxis = glm::cross(up, next);
+    if (link.valid && glm::length(worldAxis) > 1e-3f) {
+        const float degrees = Vec3::Angle(up, next);
+        return Rotation::AngleAxis(degrees, Vec3::Normalized(root.InverseTransformDirection(worldAxis)));
+    }
+    const Vector3 right = model != nullptr ? model->right() : root.right();
+    return Rotation::AngleAxis(90.0f, Vec3::Normalized(root.InverseTransformDirection(right)));
+}
+
 float AgentLinkMover::SquareHeading(float yDegrees)
 {
     return 90.0f * static_cast<float>(Mathf::RoundToInt(yDegrees / 90.0f));
@@ -97,7 +114,6 @@ Routine AgentLinkMover::rotateAroundCorner(Ref<NavAgent> agent, float /*height*/
 
     rotatingAroundCorner = true;
     Transform* model = root.childCount() > 0 ? root.GetChild(0) : nullptr;
-    Vector3 axis = Vec3::right;
     if (model != nullptr) {
         // Face exactly along one of the face's axes, so the right axis lies along the edge.
         Vector3 e = model->localEulerAngles();
@@ -105,9 +121,8 @@ Routine AgentLinkMover::rotateAroundCorner(Ref<NavAgent> agent, float /*height*/
         model->SetLocalEulerAngles(e);
         Log::Info("corner heading: (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " +
                   std::to_string(e.z) + ")");
-        axis = Vec3::Normalized(root.InverseTransformDirection(model->right()));
     }
-    const Quaternion target = root.localRotation * Rotation::AngleAxis(90.0f, axis);
+    const Quaternion target = root.localRotation * CornerTurn(root, model, data);
     NavAgent* live = agent.Get();
     if (live == nullptr)
         co_return;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshPath.h"
 
 #include <functional>
 
@@ -29,6 +30,9 @@ public:
     Routine Curve(Ref<NavAgent> agent, float duration);
     Routine test(Ref<NavAgent> agent);
 
+    // The character's turn over a cube edge, in its own frame (see the source for why it is
+    // taken from the link's face normals).
+    static Quaternion CornerTurn(const Transform& root, const Transform* model, const OffMeshLinkData& link);
     // The model's heading squared to the nearest quarter turn (halves to even), degrees.
     static float SquareHeading(float yDegrees);
 };

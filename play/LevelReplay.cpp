@@ -372,8 +372,13 @@ Result<void> LevelReplay::Walk(const TileRef& place)
             return Error{"the astronaut jumped into the ship but the level was not won"};
         }
         const std::optional<TileRef> now = AstronautPlace();
-        if (now == place)
+        if (now == place) {
+            // Standing upright on the tile, or its volumes (stars, the ship) can never be reached.
+            const Vector3 up = Player::basePlayer->transform().up();
+            if (glm::dot(up, FaceAt(place)->transform().up()) < 0.99f)
+                return Error{"the astronaut reached " + Text(place) + " but does not stand upright on it"};
             return Ok();
+        }
         const GameController* after = Controller();
         if (after != nullptr && after->stars > starsBefore) {
             // A star on the way stops the walk; a player taps the tile again.

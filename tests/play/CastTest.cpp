@@ -175,3 +175,25 @@ TEST_F(LevelTest, AStarCountsOnceAndStopsTheWalkOnItsTile)
     ASSERT_TRUE(replay.Walk({CubeFace::Front, 1, 0}).ok());
     EXPECT_EQ(LevelReplay::Controller()->stars, 1);
 }
+
+TEST(AgentLinkMoverCorner, TurnCarriesTheCharactersUpOntoTheNextFaceWhicheverWayTheModelFaces)
+{
+    Engine::Reset();
+    GameObject& root = GameObject::Create("Character");
+    GameObject& model = GameObject::Create("Model", &root.transform());
+    for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        model.transform().SetLocalEulerAngles(Vector3(0, heading, 0));
+        for (const Vector3 next : {Vec3::forward, Vec3::back, Vec3::right, Vec3::left}) {
+            SCOPED_TRACE(heading);
+            OffMeshLinkData link;
+            link.valid = true;
+            link.startUp = Vec3::up;
+            link.endUp = next;
+            const Quaternion turned = root.transform().localRotation *
+                                      AgentLinkMover::CornerTurn(root.transform(), &model.transform(), link);
+            const Vector3 up = turned * Vec3::up;
+            EXPECT_GT(glm::dot(up, next), 0.9999f) << next.x << "," << next.z;
+        }
+    }
+    Engine::Reset();
+}
