@@ -411,7 +411,7 @@ Mesh RoadStrip(RoadShape shape, float tileSize, float width, float height, const
     mesh.name = "Road";
     const float half = tileSize * 0.5f;
     // The round hub gives closed sides and dead ends their rounded shape.
-    Mesh hub = Cylinder(width * 0.5f, height, color, 18);
+    Mesh hub = Cylinder(width * 0.5f, height, color, 16);  // a multiple of 4: vertices on the axes
     mesh.Append(hub, glm::translate(Matrix4(1.0f), Vector3(0, height * 0.5f, 0)));
     for (int d = 0; d < 4; ++d) {
         if (!open[static_cast<size_t>(d)])
