@@ -132,18 +132,27 @@ public:
         return next;
     }
 
-    // Every distinct outcome of every twist: (child, twist, standing slot).
+    // Every distinct outcome of every twist: (child, twist, standing slot). With `winsOnly`,
+    // twists after which some waiting star or the ship joins no road at all are skipped: no
+    // outcome of them can win (the last layer of a bounded search looks only for wins).
     template <typename F>
-    void Expand(const State& from, F&& visit)
+    void Expand(const State& from, F&& visit, bool winsOnly = false)
     {
         std::vector<int> set;
         Flood(from, from.astronaut, set);
+        std::vector<int> targets;  // slots of the waiting stars and the ship
+        if (winsOnly)
+            for (int s = 0; s < slots; ++s)
+                if ((from.codes[static_cast<size_t>(s)] & (starBit | shipBit)) != 0)
+                    targets.push_back(s);
         State turned;
         std::vector<int> reach;
         for (int t = 0; t < TwistCount(); ++t) {
             turned = from;
             Turn(from, t, turned);
             const TwistMap& m = geometry.Twists()[static_cast<size_t>(t)];
+            if (winsOnly && !AllJoinSomething(turned, m, targets))
+                continue;
             const uint32_t seen = ++epoch;
             for (int x : set) {
                 const int to = m.destination[static_cast<size_t>(x)];
@@ -198,6 +207,25 @@ private:
         const SlotNeighbour& n = geometry.Neighbour(slot, side);
         return (s.codes[static_cast<size_t>(slot)] & SideBit(side)) != 0 &&
                (s.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(s, n.slot);
+    }
+
+    // Every target (moved by the twist) has at least one open, joined side; the ship counts as
+    // open, as it will be once the last star is collected.
+    bool AllJoinSomething(const State& turned, const TwistMap& m, const std::vector<int>& targets) const
+    {
+        State open = turned;
+        open.starsLeft = 0;
+        for (int target : targets) {
+            const int slot = m.destination[static_cast<size_t>(target)];
+            const bool isShip = (turned.codes[static_cast<size_t>(slot)] & shipBit) != 0;
+            const State& view = isShip ? open : turned;
+            bool joined = false;
+            for (int side = 0; side < 4 && !joined; ++side)
+                joined = Joined(view, slot, side);
+            if (!joined)
+                return false;
+        }
+        return true;
     }
 
     void Turn(const State& from, int twist, State& out) const
@@ -475,6 +503,10 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
             upperIsOptimal = true;
             break;
         }
+        if (static_cast<long long>(nodes.size()) > limits.nodes) {
+            result.stopReason = "state limit";
+            break;
+        }
         // Children are kept only if they may be expanded later (below the bound).
         const bool keep = depth + 2 < bound;
         long long expanded = 0;
@@ -491,7 +523,7 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
                 if (keep && seen.Insert(space.Key(child)))
                     nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint8_t>(t), static_cast<uint8_t>(stand)});
                 return true;
-            });
+            }, !keep);
             if ((++expanded & 255) == 0) {
                 if (Since(start) > limits.seconds)
                     result.stopReason = "time limit";

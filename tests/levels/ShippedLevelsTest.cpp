@@ -1,0 +1,88 @@
+// Every shipped level file: valid, its stored solution wins in the road model, and the solver
+// proves that solution's length optimal. Planet 1's twenty levels are all there, with challenges
+// that follow from the par.
+#include "levels/LevelValidator.h"
+#include "levels/Roads.h"
+#include "levels/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> LevelFiles()
+{
+    std::vector<std::string> files;
+    const std::filesystem::path folder = std::filesystem::path(CUBEHOARD_SOURCE_DIR) / "content" / "levels";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(ShippedLevels, PlanetOneIsComplete)
+{
+    const auto files = LevelFiles();
+    for (int id = 101; id <= 120; ++id) {
+        const std::string name = "/" + std::to_string(id) + ".json";
+        bool found = false;
+        for (const auto& f : files)
+            found = found || (f.size() >= name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0);
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+TEST(ShippedLevels, ValidSolvedAndOptimal)
+{
+    for (const auto& file : LevelFiles()) {
+        SCOPED_TRACE(file);
+        const LevelCheck check = LevelValidator::CheckFile(file);
+        for (const auto& issue : check.issues)
+            ADD_FAILURE() << FormatLevelIssue(file, issue);
+        ASSERT_TRUE(check.level.has_value());
+        const LevelFile& level = *check.level;
+        ASSERT_TRUE(level.solution.has_value()) << "no stored solution";
+        EXPECT_TRUE(level.solution->optimal);
+        const SolutionPlay play = Roads::Play(level, level.solution->actions);
+        EXPECT_TRUE(play.won) << play.failure;
+        // The hardest level takes seconds in an optimised build; sanitizers make it slower.
+        SolverLimits limits;
+        limits.seconds = 900;
+        const SolverResult solved = Solver::Solve(level, limits);
+        ASSERT_TRUE(solved.found && solved.optimal) << solved.Summary();
+        EXPECT_EQ(solved.solution.twists, level.solution->twists) << solved.Summary();
+    }
+}
+
+TEST(ShippedLevels, ChallengesFollowThePar)
+{
+    for (const auto& file : LevelFiles()) {
+        SCOPED_TRACE(file);
+        const LevelCheck check = LevelValidator::CheckFile(file);
+        ASSERT_TRUE(check.level && check.level->solution);
+        const LevelFile& level = *check.level;
+        const int par = level.solution->twists;
+        ASSERT_GE(level.challenges.size(), 1u);
+        ASSERT_LE(level.challenges.size(), 3u);
+        for (const auto& c : level.challenges) {
+            if (c.requirementType == "MaxTwists") {
+                EXPECT_GE(c.value, par + 1);
+                EXPECT_LE(c.value, par + 2);
+            } else if (c.requirementType == "EqualTwists") {
+                EXPECT_EQ(c.value, par);
+            } else if (c.requirementType == "MaxTime") {
+                EXPECT_GE(c.value, 30);
+                EXPECT_GE(c.value, 15 * par);
+            } else {
+                EXPECT_EQ(c.requirementType, "Stars");
+                EXPECT_FALSE(level.stars.empty());
+            }
+            EXPECT_GT(c.expReward, 0);
+        }
+    }
+}
+
+} // namespace

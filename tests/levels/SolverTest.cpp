@@ -1,0 +1,166 @@
+// The solver on small hand-made puzzles whose optimum is known, cross-checked against a plain
+// breadth-first search over the road model (no hashing, no canonical forms), plus the unsolvable
+// case and the early stop with a proven lower bound.
+#include "levels/Solver.h"
+#include "levels/LevelParser.h"
+#include "levels/LevelValidator.h"
+#include "levels/Roads.h"
+#include "LevelFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TileRef T(const char* text)
+{
+    return LevelParser::ParseTileRef(text).value_or(TileRef{});
+}
+
+// Collects every star the astronaut can reach (walking to each), then wins if it can.
+bool CollectAndTryWin(Roads& r)
+{
+    bool more = true;
+    while (more) {
+        more = false;
+        for (int s : r.Reachable(r.AstronautSlot()))
+            if (r.StarAt(s) && r.WalkTo(s))
+                more = true;
+    }
+    if (r.ShipReady() && r.ShipSlot() >= 0)
+        r.WalkTo(r.ShipSlot());
+    return r.Won();
+}
+
+// The fewest twists by brute force, up to maxDepth; -1 if none.
+int ReferenceOptimum(const LevelFile& level, int maxDepth)
+{
+    Roads start(level);
+    if (CollectAndTryWin(start))
+        return 0;
+    std::vector<Roads> layer{start};
+    std::set<std::string> seen{start.Describe()};
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        std::vector<Roads> next;
+        for (const Roads& r : layer)
+            for (int stand : r.Reachable(r.AstronautSlot())) {
+                Roads standing = r;
+                standing.WalkTo(stand);
+                for (const TwistMap& m : r.Geometry().Twists()) {
+                    Roads after = standing;
+                    after.Apply(m.twist);
+                    if (CollectAndTryWin(after))
+                        return depth;
+                    if (seen.insert(after.Describe()).second)
+                        next.push_back(after);
+                }
+            }
+        layer.swap(next);
+    }
+    return -1;
+}
+
+LevelFile Fixture()
+{
+    return *LevelValidator::Check(levelfixtures::validLevel, "102.json").level;
+}
+
+struct Puzzle {
+    const char* name;
+    LevelFile level;
+    int optimum;
+};
+
+std::vector<Puzzle> Puzzles()
+{
+    std::vector<Puzzle> out;
+    // 0: the road already leads to the ship and its star.
+    LevelFile zero = Fixture();
+    zero.tiles[1].at = T("front,1,1");
+    out.push_back({"ZeroTwists", zero, 0});
+    // 1: the missing straight waits on the up face, one column twist away.
+    out.push_back({"OneTwist", Fixture(), 1});
+    // 2: the missing straight is on the back face: a half turn of the middle column.
+    LevelFile two = Fixture();
+    two.tiles[1].at = T("back,1,1");
+    out.push_back({"TwoTwists", two, 2});
+    // 3: the finished road of 0, scrambled by three twists of the right, top and back layers
+    // (a puzzle made from its answer, as the shipped levels are).
+    Roads scrambled(zero);
+    for (const Twist& t : {Twist{0, 1, 1}, Twist{1, 1, -1}, Twist{2, 1, 1}})
+        scrambled.Apply(t);
+    LevelFile three = scrambled.Snapshot(zero);
+    three.ship.flag = T("right,0,1");  // the old flag tile went round with the right face
+    EXPECT_EQ(TileRefText(three.ship.at), "right,1,1");
+    EXPECT_EQ(TileRefText(three.stars.at(0).at), "left,1,0");
+    out.push_back({"ThreeTwists", three, 3});
+    return out;
+}
+
+TEST(Solver, KnownOptimaMatchBruteForce)
+{
+    for (const Puzzle& p : Puzzles()) {
+        SCOPED_TRACE(p.name);
+        const SolverResult r = Solver::Solve(p.level);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_TRUE(r.found) << r.Summary();
+        EXPECT_TRUE(r.optimal);
+        EXPECT_EQ(r.solution.twists, p.optimum) << r.Summary();
+        EXPECT_EQ(r.lowerBound, p.optimum);
+        EXPECT_EQ(ReferenceOptimum(p.level, p.optimum), p.optimum);
+        // The actions win when played in the road model, with exactly that many twists.
+        const SolutionPlay play = Roads::Play(p.level, r.solution.actions);
+        EXPECT_TRUE(play.won) << play.failure;
+        EXPECT_EQ(play.twists, p.optimum);
+    }
+}
+
+TEST(Solver, TilesOnOneCubeletNeverMeet)
+{
+    // The astronaut's dead end and the ship's share a corner cubelet but look away from the edge
+    // between them; with no other road they ride every twist together and never join.
+    LevelFile level;
+    level.id = 101;
+    level.planet = 1;
+    level.tiles = {{T("front,0,0"), RoadShape::D, 2, false}, {T("up,2,0"), RoadShape::D, 0, false}};
+    level.astronaut = T("front,0,0");
+    level.ship = {T("up,2,0"), T("up,2,1")};
+    ASSERT_TRUE(LevelValidator::Validate(level).empty());
+    const SolverResult r = Solver::Solve(level);
+    EXPECT_TRUE(r.unsolvable) << r.Summary();
+    EXPECT_FALSE(r.found);
+    EXPECT_NE(r.Summary().find("unsolvable"), std::string::npos);
+}
+
+TEST(Solver, EarlyStopReportsTheProvenBoundAndTheBestFound)
+{
+    const Puzzle three = Puzzles()[3];
+    SolverLimits tight;
+    tight.nodes = 5;
+    const SolverResult r = Solver::Solve(three.level, tight);
+    EXPECT_FALSE(r.stopReason.empty());
+    EXPECT_GE(r.lowerBound, 1);
+    EXPECT_LE(r.lowerBound, three.optimum);
+    if (r.found) {
+        EXPECT_GE(r.solution.twists, three.optimum);
+        EXPECT_TRUE(Roads::Play(three.level, r.solution.actions).won);
+        EXPECT_EQ(r.optimal, r.solution.twists == r.lowerBound);
+    }
+    EXPECT_NE(r.Summary().find("lower bound"), std::string::npos) << r.Summary();
+}
+
+TEST(Solver, RefusesDevicesItDoesNotModel)
+{
+    LevelFile level = Fixture();
+    LevelDevice ice;
+    ice.type = "iceTile";
+    ice.fields["tile"] = T("front,1,2");
+    level.devices.push_back(ice);
+    EXPECT_NE(Solver::Solve(level).error.find("iceTile"), std::string::npos);
+    // Decorations leave the roads alone.
+    level.devices[0].type = "props";
+    EXPECT_TRUE(Solver::Solve(level).error.empty());
+}
+
+} // namespace
