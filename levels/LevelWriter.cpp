@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
+
 using OrderedJson = nlohmann::ordered_json;
 
 namespace {
