@@ -2,6 +2,7 @@
 // the screenshot mode used to look at the game and by the picture test.
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/GameScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -25,6 +26,7 @@ namespace {
 // The level asked for when some builder knows it, else the demo planet.
 void LoadFirstScene(const std::string& level)
 {
+    GameScenes::Register();
     DemoScene::Register(DemoScene::PlanetOfLevel(level));
     if (!level.empty()) {
         std::string error;

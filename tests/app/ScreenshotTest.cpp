@@ -1,6 +1,7 @@
-// The picture test: the game renders its first scene through SDL's offscreen driver and Mesa's
-// software GL and writes a PNG; the picture must show the scene (not one flat colour) with the
-// planet's colours where the planet is, in portrait and in landscape.
+// The picture test: the game renders level 101 (or, in a build without the level builder, the
+// demo planet) through SDL's offscreen driver and Mesa's software GL and writes a PNG; the
+// picture must show the scene (not one flat colour) with the planet's colours where the planet
+// is, in portrait and in landscape.
 #include "platform/storage/DataFolder.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -50,9 +51,10 @@ void ExpectPlanetInTheMiddle(const Picture& p, int width, int height)
         }
     EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) one flat colour";
     // The Moon's cubelets are light blue-greys; the sky around them is deep navy. Most of the
-    // picture's central square must be cube.
+    // picture's central square must be cube (small enough to fit inside the planet whether the
+    // level's camera or the demo's frames it).
     int cube = 0, total = 0;
-    const int side = std::min(width, height) / 5;
+    const int side = std::min(width, height) / 8;
     for (int y = height / 2 - side; y < height / 2 + side; y += 2)
         for (int x = width / 2 - side; x < width / 2 + side; x += 2) {
             const uint8_t* c = p.At(x, y);

@@ -1,0 +1,4 @@
+// GameScenes without the play folder: no level scenes; the app falls back to the demo planet.
+#include "app/GameScenes.h"
+
+void GameScenes::Register() {}
