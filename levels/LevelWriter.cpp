@@ -187,7 +187,9 @@ std::string LevelWriter::ToJson(const LevelFile& level)
             e["type"] = dev.type;
             if (!dev.id.empty())
                 e["id"] = dev.id;
-            for (const auto& [name, value] : dev.fields)
+            for (const auto& field : dev.fields) {
+                // Named, not a structured binding: lambdas cannot capture those in every compiler we use.
+                const std::string& name = field.first;
                 std::visit(
                     [&](const auto& v) {
                         using V = std::decay_t<decltype(v)>;
@@ -201,7 +203,8 @@ std::string LevelWriter::ToJson(const LevelFile& level)
                         } else
                             e[name] = v;
                     },
-                    value);
+                    field.second);
+            }
             list.push_back(e);
         }
         root["devices"] = list;
