@@ -186,6 +186,8 @@ void BuildShip(Built& built, const LevelFile& level)
     // Child order matters: the placement first (its model's first child is the seat).
     GameObject& placement = Child("ShipPlacement", shipObject.transform());
     Animator& shipAnim = placement.AddComponent<Animator>();
+    // Beside the ship's animator, whose launch events it forwards to the model.
+    placement.AddComponent<ShipEventTrigger>();
     shipAnim.SetController(PlayAnimations::Ship());
     GameObject& rocket = Models::CreateRocket(level.planet, &placement.transform());
     rocket.name = "Rocket";
@@ -222,7 +224,6 @@ void BuildShip(Built& built, const LevelFile& level)
     Ship& ship = shipObject.AddComponent<Ship>();
     ship.shipPlacement = &placement;
     ship.blockade = &blockade;
-    shipObject.AddComponent<ShipEventTrigger>();
     StarsOnShip& starsOnShip = shipObject.AddComponent<StarsOnShip>();
     starsOnShip.starContent = &starContent.transform();
 }
