@@ -19,7 +19,7 @@
 #include <string>
 
 struct SolverLimits {
-    double seconds = 60.0;         // wall-clock budget of the exact search
+    double seconds = 180.0;        // wall-clock budget of the exact search
     long long nodes = 30000000;    // distinct states kept (each costs about 12 bytes)
 };
 
