@@ -27,6 +27,7 @@
 #include "play/EndCollider.h"
 #include "play/FeddbackControl.h"
 #include "play/GameController.h"
+#include "play/Helmet2Animations.h"
 #include "play/IdleSelecter.h"
 #include "play/Loader.h"
 #include "play/MainCameraInGame.h"
@@ -244,6 +245,7 @@ void BuildAstronaut(Built& built, const LevelFile& level)
     model.layer = LevelBuilder::characterLayer;
     Animator& anim = model.AddComponent<Animator>();
     anim.SetController(PlayAnimations::Astronaut());
+    model.AddComponent<Helmet2Animations>().animator = &anim;
     GameObject& marker = Models::CreateTapMarker(Color(0.4f, 0.9f, 1.0f), &astronaut.transform());
     marker.name = "Selection";
     marker.SetActive(false);
