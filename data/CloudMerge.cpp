@@ -107,18 +107,38 @@ StatsUpload BuildStatsUpload(const std::vector<Level>& levels, int maxEntries)
     return upload;
 }
 
-void MarkDataSynced(GameSave& save, const std::vector<int>& levelIds)
+void MarkDataUploaded(GameSave& save, const DataUpload& upload)
 {
-    for (int id : levelIds)
-        if (Level* level = FindLevel(save, id))
-            level->syncedData = true;
+    // The value each global key would carry now, to compare with what was sent.
+    const GameSave pending = [&save] {
+        GameSave all = save;
+        all.charSkinSynced = all.shipSkinSynced = all.highestLevelSynced = all.objectivesSynced = false;
+        all.unlocksSynced = all.collectionExpSynced = all.completedObjectivesSynced = false;
+        return all;
+    }();
+    const std::map<std::string, std::string> now = BuildDataUpload(pending, {}, 1000).data;
+    const std::pair<const char*, bool GameSave::*> flags[] = {{"CharId", &GameSave::charSkinSynced},
+        {"CollectionExperience", &GameSave::collectionExpSynced}, {"ShipId", &GameSave::shipSkinSynced},
+        {"HighestReleasedLevel", &GameSave::highestLevelSynced}, {"Objectives", &GameSave::objectivesSynced},
+        {"CompletedObjectives", &GameSave::completedObjectivesSynced}, {"UnlockedItems", &GameSave::unlocksSynced}};
+    for (const auto& [key, flag] : flags) {
+        auto sent = upload.data.find(key);
+        if (sent != upload.data.end())
+            save.*flag = now.at(key) == sent->second;
+    }
+    for (int id : upload.packageLevelIds) {
+        Level* level = FindLevel(save, id);
+        auto sent = upload.data.find(std::to_string(id));
+        if (level != nullptr && sent != upload.data.end())
+            level->syncedData = LevelDataJson(level->levelData) == sent->second;
+    }
 }
 
-void MarkStatsSynced(GameSave& save, const std::vector<int>& levelIds)
+void MarkStatsUploaded(GameSave& save, const StatsUpload& upload, const std::vector<int>& sentScores)
 {
-    for (int id : levelIds)
-        if (Level* level = FindLevel(save, id))
-            level->syncedStat = true;
+    for (size_t i = 0; i < upload.packageLevelIds.size() && i < sentScores.size(); ++i)
+        if (Level* level = FindLevel(save, upload.packageLevelIds[i]))
+            level->syncedStat = level->score == sentScores[i];
 }
 
 std::vector<std::string> MergeGlobalFields(GameSave& save, const std::map<std::string, std::string>& cloud)

@@ -35,10 +35,12 @@ struct StatsUpload {
 };
 StatsUpload BuildStatsUpload(const std::vector<Level>& levels, int maxEntries);
 
-// Marks the package's levels as synchronised in whatever record is current when the answer
-// comes (one that was replaced meanwhile only has the levels it still holds marked).
-void MarkDataSynced(GameSave& save, const std::vector<int>& levelIds);
-void MarkStatsSynced(GameSave& save, const std::vector<int>& levelIds);
+// After a successful upload: marks synchronised what the cloud now holds, in whatever record is
+// current when the answer comes. A field or level that changed while the upload was on its way
+// (its value no longer equals the one sent) stays pending, so the change is not lost; a global
+// field that was not in the upload keeps its flag.
+void MarkDataUploaded(GameSave& save, const DataUpload& upload);
+void MarkStatsUploaded(GameSave& save, const StatsUpload& upload, const std::vector<int>& sentScores);
 
 // Merges the global fields from the cloud's answer (key -> value). The highest level goes
 // through the store's setter rule: a different value clears highestLevelSynced, so the merged

@@ -83,15 +83,16 @@ void PlayFabBackend::UpdateData(const std::vector<Level>& levelInRequest)
     if (upload.data.empty())
         return;
     UpdateUserDataRequest request;
-    request.Data = std::move(upload.data);
+    request.Data = upload.data;
     request.Permission = UserDataPermission::Private;
     PlayFabClientAPI::UpdateUserData(
         request,
-        [package = upload.packageLevelIds](const UpdateUserDataResult&) {
+        [upload](const UpdateUserDataResult&) {
             if (SaveLoad::current == nullptr)
                 return;
-            SaveManager::ResetSyncs();
-            CloudMerge::MarkDataSynced(*SaveLoad::current, package);
+            // Only what the cloud now holds counts as synchronised: a change made while this
+            // upload was on its way goes with the next one.
+            CloudMerge::MarkDataUploaded(*SaveLoad::current, upload);
             Save();
             Log::Info("Sync Level data Success");
         },
@@ -118,12 +119,15 @@ void PlayFabBackend::UpdateStats(const std::vector<Level>& levelInRequest)
     UpdatePlayerStatisticsRequest request;
     for (const auto& [name, value] : upload.statistics)
         request.Statistics.push_back({name, value, std::nullopt});
+    std::vector<int> sentScores;
+    for (size_t i = 0; i < upload.packageLevelIds.size(); ++i)
+        sentScores.push_back(levelInRequest[i].score);
     PlayFabClientAPI::UpdatePlayerStatistics(
         request,
-        [package = upload.packageLevelIds](const EmptyResult&) {
+        [upload, sentScores](const EmptyResult&) {
             if (SaveLoad::current == nullptr)
                 return;
-            CloudMerge::MarkStatsSynced(*SaveLoad::current, package);
+            CloudMerge::MarkStatsUploaded(*SaveLoad::current, upload, sentScores);
             Save();
             Log::Info("Sync Level stats Success");
         },

@@ -233,8 +233,7 @@ void Login(std::string_view operation, json body, ResultCallback<LoginResult> su
         }
         // Without an entity the session is unusable; the service's own SDK refuses it too.
         if (!result->EntityToken.has_value() || !result->EntityToken->Entity.has_value()) {
-            failure = PlayFabError::Client(static_cast<wire::ErrorCode>(1334), "the login answer has no entity token");
-            failure.errorName = "EntityTokenMissing";
+            failure = PlayFabError::Client(wire::ErrorCode::EntityTokenMissing, "the login answer has no entity token");
             return false;
         }
         TheSession().ticket = result->SessionTicket;

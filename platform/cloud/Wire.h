@@ -157,6 +157,7 @@ enum class ErrorCode : int {
     ContentS3OriginBucketNotConfigured = 1299,
     RequestViewConstraintParamsNotAllowed = 1303,
     StatisticValueAggregationOverflow = 1308,
+    EntityTokenMissing = 1334,  // client side: a login answer without the entity token
 };
 
 inline std::string_view ErrorName(ErrorCode code)
@@ -201,6 +202,7 @@ inline std::string_view ErrorName(ErrorCode code)
     case ErrorCode::ContentS3OriginBucketNotConfigured: return "ContentS3OriginBucketNotConfigured";
     case ErrorCode::RequestViewConstraintParamsNotAllowed: return "RequestViewConstraintParamsNotAllowed";
     case ErrorCode::StatisticValueAggregationOverflow: return "StatisticValueAggregationOverflow";
+    case ErrorCode::EntityTokenMissing: return "EntityTokenMissing";
     }
     return "UnknownError";
 }

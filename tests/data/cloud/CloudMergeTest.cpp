@@ -252,14 +252,36 @@ TEST(CloudUpload, StatisticsSendOnlyResultsButMarkTheWholePackage)
     EXPECT_EQ(upload.packageLevelIds, (std::vector<int>{101, 102}));
 }
 
-TEST(CloudUpload, MarkingFindsLevelsByIdInTheRecordOfTheAnswer)
+TEST(CloudUpload, ASuccessMarksOnlyWhatTheCloudNowHolds)
 {
     GameSave save = AllSynced();
-    save.le->push_back(MakeLevel(102, -1, false, false));
-    CloudMerge::MarkDataSynced(save, {101, 102});
-    CloudMerge::MarkStatsSynced(save, {101});
-    EXPECT_TRUE(Find(save, 102)->syncedData);
+    save.charSkinSynced = save.unlocksSynced = false;
+    save.le->push_back(MakeLevel(101, -3000, false, false, {true}));
+    save.le->push_back(MakeLevel(102, -4000, false, false, {false}));
+    const CloudMerge::DataUpload upload = CloudMerge::BuildDataUpload(save, *save.le, 10);
+    const CloudMerge::StatsUpload stats = CloudMerge::BuildStatsUpload(*save.le, 10);
+
+    // While the uploads are on their way: a new suit, a new experience total, level 102 improved.
+    save.acs = "astro7";
+    save.exp = 50;
+    save.collectionExpSynced = false;
+    save.le->at(1) = MakeLevel(102, -2000, false, false, {true});
+    // The answer may find the record holding fewer levels (replaced meanwhile).
+    CloudMerge::MarkDataUploaded(save, upload);
+    CloudMerge::MarkStatsUploaded(save, stats, {-3000, -4000});
+
+    EXPECT_FALSE(save.charSkinSynced);       // sent "astro1", now "astro7": still pending
+    EXPECT_TRUE(save.unlocksSynced);         // sent and unchanged
+    EXPECT_FALSE(save.collectionExpSynced);  // not in this upload, changed meanwhile
+    EXPECT_TRUE(save.shipSkinSynced);        // not in this upload, unchanged
+    EXPECT_TRUE(Find(save, 101)->syncedData);
+    EXPECT_TRUE(Find(save, 101)->syncedStat);
+    EXPECT_FALSE(Find(save, 102)->syncedData);
     EXPECT_FALSE(Find(save, 102)->syncedStat);
+
+    GameSave fewer = AllSynced();
+    CloudMerge::MarkDataUploaded(fewer, upload);  // levels it no longer holds are skipped
+    EXPECT_TRUE(fewer.le->empty());
 }
 
 TEST(CloudLevelData, JsonRoundTripAndShapeChecks)

@@ -3,6 +3,7 @@
 // the error dialog and the mapping of backend errors, the news panel, the Apple button's failure
 // paths and the loading panel.
 #include "data/AppleConnectButton.h"
+#include "data/CloudScreens.h"
 #include "data/ErrorButton.h"
 #include "data/ErrorMessages.h"
 #include "data/ErrorModal.h"
@@ -465,6 +466,42 @@ TEST_F(CloudScreensTest, ALoginFailureRunsTheFeedbackOnceAndKeepsTheAccountId)
     EXPECT_EQ(PlayFabLogin::PlayFabId(), std::string("ACCOUNT"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Something went wrong with your first API call.  :("));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Here's some debug information:"));
+}
+
+TEST_F(CloudScreensTest, TheBuiltScreensAreWiredAndWork)
+{
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.UseTransform<RectTransform>();
+    SceneManager::DontDestroyOnLoad(canvas);
+    ErrorModal& modal = CloudScreens::BuildErrorModal(canvas.transform());
+    LoadingPanel& loading = CloudScreens::BuildLoadingPanel(canvas.transform());
+    GameObject& slot = GameObject::Create("slot", &canvas.transform());
+    Leaderboard& board = CloudScreens::BuildLeaderboard(slot.transform());
+    MyScore& score = CloudScreens::BuildMyScore(slot.transform());
+    for (bool wired : {board.globalImage && board.globalName && board.globalVal && board.fbImage && board.fbName &&
+                           board.fbVal && board.contentFacebook && board.loadingGlobal && board.imageGlobal &&
+                           board.loadingFriends && board.imageFriends,
+             modal.contentArea && modal.buttonArea && modal.diplayName && modal.description,
+             score.twsistScore && score.timeScore && score.content && score.bg && score.blink, bool(loading.content)})
+        EXPECT_TRUE(wired);
+    EXPECT_EQ(ErrorModal::Instance(), &modal);
+    EXPECT_EQ(LoadingPanel::Instance(), &loading);
+
+    loading.Show();
+    EXPECT_TRUE(loading.content->activeSelf());
+    ErrorMessages::PlayfabError(BackendError{1123, "down", ""});
+    EXPECT_FALSE(loading.content->activeSelf());
+    ASSERT_EQ(Buttons(modal).size(), 1u);  // made from the registered template
+    EXPECT_EQ(modal.description->text, ErrorMessages::noInternetText);
+    Buttons(modal)[0]->button->onClick.Invoke();
+    EXPECT_FALSE(modal.contentArea->activeSelf());
+    EXPECT_TRUE(Device::QuitRequested());
+
+    board.UpdateLeaderboard(101);
+    EXPECT_EQ(board.globalName->text, "Virev ovez");
+    score.DisplayScore(-3125, true);
+    EXPECT_EQ(score.timeScore->text, "02:05");
+    EXPECT_TRUE(score.blink->activeSelf());
 }
 
 } // namespace

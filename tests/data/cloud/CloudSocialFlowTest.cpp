@@ -10,6 +10,7 @@
 #include "data/SaveLoad.h"
 #include "data/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
+#include "platform/cloud/SocialPlatform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -50,7 +51,7 @@ protected:
         SaveLoad::current.reset();
         Engine::Reset();
     }
-    virtual nlohmann::json ServerSettings() const { return nlohmann::json::object(); }
+    virtual nlohmann::json ServerSettings() const { return {{"contentFolder", "."}}; }
 
     // A player on a device of their own: a login, a name, results uploaded. Answers the id.
     std::string Player(support::TempDir& device, const std::string& name, std::vector<std::pair<int, int>> results,
@@ -173,6 +174,49 @@ TEST_F(CloudSocialFlowTest, FriendsProgressListsEachFriendsHighestLevelAndRefres
     FriendsProgress::UpdateFriendPlacementList();
     EXPECT_EQ(PlayFabClientAPI::PendingCalls(), 0);
     EXPECT_EQ(FriendsProgress::FriendsPlacementList(), list);
+}
+
+TEST_F(CloudSocialFlowTest, AGoogleSignInTheServerDoesNotAcceptEndsOfflineWithTheFeedbackOnce)
+{
+    int names = 0;
+    SocialPlatform::Use({[](std::function<void(bool)> done) { Engine::Post([done] { done(true); }); },
+        [] { return true; }, [] { return std::string("auth-code"); },
+        [&names]() -> std::optional<std::string> {
+            ++names;
+            return std::string("Ayla Stone");
+        }});
+    cloudtest::SwitchDevice(deviceA.path());
+    SaveManager::CheckSaves();
+    LogCapture log;
+    int feedback = 0;
+    PlayFabLogin::Login([&] { ++feedback; });
+    ASSERT_TRUE(PumpUntil([&] { return feedback > 0; }));
+    PumpIdle();
+    SocialPlatform::Use({});
+    EXPECT_EQ(feedback, 1);
+    EXPECT_TRUE(log.Contains("Google login"));
+    EXPECT_TRUE(log.Contains("GoogleOAuthNotConfiguredForTitle (1270)"));
+    EXPECT_FALSE(PlayFabClientAPI::IsClientLoggedIn());
+    EXPECT_FALSE(PlayFabLogin::PlayFabId().has_value());
+    EXPECT_EQ(names, 0);  // the display name is only set after a Google login succeeded
+    EXPECT_EQ(SaveLoad::current->playerId, std::string("empty"));
+}
+
+TEST_F(CloudSocialFlowTest, ContentLocationsAndPushRegistrationReachTheServer)
+{
+    cloudtest::SwitchDevice(deviceA.path());
+    ASSERT_TRUE(cloudtest::StartUp());
+    LogCapture log;
+    std::string url;
+    SaveManager::GetBundleDownloadUrl("levels1", [&](const std::string& u) { url = u; });
+    SaveManager::RegisterAndroidNotification(std::string("device-token-1"));
+    SaveManager::RegisterAndroidNotification(std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return !url.empty(); }));
+    PumpIdle();
+    EXPECT_TRUE(log.Contains("download url: AssetBundles-Master/Android/1.0.0/levels1"));
+    EXPECT_NE(url.find("/Content/"), std::string::npos) << url;
+    EXPECT_TRUE(log.Contains("Push Registration Successful"));
+    EXPECT_TRUE(log.Contains("Push Token was null!"));
 }
 
 class CloudSessionExpiryTest : public CloudSocialFlowTest {

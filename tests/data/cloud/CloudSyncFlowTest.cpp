@@ -247,6 +247,30 @@ TEST_F(CloudSyncFlowTest, PendingLocalChangesSurviveTheMergeAndUploadAtTheNextTr
     EXPECT_EQ(CloudStatistics()["101"], -4000);
 }
 
+TEST_F(CloudSyncFlowTest, AChangeMadeWhileAnUploadIsOnItsWayIsNotLost)
+{
+    ASSERT_TRUE(cloudtest::StartUp());
+    cloudtest::Transition();
+    SaveManager::SetSelectedCharId("astro2");
+    SaveManager::SaveScoreForLevel(101, 5000, std::vector<bool>{false});
+    SaveManager::SyncPlayFab();
+    // Before the answers: another suit and a better result.
+    SaveManager::SetSelectedCharId("astro3");
+    SaveManager::SaveScoreForLevel(101, 4000, std::vector<bool>{true});
+    ASSERT_TRUE(PumpIdle());
+    EXPECT_FALSE(SaveLoad::current->charSkinSynced);
+    EXPECT_FALSE(FindLevel(101)->syncedData);
+    EXPECT_FALSE(FindLevel(101)->syncedStat);
+    EXPECT_EQ(CloudData()["CharId"].Value, "astro2");
+
+    cloudtest::Transition();
+    EXPECT_TRUE(SaveManager::IsInSyncWithCloud());
+    auto cloud = CloudData();
+    EXPECT_EQ(cloud["CharId"].Value, "astro3");
+    EXPECT_EQ(cloud["101"].Value, R"({"objectives":[true]})");
+    EXPECT_EQ(CloudStatistics()["101"], -4000);
+}
+
 TEST_F(CloudSyncFlowTest, UploadsGoInPackagesOfTenEntries)
 {
     ASSERT_TRUE(cloudtest::StartUp());
