@@ -119,7 +119,9 @@ void PlayFabLogin::LinkOpenId(const std::string& token, const std::string& servi
     PlayFabClientAPI::LinkOpenIdConnect(
         request,
         [Sucess](const EmptyResult&) {
-            UnlinkDevice();
+            // The device id stays linked: the silent login at the next start uses it, and
+            // without it that login would create a new account and move the record there,
+            // leaving the Apple-linked account behind.
             if (Sucess)
                 Sucess();
         },

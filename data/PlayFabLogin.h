@@ -26,6 +26,7 @@ public:
     // Adopts the local record for the account, or discards it and restarts at "Start" when it
     // belongs to another account.
     static void CheckWithLocalSave(const PlayFab::LoginResult& result);
+    // Unlinks the device id from the account (both outcomes ignored); the link flow keeps it.
     static void UnlinkDevice();
     static void LoginOpenId(const std::string& token, Action feedback, Action failFeedback);
     static void LinkOpenId(const std::string& token, const std::string& serviceUsed, Action Sucess,

@@ -201,6 +201,25 @@ TEST_F(CloudSyncFlowTest, SecondDeviceOnTheSameAccountDownloadsAndMerges)
     EXPECT_TRUE(SaveManager::IsInSyncWithCloud());
 }
 
+TEST_F(CloudSyncFlowTest, AfterLinkingAppleTheNextStartStillReachesTheSameAccount)
+{
+    ASSERT_TRUE(cloudtest::StartUp());
+    const std::string account = *PlayFabLogin::PlayFabId();
+    SaveManager::SaveScoreForLevel(101, 3045, std::vector<bool>{true});
+    cloudtest::Transition();
+    ConnectApple();
+    ASSERT_EQ(*PlayFabLogin::PlayFabId(), account);
+
+    // The game is started again on the same device: a new silent login.
+    PlayFabClientAPI::ForgetAllCredentials();
+    PlayFabLogin::Reset();
+    SaveLoad::current.reset();
+    ASSERT_TRUE(cloudtest::StartUp());
+    EXPECT_EQ(*PlayFabLogin::PlayFabId(), account);
+    EXPECT_EQ(SaveLoad::current->playerId, account);
+    EXPECT_EQ(startLoads, 0);
+}
+
 TEST_F(CloudSyncFlowTest, SameDeviceIdInASecondDataFolderAdoptsTheCloudProgress)
 {
     ASSERT_TRUE(cloudtest::StartUp());
