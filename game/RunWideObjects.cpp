@@ -1,0 +1,73 @@
+// Making the run-wide objects; see the header.
+#include "game/RunWideObjects.h"
+
+#include "audio/MenuSfxControl.h"
+#include "audio/MusicControl.h"
+#include "audio/OnPauseSingleton.h"
+#include "audio/PlayerInactiveListener.h"
+#include "audio/QuitListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/synth/SoundBank.h"
+#include "platform/core/GameObject.h"
+#include "progression/ExperienceManager.h"
+#include "progression/ObjectiveManager.h"
+
+namespace {
+AudioSource& QuietSource(GameObject& go, const char* group, bool loop)
+{
+    AudioSource& source = go.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.loop = loop;
+    source.outputAudioMixerGroup = AudioMixer::Main().FindGroup(group);
+    return source;
+}
+} // namespace
+
+namespace RunWideObjects {
+void Ensure(const ProgressionContent* content)
+{
+    if (!MusicControl::Instance) {
+        GameObject& go = GameObject::Create("MusicControl");
+        QuietSource(go, "Music", true);
+        MusicControl& music = go.AddComponent<MusicControl>();
+        music.clips = SoundBank::MusicTracks();
+        music.mainMixer = &AudioMixer::Main();
+    }
+    if (!MenuSfxControl::instance) {
+        GameObject& go = GameObject::Create("MenuSfxControl");
+        QuietSource(go, "UI", false);
+        MenuSfxControl& sfx = go.AddComponent<MenuSfxControl>();
+        sfx.buttonClick = SoundBank::Get("click");
+        sfx.swipePage = SoundBank::Get("swipe");
+        sfx.cyclePlanet = SoundBank::Get("planet_cycle");
+        sfx.medalClips = SoundBank::MedalClips();
+        sfx.equipShip = SoundBank::Get("equip_ship");
+        sfx.equipSuit = SoundBank::Get("equip_suit");
+        sfx.winSound = SoundBank::Get("win");
+        sfx.chestUnlock = SoundBank::Get("chest");
+    }
+    if (!OnPauseSingleton::Instance) {
+        // The inactivity listener rides on the lifecycle object, so it lives for the run too and
+        // sees every focus change, whichever scene is showing.
+        GameObject& go = GameObject::Create("Lifecycle");
+        go.AddComponent<PlayerInactiveListener>();
+        go.AddComponent<QuitListener>();
+        go.AddComponent<OnPauseSingleton>();
+    }
+    if (!ObjectiveManager::Instance) {
+        GameObject& go = GameObject::Create("ObjectiveManager");
+        ObjectiveManager& objectives = go.AddComponent<ObjectiveManager>();
+        if (content != nullptr)
+            objectives.objectives = content->objectives;
+    }
+    if (!ExperienceManager::Instance) {
+        GameObject& go = GameObject::Create("ExperienceManager");
+        ExperienceManager& experience = go.AddComponent<ExperienceManager>();
+        if (content != nullptr) {
+            experience.itemsToUnlock = content->items;
+            experience.expStages = content->expStages;
+        }
+    }
+}
+} // namespace RunWideObjects

@@ -1,0 +1,10 @@
+// The objects that live for the whole run, made by the first start-up scene: the music and the
+// menu sounds, the lifecycle listeners, the objective and experience managers. A later start-up
+// makes none again while they live.
+#pragma once
+#include "progression/CatalogueLoader.h"
+
+namespace RunWideObjects {
+// `content` may be null (no catalogue): the managers then start empty.
+void Ensure(const ProgressionContent* content);
+} // namespace RunWideObjects
