@@ -1,0 +1,118 @@
+// cubehoard-ui-shots: pictures of every screen for looking at them — the menu's pages, a planet's
+// map, the selected-level card, and a level's HUD, start card, pause, win, failure and unlock
+// panels. Renders through SDL's offscreen driver with a fixed clock, like the game's screenshot
+// mode: SDL_VIDEODRIVER=offscreen build/cubehoard-ui-shots OUT.png SCREEN [WxH]
+#include "data/SaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/host/sdl/SdlHost.h"
+#include "platform/render/Overlay.h"
+#include "platform/ui/UI.h"
+#include "platform/storage/DataFolder.h"
+#include "play/GameController.h"
+#include "play/LevelBuilder.h"
+#include "play/Loader.h"
+#include "progression/ExperienceManager.h"
+#include "progression/LevelManager.h"
+#include "ui/BottomBar.h"
+#include "ui/CalloutPanel.h"
+#include "ui/LevelPanel.h"
+#include "ui/MenuScene.h"
+#include "ui/SelectedLevelPanel.h"
+#include "ui/UnlockPanel.h"
+#include "ui/WinPanel.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+void Progress()
+{
+    SaveManager::CheckSaves();
+    LevelManager::HighestLevel(108);
+    for (int id = 101; id <= 107; ++id)
+        LevelManager::SetScoreAtLevel(2000 + id % 10 * 3, id, std::vector<bool>{true, id % 2 == 0, id % 3 == 0});
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: cubehoard-ui-shots OUT.png menu|map|selected|collection|objectives|settings|debug|"
+                             "countdown|start|hud|pause|win|fail|unlock [WxH]\n");
+        return 2;
+    }
+    const std::string out = argv[1], screen = argv[2];
+    int w = 540, h = 960;
+    if (argc > 3)
+        std::sscanf(argv[3], "%dx%d", &w, &h);
+    const std::string data = std::filesystem::temp_directory_path() / ("cubehoard-shots-" + screen);
+    std::filesystem::remove_all(data);
+    DataFolder::SetPath(data);
+    auto host = SdlHost::Open({w, h, false, "Cubehoard"});
+    if (!host) {
+        std::fprintf(stderr, "%s\n", host.error().c_str());
+        return 1;
+    }
+    Overlay::SetSource([] {
+        static UIDrawList list;
+        UI::BuildDrawList(list);
+        return &list;
+    });
+    Progress();
+    MenuScene::Register();
+    LevelBuilder::Register();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            (*host)->Frame(1.0f / 60.0f);
+    };
+    const bool inLevel = screen == "countdown" || screen == "start" || screen == "hud" || screen == "pause" ||
+                         screen == "win" || screen == "fail" || screen == "unlock";
+    SceneManager::LoadScene("Menu");
+    frames(2);
+    if (inLevel) {
+        const MissionData* m = LevelManager::GetMissionDataByLevelId(102);
+        Loader::LoadMission("102", m != nullptr ? *m : MissionData{}, false, true, screen == "start");
+        frames(screen == "countdown" ? 20 : 140);
+    }
+    if (screen == "map" || screen == "selected") {
+        LevelPanel::Instance()->ShowSelectedPlanet(LevelManager::GetMissionBlockByLevelId(101), 1);
+        frames(5);
+        if (screen == "selected")
+            SelectedLevelPanel::Instance()->ShowLevelPanel(103, *LevelManager::GetMissionDataByLevelId(103));
+    }
+    const char* pages[] = {"levels", "collection", "objectives", "settings", "debug"};
+    for (int i = 1; i < 5; ++i)
+        if (screen == pages[i])
+            BottomBar::Instance()->SelectButton(i);
+    if (screen == "hud")
+        if (CalloutPanel* c = CalloutPanel::Instance())
+            c->Show("Collect all the stars to open the ship!", 5.0f);
+    if (screen == "pause")
+        GameController::instance.Get()->ShowPause();
+    if (screen == "fail")
+        WinPanel::Instance()->ShowFailedPanel(*LevelManager::GetMissionDataByLevelId(102), 40);
+    if (screen == "win" || screen == "unlock") {
+        const MissionData* m = LevelManager::GetMissionDataByLevelId(102);
+        WinPanel::Instance()->ShowWinPanel(1, 1014, 0, {true, true}, {true, true}, m->challenges, 40);
+    }
+    if (screen == "unlock") {
+        ExperienceManager* em = ExperienceManager::Instance.Get();
+        UnlockPanel::Instance()->ShowPanel(em->itemsToUnlock[3], nullptr);
+        frames(150);
+    }
+    frames(screen == "win" ? 100 : 40);
+    int status = 0;
+    (*host)->Frame(1.0f / 60.0f, [&] {
+        if (auto written = (*host)->SaveScreenshot(out); !written) {
+            std::fprintf(stderr, "%s\n", written.error().c_str());
+            status = 1;
+        }
+    });
+    Overlay::SetSource(nullptr);
+    Engine::Reset();
+    host->reset();
+    return status;
+}

@@ -1,0 +1,37 @@
+// BottomBarButton: one page button of the menu's bottom bar. Selected it grows, shows its
+// selected artwork and arrows; on an open level map it shows an alternative icon, and tapping
+// it again then leads back.
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/UIEvent.h"
+
+class BottomBarButton : public Behaviour {
+public:
+    Sprite iconSelected, iconSelectedAlternative, frameSelected, backgroundSelected;
+    bool hasAlternative = false;
+    Sprite iconNotSelected, frameNotSelected, backgroundNotSelected;
+    Color iconColorSelected{1.0f, 0.85f, 0.3f, 1.0f}, iconColorNotSelected{0.8f, 0.84f, 0.95f, 1.0f};
+    Ref<Image> icon, frame, background;
+    Ref<GameObject> effectSelected, arrows;
+    float sizeIncreaseMulti = 1.35f;
+    Vector2 selectedSize{0.0f}, notSelectedSize{0.0f};
+    Ref<RectTransform> iconRect;
+    int pageId = 0;
+    Ref<LayoutElement> layout;
+    bool alternative = false;
+    float startPreferWidth = 0.0f, startMinWidth = 0.0f;
+    UIEvent<> ActionOnSelectedClickedEvent;
+    UIEvent<> OnSelectionChangeStartEvent;
+
+    void Awake() override;
+    void Selected(bool noSound);
+    void Deselected();
+    void ShowAlternativeIcon();
+    void ShowMainIcon();
+    bool IsSelected() const;
+    // The widths, with the upper clamp bound of the current mode.
+    void ComputeSizes(float upperBound);
+};

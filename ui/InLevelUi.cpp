@@ -1,0 +1,64 @@
+// The level interface's builder and its hook on scene loads.
+#include "ui/InLevelUi.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "ui/CalloutPanel.h"
+#include "ui/InGameStartPanel.h"
+#include "ui/LevelStartPanelIngame.h"
+#include "ui/StandInBridge.h"
+#include "ui/TopBarPanel.h"
+#include "ui/Widgets.h"
+#include "ui/UnlockPanel.h"
+#include "ui/WinPanel.h"
+
+#include <cctype>
+#include <optional>
+
+namespace InLevelUi {
+namespace {
+std::optional<Subscription>& Hook()
+{
+    // Never destroyed: the scene manager's event may be gone when statics are torn down.
+    static auto* hook = new std::optional<Subscription>();
+    return *hook;
+}
+bool IsLevelName(const std::string& name)
+{
+    if (name.size() != 3)
+        return false;
+    for (char c : name)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+} // namespace
+
+void Build(Scene& scene)
+{
+    // Everything wakes once the whole interface exists and its fields are wired.
+    AwakeBatch batch;
+    GameObject& canvas = Widgets::MakeCanvas(scene, "LevelCanvas", 10);
+    Transform* c = &canvas.transform();
+    TopBarPanel::Build(c);
+    CalloutPanel::Build(c);
+    InGameStartPanel::Build(c);
+    LevelStartPanelIngame::Build(c);
+    WinPanel::Build(c);
+    UnlockPanel::Build(c);
+    canvas.AddComponent<StandInBridge>();
+}
+
+void Install()
+{
+    // Subscribing again replaces the earlier hook (an engine reset may have dropped it).
+    Hook().reset();
+    Hook() = SceneManager::sceneLoaded.Subscribe([](const std::string& name) {
+        if (IsLevelName(name))
+            Build(SceneManager::GetActiveScene());
+    });
+}
+
+void Uninstall() { Hook().reset(); }
+
+} // namespace InLevelUi

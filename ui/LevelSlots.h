@@ -1,0 +1,42 @@
+// LevelSlots: what the level's panels share — the title "planet <name> <day>", the medal flags
+// padded to the mission's challenges, filling the three challenge slots without celebration,
+// and the best-result line.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "progression/Missions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ChallengeObject;
+
+namespace LevelSlots {
+// "planet " + the planet's name + " " + the day; "" when the catalogue lacks the planet.
+std::string Title(int levelId);
+// The stored flags copied position by position, padded with false to the challenge count.
+std::vector<bool> StoredFlags(int levelId, size_t challengeCount);
+// The slot a challenge goes to: the middle one for a single challenge.
+int SlotOf(size_t index, size_t challengeCount);
+// All slots off, then each challenge in its slot with its flag, no celebration.
+void ShowChallenges(const std::vector<Ref<ChallengeObject>>& slots, const std::vector<Challenge>& challenges,
+                    const std::vector<bool>& flags);
+// A score as the player reads it: "3 twists · 0:25".
+std::string ScoreText(int score);
+
+// The best-result line: hidden when best < 1; otherwise the result, marked when new.
+struct BestResult {
+    Ref<GameObject> root;
+    Ref<Text> text;
+    Ref<GameObject> newMark;
+    void DisplayScore(int score, bool isNew) const;
+    void Hide() const;
+};
+BestResult BuildBestResult(Transform* parent, Vector2 anchor, Vector2 position);
+
+// Where the leaderboard widget sits; the cloud side fills the slot and updates it per level.
+using LeaderboardUpdate = std::function<void(GameObject& slot, int levelId)>;
+void SetLeaderboardUpdate(LeaderboardUpdate update);
+void UpdateLeaderboard(GameObject* slot, int levelId);
+} // namespace LevelSlots

@@ -1,0 +1,177 @@
+// The in-level top bar.
+#include "ui/TopBarPanel.h"
+
+#include "platform/input/Input.h"
+#include "platform/services/Analytics.h"
+#include "play/GameController.h"
+#include "play/PlayerInput.h"
+#include "ui/Widgets.h"
+#include "ui/UiSounds.h"
+
+#include <cmath>
+
+TopBarPanel* TopBarPanel::Instance() { return Widgets::FindInstance(instance, "TopBarPanel"); }
+
+void TopBarPanel::Awake()
+{
+    instance = this;
+    // Fit the bar to the safe area, as fractions of the screen.
+    if (Screen::width > 0 && Screen::height > 0) {
+        const Rect a = Screen::safeArea;
+        if (a.width > 0.0f && a.height > 0.0f) {
+            auto& rt = static_cast<RectTransform&>(transform());
+            rt.SetAnchors({a.x / Screen::width, a.y / Screen::height},
+                          {(a.x + a.width) / Screen::width, (a.y + a.height) / Screen::height});
+        }
+    }
+}
+
+void TopBarPanel::Start()
+{
+    const GameController* gc = GameController::instance.Get();
+    const int count = gc != nullptr ? gc->StarCount() : 0;
+    for (int i = 0; i < count; ++i)
+        AddStarIcon();
+}
+
+void TopBarPanel::OnDestroy()
+{
+    if (instance.Get() == this)
+        instance = nullptr;
+}
+
+void TopBarPanel::AddStarIcon()
+{
+    using namespace Widgets;
+    Transform* parent = starContent.Get();
+    if (parent == nullptr)
+        return;
+    const int index = parent->childCount();
+    GameObject& icon = Box("StarIcon", parent, {0.0f, 0.5f}, {40.0f + 78.0f * static_cast<float>(index), 0.0f}, {70.0f, 70.0f});
+    AddImage(icon, Sprite::Icon(IconKind::Star), Color(1.0f, 1.0f, 1.0f, 0.25f));
+    GameObject& lit = Fill("Lit", &icon.transform());
+    AddImage(lit, Sprite::Icon(IconKind::Star), UiPalette::gold);
+    lit.SetActive(false);
+}
+
+int TopBarPanel::LitStars() const
+{
+    int lit = 0;
+    if (Transform* parent = starContent.Get())
+        for (int i = 0; i < parent->childCount(); ++i) {
+            Transform* icon = parent->GetChild(i);
+            if (icon->childCount() > 0 && icon->GetChild(0)->gameObject().activeSelf())
+                ++lit;
+        }
+    return lit;
+}
+
+void TopBarPanel::AddStars(int stars)
+{
+    OnUpdated.Invoke(stars);
+    Transform* parent = starContent.Get();
+    if (parent == nullptr)
+        return;
+    for (int i = 0; i < stars && i < parent->childCount(); ++i) {
+        Transform* icon = parent->GetChild(i);
+        if (icon->childCount() > 0 && !icon->GetChild(0)->gameObject().activeSelf())
+            icon->GetChild(0)->gameObject().SetActive(true);
+    }
+}
+
+void TopBarPanel::UpdateTwistCounter(int amount)
+{
+    if (Text* t = twistAmount.Get())
+        t->text = std::to_string(amount);
+}
+
+std::string TopBarPanel::TimerText(float time)
+{
+    const int minutes = static_cast<int>(time / 60.0f);
+    const int seconds = static_cast<int>(std::fmod(time, 60.0f));
+    return Widgets::TwoDigits(minutes) + ":" + Widgets::TwoDigits(seconds);
+}
+
+void TopBarPanel::UpdateTimer(float time)
+{
+    if (Text* t = timer.Get())
+        t->text = TimerText(time);
+}
+
+void TopBarPanel::HideShowHome()
+{
+    if (GameObject* h = homeButton.Get())
+        h->SetActive(!h->activeSelf());
+}
+
+void TopBarPanel::PauseClicked()
+{
+    Analytics::CustomEvent("PauseClicked");
+    UiSounds::Play("ButtonClickedSound");
+    if (GameController* gc = GameController::instance.Get())
+        gc->ShowPause();
+}
+
+void TopBarPanel::ToggleArClicked()
+{
+    UiSounds::Play("ButtonClickedSound");
+    PlayerInput* input = PlayerInput::instance.Get();
+    if (input != nullptr && !input->ArActive()) {
+        if (GameObject* b = arButton.Get())
+            b->SetActive(false);
+        if (GameObject* b = arButtonLoading.Get())
+            b->SetActive(true);
+    }
+    Ref<TopBarPanel> self(this);
+    auto restore = [self] {
+        if (TopBarPanel* bar = self.Get()) {
+            if (GameObject* b = bar->arButton.Get())
+                b->SetActive(true);
+            if (GameObject* b = bar->arButtonLoading.Get())
+                b->SetActive(false);
+        }
+    };
+    if (input != nullptr)
+        input->ToggleAr(restore, restore);
+    else
+        restore();
+}
+
+TopBarPanel& TopBarPanel::Build(Transform* canvas)
+{
+    using namespace Widgets;
+    GameObject& safe = Fill("TopBarPanel", canvas);
+    TopBarPanel& bar = safe.AddComponent<TopBarPanel>();
+    GameObject& content = Box("Content", &safe.transform(), {0.5f, 1.0f}, {0.0f, -24.0f}, {1040.0f, 150.0f}, {0.5f, 1.0f});
+    Image& back = AddImage(content, Sprite::Rounded(75.0f), UiPalette::bar);
+    back.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
+    bar.content = &content;
+
+    bar.homeButton = &MakeButton("HomeButton", &content.transform(), {0.0f, 0.5f}, {85.0f, 4.0f}, {120.0f, 120.0f}, "",
+                                 IconKind::Home, UiPalette::blue, [&bar] {
+                                     UiSounds::Play("ButtonClickedSound");
+                                     if (GameController* gc = GameController::instance.Get())
+                                         gc->GoHome();
+                                 }).gameObject();
+    GameObject& clock = Box("Timer", &content.transform(), {0.0f, 0.5f}, {300.0f, 0.0f}, {200.0f, 100.0f});
+    bar.timer = &AddText(clock, "00:00", 54, TextAnchor::MiddleCenter, UiPalette::white);
+    GameObject& twistBox = Box("Twists", &content.transform(), {0.0f, 0.5f}, {470.0f, 0.0f}, {140.0f, 100.0f});
+    GameObject& twistIcon = Box("Icon", &twistBox.transform(), {0.0f, 0.5f}, {25.0f, 0.0f}, {50.0f, 50.0f});
+    AddImage(twistIcon, Sprite::Icon(IconKind::Restart), Color(0.75f, 0.85f, 1.0f, 1.0f));
+    GameObject& twistText = Fill("Count", &twistBox.transform());
+    Rt(twistText).SetOffsetMin({56.0f, 0.0f});
+    bar.twistAmount = &AddText(twistText, "0", 54, TextAnchor::MiddleLeft, UiPalette::white);
+    GameObject& stars = Box("Stars", &content.transform(), {0.0f, 0.5f}, {560.0f, 0.0f}, {260.0f, 100.0f}, {0.0f, 0.5f});
+    bar.starContent = &stars.transform();
+
+    bar.arButton = &MakeButton("ArButton", &content.transform(), {1.0f, 0.5f}, {-215.0f, 4.0f}, {120.0f, 120.0f}, "",
+                               IconKind::AR, UiPalette::blue, [&bar] { bar.ToggleArClicked(); }).gameObject();
+    GameObject& loading = Box("ArButtonLoading", &content.transform(), {1.0f, 0.5f}, {-215.0f, 4.0f}, {120.0f, 120.0f});
+    AddImage(loading, Sprite::Rounded(36.0f), UiPalette::locked);
+    Icon("Icon", &loading.transform(), IconKind::AR, Color(1, 1, 1, 0.5f), 30.0f);
+    loading.SetActive(false);
+    bar.arButtonLoading = &loading;
+    MakeButton("PauseButton", &content.transform(), {1.0f, 0.5f}, {-85.0f, 4.0f}, {120.0f, 120.0f}, "", IconKind::Pause,
+               UiPalette::gold, [&bar] { bar.PauseClicked(); });
+    return bar;
+}

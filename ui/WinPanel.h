@@ -1,0 +1,67 @@
+// WinPanel: the end-of-level panel of a level scene, in its three forms — won (medals celebrated
+// one after another, the experience bar counting up, then each objective completed during the
+// level), failed, and paused — leading to resume, next level, restart or home.
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "progression/Challenge.h"
+#include "progression/Missions.h"
+#include "progression/UpdatedObjective.h"
+#include "ui/LevelSlots.h"
+
+#include <vector>
+
+class ChallengeObject;
+class ExperienceBar;
+class ObjectiveUi;
+class PanelAnimator;
+
+class WinPanel : public Behaviour {
+public:
+    static inline Ref<WinPanel> instance;
+    static WinPanel* Instance();
+
+    Ref<Text> levelName, levelNameWin, levelNameFail;
+    // Three slots, each holding a ChallengeObject.
+    std::vector<Ref<ChallengeObject>> challengeGroup;
+    Ref<GameObject> content;
+    Ref<GameObject> nextButton;
+    Ref<GameObject> topBar, topBarWin, topBarFail;
+    Ref<GameObject> backButton;
+    Ref<GameObject> extraNextButton, extraNextButton2;
+    Ref<ExperienceBar> expBar;
+    Ref<ObjectiveUi> objectiveDisplay;
+    Ref<PanelAnimator> expSectionAnimator;
+    Ref<PanelAnimator> animator;
+    LevelSlots::BestResult bestResult;
+    Ref<GameObject> leaderboard;
+
+    // Which form is showing (the level's replay and the tests read them).
+    static inline bool winShown = false, failShown = false, pauseShown = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
+                      const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
+                      int expAtLevelStart);
+    void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart);
+    void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart);
+
+    void BackClicked();
+    void RestartClicked();
+    void HomeClicked();
+    void NextClicked();
+
+    // The delay before challenge `index`'s celebration, counting only new medals.
+    static std::vector<float> CelebrationDelays(const std::vector<bool>& objectivesNew, size_t challengeCount);
+
+    static WinPanel& Build(Transform* canvas);
+
+private:
+    void ShowMedalsOnly(const MissionData& mission, int levelId);
+    Routine DelayedExperience(int amount, float delay);
+    Routine PresentObjectives(std::vector<UpdatedObjective> list);
+    void SetTitle(Text* text, int levelId, const char* suffix) const;
+};
