@@ -23,7 +23,7 @@ std::optional<int> ParseInt(const std::string& text, int lo, int hi)
 
 const char* AppOptions::Usage()
 {
-    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless]";
+    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
 }
 
 Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
@@ -74,6 +74,13 @@ Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
                 return Error{"--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + *v + "\""};
             o.width = *w;
             o.height = *h;
+        } else if (a == "--title-id" || a == "--backend-url" || a == "--cloud-settings") {
+            // The cloud's settings, passed on as they are; the cloud checks them.
+            auto v = value("VALUE");
+            if (!v)
+                return v.TakeError();
+            o.cloudArgs.push_back(a);
+            o.cloudArgs.push_back(*v);
         } else {
             return Error{"unknown argument \"" + a + "\""};
         }

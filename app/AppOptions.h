@@ -16,6 +16,8 @@ struct AppOptions {
     std::string dataDir;
     std::string level;
     std::string screenshot;
+    // --title-id, --backend-url, --cloud-settings with their values, for the cloud.
+    std::vector<std::string> cloudArgs;
     std::optional<int> frames;
     int width = 540;
     int height = 960;

@@ -1,6 +1,15 @@
-// GameScenes: the level builder answers for level ids ("101" ... "520").
+// GameScenes: the whole game — the start-up, loading and level scenes, and the cloud.
 #include "app/GameScenes.h"
 
+#include "game/CloudWiring.h"
+#include "game/GameBoot.h"
 #include "play/LevelBuilder.h"
 
-void GameScenes::Register() { LevelBuilder::Register(); }
+void GameScenes::Register(const std::vector<std::string>& commandLine)
+{
+    LevelBuilder::Register();
+    GameBoot::Install();
+    CloudWiring::Install(commandLine);
+}
+
+std::string GameScenes::FirstScene() { return "Start"; }

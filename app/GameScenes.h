@@ -3,6 +3,12 @@
 // app still opens and shows the demo planet.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace GameScenes {
-void Register();
+// `commandLine` carries the cloud settings (--title-id, --backend-url, --cloud-settings).
+void Register(const std::vector<std::string>& commandLine);
+// The scene a run starts at when no level is asked for; empty when the game is not built in.
+std::string FirstScene();
 } // namespace GameScenes

@@ -1,4 +1,5 @@
 // GameScenes without the play folder: no level scenes; the app falls back to the demo planet.
 #include "app/GameScenes.h"
 
-void GameScenes::Register() {}
+void GameScenes::Register(const std::vector<std::string>&) {}
+std::string GameScenes::FirstScene() { return ""; }

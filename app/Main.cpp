@@ -24,9 +24,9 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 // The level asked for when some builder knows it, else the demo planet.
-void LoadFirstScene(const std::string& level)
+void LoadFirstScene(const std::string& level, const std::vector<std::string>& cloudArgs)
 {
-    GameScenes::Register();
+    GameScenes::Register(cloudArgs);
     DemoScene::Register(DemoScene::PlanetOfLevel(level));
     if (!level.empty()) {
         std::string error;
@@ -38,6 +38,9 @@ void LoadFirstScene(const std::string& level)
             error = op->error;
         }
         Log::Warning("cubehoard: no level \"" + level + "\" here (" + error + "); showing the demo planet");
+    } else if (const std::string first = GameScenes::FirstScene(); !first.empty() && SceneManager::HasScene(first)) {
+        SceneManager::LoadScene(first);
+        return;
     }
     SceneManager::LoadScene(DemoScene::name);
 }
@@ -74,7 +77,7 @@ int main(int argc, char** argv)
     ConnectUi();
     if (o.headless) {
         HeadlessHost host({o.width, o.height, 1.0f / 60.0f});
-        LoadFirstScene(o.level);
+        LoadFirstScene(o.level, o.cloudArgs);
         if (o.frames)
             host.Run(*o.frames);
         else
@@ -95,7 +98,7 @@ int main(int argc, char** argv)
         UI::BuildDrawList(list);
         return &list;
     });
-    LoadFirstScene(o.level);
+    LoadFirstScene(o.level, o.cloudArgs);
     int status = 0;
     if (!o.screenshot.empty()) {
         // A fixed clock, so the same command gives the same picture.

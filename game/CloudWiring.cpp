@@ -1,0 +1,26 @@
+// CloudWiring: the start-up hooks pointed at the cloud classes.
+#include "game/CloudWiring.h"
+
+#include "data/CloudServices.h"
+#include "data/ErrorMessages.h"
+#include "data/FriendsPlacement.h"
+#include "data/PlayFabLogin.h"
+#include "data/StartUpServices.h"
+#include "platform/cloud/PlayFabClientAPI.h"
+#include "platform/core/Log.h"
+
+namespace CloudWiring {
+void Install(const std::vector<std::string>& commandLine)
+{
+    Result<void> installed = CloudServices::Install(commandLine);
+    if (!installed) {
+        Log::Error("cloud: " + installed.error() + "; playing offline");
+        return;
+    }
+    StartUpServices::isLoggedIn = [] { return PlayFab::PlayFabClientAPI::IsClientLoggedIn(); };
+    StartUpServices::forceRelogin = [] { return PlayFabLogin::ForceRelogin(); };
+    StartUpServices::login = [](StartUpServices::Action feedback) { PlayFabLogin::Login(std::move(feedback)); };
+    StartUpServices::updateFriendPlacementList = [] { FriendsProgress::UpdateFriendPlacementList(); };
+    StartUpServices::backendError = [](const BackendError& error) { ErrorMessages::PlayfabError(error); };
+}
+} // namespace CloudWiring
