@@ -130,7 +130,10 @@ void ProcessLoads()
             continue;
         if (load.framesWaited < framesToLoad) {
             ++load.framesWaited;
-            load.operation->progress = 0.9f * static_cast<float>(load.framesWaited) / framesToLoad;
+            // Exactly 0.9 at the hold: callers compare against it.
+            load.operation->progress = load.framesWaited == framesToLoad
+                                           ? 0.9f
+                                           : 0.9f * static_cast<float>(load.framesWaited) / framesToLoad;
         }
     }
     for (size_t i = 0; i < s.pending.size(); ++i) {

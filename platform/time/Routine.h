@@ -57,6 +57,10 @@ private:
     Handle handle;
 };
 
+// A caution for g++ 12: a lambda with non-trivial captures (a shared_ptr, a std::string)
+// written inside the co_await expression, `co_await Wait::Until([p] { ... })`, can have its
+// captures destroyed too early (a compiler fault with temporaries in co_await operands). Keep
+// such state in the routine's locals and capture plain values or references to the locals.
 namespace Wait {
 // A leaf wait on a condition.
 struct Condition {

@@ -55,7 +55,7 @@ TEST_F(SceneManagerTest, BackgroundLoadWaitsAtNinetyPercentUntilAllowed)
         EXPECT_GE(op->progress, last);
         last = op->progress;
     }
-    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(op->progress, 0.9f) << "exactly, so a loading screen's `progress >= 0.9f` holds";
     EXPECT_FALSE(op->isDone);
     EXPECT_NE(SceneManager::GetActiveScene().name(), "Level");
     op->allowSceneActivation = true;
