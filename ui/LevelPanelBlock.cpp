@@ -2,6 +2,7 @@
 #include "ui/LevelPanelBlock.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
@@ -93,6 +94,7 @@ LevelPanelBlock& LevelPanelBlock::Build(Transform* parent)
     ScrollRect& scroll = view.AddComponent<ScrollRect>();
     scroll.horizontal = false;
     scroll.movementType = ScrollRect::MovementType::Clamped;
+    view.AddComponent<RectMask2D>();
     GameObject& content = Node("MapContent", &view.transform());
     RectTransform& c = Rt(content);
     c.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});

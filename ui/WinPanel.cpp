@@ -286,9 +286,9 @@ WinPanel& WinPanel::Build(Transform* canvas)
     section.SetActive(false);
 
     const float y = 120.0f;
-    MakeButton("HomeButton", &card.transform(), {0.5f, 0.0f}, {-330.0f, y}, {180.0f, 160.0f}, "", IconKind::Home,
+    MakeButton("PanelHomeButton", &card.transform(), {0.5f, 0.0f}, {-330.0f, y}, {180.0f, 160.0f}, "", IconKind::Home,
                UiPalette::blue, [&panel] { panel.HomeClicked(); });
-    MakeButton("RestartButton", &card.transform(), {0.5f, 0.0f}, {-120.0f, y}, {180.0f, 160.0f}, "",
+    MakeButton("PanelRestartButton", &card.transform(), {0.5f, 0.0f}, {-120.0f, y}, {180.0f, 160.0f}, "",
                IconKind::Restart, UiPalette::blue, [&panel] { panel.RestartClicked(); });
     panel.nextButton = &MakeButton("NextButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f}, "Next",
                                    IconKind::Next, UiPalette::go, [&panel] { panel.NextClicked(); }).gameObject();
