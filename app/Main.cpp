@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
+#include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv)
         UI::BuildDrawList(list);
         return &list;
     });
+    // Sound plays through the window's SDL (not for screenshots); with no device it runs silently.
+    if (o.screenshot.empty())
+        SdlAudio::Start();
     LoadFirstScene(o.level, o.cloudArgs);
     int status = 0;
     if (!o.screenshot.empty()) {
@@ -122,6 +126,7 @@ int main(int argc, char** argv)
     }
     Overlay::SetSource(nullptr);
     Engine::Reset();
+    SdlAudio::Stop();
     host->reset();
     return status;
 }
