@@ -4,11 +4,13 @@
 #include "game/CloudWiring.h"
 #include "game/GameBoot.h"
 #include "play/LevelBuilder.h"
+#include "ui/MenuScene.h"
 
 void GameScenes::Register(const std::vector<std::string>& commandLine)
 {
     LevelBuilder::Register();
     GameBoot::Install();
+    MenuScene::Register();
     CloudWiring::Install(commandLine);
 }
 

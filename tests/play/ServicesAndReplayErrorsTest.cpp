@@ -142,6 +142,11 @@ TEST_F(LevelTest, ReplayNamesTheActionThatFailedAndWhy)
 
 TEST_F(LevelTest, ReplayCommandReportsEachFileAndFailsOnAnyLoss)
 {
+#ifdef __EMSCRIPTEN__
+    // The command-line tool exists only on the desktop; under node the captured stdout of the
+    // usage path ends the process.
+    GTEST_SKIP() << "the replay command is a desktop tool";
+#endif
     support::TempDir dir;
     const std::string good = dir.path() + "/102.json";
     const std::string bad = dir.path() + "/broken.json";
