@@ -104,3 +104,18 @@ void UpdateLeaderboard(GameObject* slot, int levelId)
 }
 
 } // namespace LevelSlots
+
+namespace LevelSlots {
+void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
+                      const std::vector<Ref<ChallengeObject>>& slots, int levelId, const MissionData& mission)
+{
+    if (Text* t = title.Get())
+        t->text = Title(levelId);
+    const int score = LevelManager::GetScoreAtLevel(levelId);
+    if (score < 1)
+        best.Hide();
+    else
+        best.DisplayScore(score, false);
+    ShowChallenges(slots, mission.challenges, StoredFlags(levelId, mission.challenges.size()));
+}
+} // namespace LevelSlots

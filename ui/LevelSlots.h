@@ -35,6 +35,11 @@ struct BestResult {
 };
 BestResult BuildBestResult(Transform* parent, Vector2 anchor, Vector2 position);
 
+// What every level summary shows (the menu's selected level, the level's own start panel): the
+// title, the best result and the challenges with their stored medals.
+void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
+                      const std::vector<Ref<ChallengeObject>>& slots, int levelId, const MissionData& mission);
+
 // Where the leaderboard widget sits; the cloud side fills the slot and updates it per level.
 using LeaderboardUpdate = std::function<void(GameObject& slot, int levelId)>;
 void SetLeaderboardUpdate(LeaderboardUpdate update);

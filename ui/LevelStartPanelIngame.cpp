@@ -25,15 +25,7 @@ void LevelStartPanelIngame::ShowLevelPanel(int levelId, const MissionData& missi
     startCallbackAction = std::move(callbackStart);
     tmpMission = missionToPlay;
     tmpClickedLevel = levelId;
-    if (Text* t = levelName.Get())
-        t->text = LevelSlots::Title(levelId);
-    const int best = LevelManager::GetScoreAtLevel(levelId);
-    if (best < 1)
-        bestResult.Hide();
-    else
-        bestResult.DisplayScore(best, false);
-    LevelSlots::ShowChallenges(challengeGroup, missionToPlay.challenges,
-                               LevelSlots::StoredFlags(levelId, missionToPlay.challenges.size()));
+    LevelSlots::ShowLevelSummary(levelName, bestResult, challengeGroup, levelId, missionToPlay);
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Show");
 }
