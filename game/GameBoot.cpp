@@ -4,6 +4,8 @@
 #include "audio/MusicControl.h"
 #include "data/LoadingScene.h"
 #include "data/StartUpServices.h"
+#include "game/InterfaceWiring.h"
+#include "game/LevelPanelsWiring.h"
 #include "game/LoaderScene.h"
 #include "game/StartScene.h"
 #include "levels/LevelParser.h"
@@ -99,5 +101,7 @@ void Install()
         if (BackgroundManager* backgrounds = BackgroundManager::Instance())
             backgrounds->SetBackgroundToPlanetId(planet);
     };
+    LevelPanelsWiring::Install();
+    InterfaceWiring::Install();
 }
 } // namespace GameBoot

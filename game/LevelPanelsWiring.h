@@ -1,0 +1,8 @@
+// LevelPanelsWiring: gives the level code (which knows its panels only by the names in
+// play/Panels.h) the real HUD, end-of-level panels, error modal and planet background.
+#pragma once
+
+namespace LevelPanelsWiring {
+// Idempotent; call again after an Engine::Reset (tests).
+void Install();
+} // namespace LevelPanelsWiring
