@@ -1,0 +1,2 @@
+// Tests of InterfaceWiringTest: filled in with the wiring.
+#include <gtest/gtest.h>

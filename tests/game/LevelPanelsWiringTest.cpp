@@ -1,0 +1,2 @@
+// Tests of LevelPanelsWiringTest: filled in with the wiring.
+#include <gtest/gtest.h>
