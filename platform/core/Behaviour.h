@@ -18,6 +18,7 @@ using MessageArg = std::variant<std::monostate, int, float, std::string>;
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     // Enabling or disabling calls OnEnable / OnDisable when the object is active.
     bool enabled() const { return enabledSelf; }

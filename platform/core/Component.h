@@ -5,6 +5,7 @@
 
 #include <string>
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -17,6 +18,9 @@ public:
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
+    // The behaviour this is, or null: the frame loop asks it of every component each frame,
+    // where a dynamic_cast would cost a type-name comparison each time.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <typename T>
     T* GetComponent() const;

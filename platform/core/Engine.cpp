@@ -61,7 +61,7 @@ std::vector<Ref<Behaviour>> ActiveBehaviours()
     for (Scene* scene : LoadedScenes()) {
         scene->Visit(false, [&list](const GameObject& go) {
             for (const auto& c : go.Components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && !b->IsDestroyPending())
+                if (auto* b = c->AsBehaviour(); b != nullptr && !b->IsDestroyPending())
                     list.push_back(Ref<Behaviour>(b));
             return true;
         });

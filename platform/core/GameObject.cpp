@@ -39,7 +39,7 @@ std::vector<Behaviour*> BehavioursOf(const GameObject& go)
 {
     std::vector<Behaviour*> list;
     for (const auto& c : go.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (auto* b = c->AsBehaviour())
             list.push_back(b);
     return list;
 }
@@ -227,7 +227,7 @@ void ObjectLifetime::Activate(GameObject& go)
     std::vector<Ref<Component>> wake;
     go.VisitSubtree(false, [&wake](const GameObject& o) {
         for (const auto& c : o.Components())
-            if (dynamic_cast<Behaviour*>(c.get()) != nullptr)
+            if (c->AsBehaviour() != nullptr)
                 wake.push_back(Ref<Component>(c.get()));
         return true;
     });

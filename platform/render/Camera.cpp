@@ -9,20 +9,58 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+namespace {
+// Every camera alive, so that finding the main camera (asked many times a frame) need not walk
+// every object of the scenes.
+std::vector<Camera*>& LiveCameras()
+{
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// Active and enabled in a loaded scene: what a scan of the loaded scenes would find.
+bool Seen(const Camera* c)
+{
+    if (!c->enabled() || !c->gameObject().activeInHierarchy())
+        return false;
+    const std::vector<Scene*> loaded = LoadedScenes();
+    return std::find(loaded.begin(), loaded.end(), &c->gameObject().scene()) != loaded.end();
+}
+} // namespace
+
+Camera::Camera() { LiveCameras().push_back(this); }
+Camera::~Camera() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::main()
 {
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled() && c->CompareTag("MainCamera"))
-            return c;
-    return nullptr;
+    Camera* found = nullptr;
+    for (Camera* c : LiveCameras()) {
+        if (!c->CompareTag("MainCamera") || !Seen(c))
+            continue;
+        // Two candidates: the first in scene order wins, which only the scan knows.
+        if (found != nullptr) {
+            for (Camera* scanned : FindObjectsOfType<Camera>())
+                if (scanned->enabled() && scanned->CompareTag("MainCamera"))
+                    return scanned;
+        }
+        found = c;
+    }
+    return found;
 }
 
 std::vector<Camera*> Camera::allCameras()
 {
     std::vector<Camera*> cams;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled())
+    for (Camera* c : LiveCameras())
+        if (Seen(c))
             cams.push_back(c);
+    if (cams.size() > 1) {
+        // Equal depths keep scene order.
+        cams.clear();
+        for (Camera* c : FindObjectsOfType<Camera>())
+            if (c->enabled())
+                cams.push_back(c);
+    }
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }

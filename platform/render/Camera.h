@@ -18,7 +18,10 @@ enum DepthTextureMode : int { DepthTextureNone = 0, DepthTextureDepth = 1, Depth
 
 class Camera : public Behaviour {
 public:
-    Camera() = default;
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -18,7 +18,7 @@ std::vector<H*> HandlersOn(GameObject& go)
     for (const auto& component : go.Components()) {
         if (component->IsDestroyPending())
             continue;
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        auto* behaviour = component->AsBehaviour();
         if (behaviour == nullptr || !behaviour->enabled())
             continue;
         if (H* h = dynamic_cast<H*>(component.get()))

@@ -26,7 +26,7 @@ float LayoutProperty(const RectTransform& rect, int axis, LayoutKind kind, float
         auto* element = dynamic_cast<ILayoutElement*>(component.get());
         if (element == nullptr || component->IsDestroyPending())
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour != nullptr && !behaviour->enabled())
+        if (auto* behaviour = component->AsBehaviour(); behaviour != nullptr && !behaviour->enabled())
             continue;
         const float v = element->LayoutSize(axis, kind);
         if (v < 0.0f)

@@ -203,7 +203,7 @@ void UpdateLayout()
             for (auto it = objects.rbegin(); it != objects.rend(); ++it)
                 for (const auto& component : (*it)->Components()) {
                     auto* element = dynamic_cast<ILayoutElement*>(component.get());
-                    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                    auto* behaviour = component->AsBehaviour();
                     if (element != nullptr && (behaviour == nullptr || behaviour->enabled()))
                         element->CalculateLayoutInput(axis);
                 }
@@ -211,7 +211,7 @@ void UpdateLayout()
                 for (int pass = 0; pass < 2; ++pass)
                     for (const auto& component : go->Components()) {
                         auto* controller = dynamic_cast<ILayoutController*>(component.get());
-                        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                        auto* behaviour = component->AsBehaviour();
                         if (controller == nullptr || (behaviour != nullptr && !behaviour->enabled()))
                             continue;
                         // Self-sizing controllers first: the groups place children in the final size.

@@ -1,6 +1,7 @@
 // Camera math without GL: the +z forward / +x right convention, round trips between world,
 // viewport and screen points, rays, agreement with the GL matrices, and the main camera look-up.
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "tests/support/EngineTest.h"
@@ -147,5 +148,29 @@ TEST_F(CameraTest, MainIsTheEnabledActiveCameraTaggedMainCamera)
     EXPECT_EQ(Camera::main(), nullptr);
     other.depth = -1.0f;
     ASSERT_EQ(Camera::allCameras().size(), 1u);
+}
+
+// The look-up keeps a list of live cameras instead of walking the scenes; it must still answer
+// what the walk would: scene order among several, nothing destroyed or in a scene left behind.
+TEST_F(CameraTest, MainFollowsSceneOrderDestructionAndSceneChanges)
+{
+    GameObject& holder = GameObject::Create("Holder");
+    Camera& late = MakeCamera(Vector3(0.0f), Rotation::identity);
+    Camera& early = MakeCamera(Vector3(0.0f), Rotation::identity);
+    early.transform().SetParent(&holder.transform());  // Holder comes first in the scene
+    EXPECT_EQ(Camera::main(), &early);
+    late.depth = -2.0f;
+    ASSERT_EQ(Camera::allCameras().size(), 2u);
+    EXPECT_EQ(Camera::allCameras().front(), &late);
+
+    Destroy(early.gameObject());
+    Frame();
+    EXPECT_EQ(Camera::main(), &late);
+
+    SceneManager::RegisterScene("Empty", [](Scene&) {});
+    SceneManager::LoadScene("Empty");
+    Frame();
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_TRUE(Camera::allCameras().empty());
 }
 } // namespace
