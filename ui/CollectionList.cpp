@@ -24,12 +24,7 @@ void CollectionList::Start()
     // At the page's creation, once the run-wide managers of the scene are awake.
     if (ExperienceBar* bar = expBar.Get())
         bar->SetupBarCurrentState();
-    if (Button* b = buttonAll.Get())
-        b->interactable = false;
-    if (Button* b = buttonShips.Get())
-        b->interactable = true;
-    if (Button* b = buttonSuits.Get())
-        b->interactable = true;
+    MarkTab(buttonAll.Get());
     DisplayItems();
 }
 
@@ -76,9 +71,19 @@ void CollectionList::SetCurrentActiveItem(ItemToUnlock* entry)
 void CollectionList::Tabs(Button* active)
 {
     UiSounds::Play("ButtonClickedSound");
+    MarkTab(active);
+}
+
+void CollectionList::MarkTab(Button* active)
+{
+    // The shown tab cannot be tapped again; its gold underline says it is the one shown, so its
+    // flat face does not read as switched off.
     for (Button* b : {buttonAll.Get(), buttonShips.Get(), buttonSuits.Get()})
-        if (b != nullptr)
+        if (b != nullptr) {
             b->interactable = b != active;
+            if (GameObject* mark = Widgets::FindChild(b->gameObject(), "Shown"))
+                mark->SetActive(b == active);
+        }
 }
 
 void CollectionList::SortByShip()
@@ -136,6 +141,9 @@ CollectionList& CollectionList::Build(Transform* page)
     auto tab = [&](const char* name, const char* label, float x, void (CollectionList::*fn)()) {
         Button& b = MakeButton(name, &root.transform(), {0.5f, 1.0f}, {x, -390.0f}, {300.0f, 110.0f}, label,
                                IconKind::None, UiPalette::blue, [&list, fn] { (list.*fn)(); });
+        GameObject& mark = Box("Shown", &b.transform(), {0.5f, 0.0f}, {0.0f, -18.0f}, {120.0f, 12.0f});
+        AddImage(mark, Sprite::Rounded(6.0f), UiPalette::gold);
+        mark.SetActive(false);
         return &b;
     };
     list.buttonAll = tab("TabAll", "All", -320.0f, &CollectionList::SortByAll);
@@ -144,7 +152,7 @@ CollectionList& CollectionList::Build(Transform* page)
 
     GameObject& view = Fill("ItemsView", &root.transform());
     Rt(view).SetOffsetMax({0.0f, -470.0f});
-    Rt(view).SetOffsetMin({0.0f, 250.0f});
+    Rt(view).SetOffsetMin({0.0f, 30.0f});
     AddImage(view, Sprite::Box(), Color(0, 0, 0, 0), true);
     ScrollRect& scroll = view.AddComponent<ScrollRect>();
     scroll.horizontal = false;

@@ -37,5 +37,6 @@ public:
 
 private:
     void Tabs(Button* active);
+    void MarkTab(Button* active);
     bool built = false;
 };

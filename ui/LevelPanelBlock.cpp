@@ -1,6 +1,7 @@
 // A planet's level map.
 #include "ui/LevelPanelBlock.h"
 
+#include "data/FriendsPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
@@ -12,11 +13,16 @@
 
 #include <cmath>
 
+std::function<const std::vector<FriendsPlacement>*()> LevelPanelBlock::friendPlacements = [] {
+    return FriendsProgress::FriendsPlacementList();
+};
+
 Vector2 LevelPanelBlock::ButtonPosition(int day)
 {
-    // A gentle S-curve climbing the map.
+    // A gentle S-curve climbing the map, far enough apart that a button's medals stay clear of
+    // the next button.
     const float t = static_cast<float>(day - 1);
-    return Vector2(std::sin(t * 0.9f) * 300.0f, 200.0f + t * 200.0f);
+    return Vector2(std::sin(t * 0.9f) * 280.0f, 220.0f + t * 270.0f);
 }
 
 void LevelPanelBlock::SetButtonsAndShowPanel(int idBlock, const MissionBlock& blockData, int focusedLevelId)
@@ -70,6 +76,25 @@ void LevelPanelBlock::SetButtonsAndShowPanel(int idBlock, const MissionBlock& bl
         l->Points = lockedPath;
     if (GameObject* c = contentArea.Get())
         c->SetActive(true);
+    if (friendPlacements)
+        if (const std::vector<FriendsPlacement>* friends = friendPlacements())
+            ShowFriends(idBlock, *friends);
+}
+
+void LevelPanelBlock::ShowFriends(int idBlock, const std::vector<FriendsPlacement>& friends)
+{
+    for (const FriendsPlacement& f : friends) {
+        const int h = f.highestLevel;
+        if (h <= 0 || h / 100 != idBlock)
+            continue;
+        // The level comes from the friend's own record: one past this map's buttons is ignored.
+        const int day = h % 100;
+        if (day < 1 || day > static_cast<int>(buttons.size()))
+            continue;
+        LevelPanelButton* b = buttons[static_cast<size_t>(day - 1)].Get();
+        if (b != nullptr && b->gameObject().activeSelf())
+            b->SetFriend(f.info);
+    }
 }
 
 void LevelPanelBlock::ReturnClicked()

@@ -1,6 +1,9 @@
 // A level button of a planet's map.
 #include "ui/LevelPanelButton.h"
 
+#include "data/PictureCache.h"
+#include "data/WebPicture.h"
+#include "platform/core/Log.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/PlanetPicture.h"
@@ -65,10 +68,7 @@ void LevelPanelButton::SetupButton(int day, int blockId, const MissionData& miss
         t->text = std::to_string(day);
     if (Button* b = button.Get())
         b->interactable = true;
-    friendsDisplayedCounter = 0;
-    for (const Ref<GameObject>& f : friendImages)
-        if (GameObject* g = f.Get())
-            g->SetActive(false);
+    ClearFriends();
     if (GameObject* g = number.Get())
         g->SetActive(true);
     if (GameObject* g = locked.Get())
@@ -88,6 +88,9 @@ void LevelPanelButton::BlockButton(int planet)
         g->SetActive(true);
     if (Button* b = button.Get())
         b->interactable = false;
+    // A map opened again places its friends anew; avatars of the last opening must not stay
+    // and fill the three places.
+    ClearFriends();
     if (GameObject* g = number.Get())
         g->SetActive(false);
 }
@@ -100,17 +103,69 @@ void LevelPanelButton::ButtonClicked()
         p->ShowLevelPanel(levelId, mission);
 }
 
-bool LevelPanelButton::SetFriend(const std::string& avatarUrl)
+void LevelPanelButton::ClearFriends()
 {
-    if (avatarUrl.empty() || friendsDisplayedCounter >= 3 ||
-        friendsDisplayedCounter >= static_cast<int>(friendImages.size()))
+    friendsDisplayedCounter = 0;
+    for (const Ref<GameObject>& f : friendImages)
+        if (GameObject* g = f.Get())
+            g->SetActive(false);
+}
+
+bool LevelPanelButton::SetFriend(const PlayFab::FriendInfo& info)
+{
+    if (!info.Profile.has_value() || !info.Profile->AvatarUrl.has_value() || info.Profile->AvatarUrl->empty())
         return false;
-    // The picture itself arrives through the store's image cache; the holder shows a silhouette
-    // until then.
-    if (GameObject* g = friendImages[static_cast<size_t>(friendsDisplayedCounter)].Get())
-        g->SetActive(true);
+    if (friendsDisplayedCounter >= maxFriends || friendsDisplayedCounter >= static_cast<int>(friendImages.size()))
+        return false;
+    GameObject* holder = friendImages[static_cast<size_t>(friendsDisplayedCounter)].Get();
+    if (holder == nullptr || holder->transform().childCount() < 2)
+        return false;
+    holder->SetActive(true);
+    Transform* display = holder->transform().GetChild(0);
+    Transform* picture = display;
+    for (int level = 0; level < 3 && picture != nullptr; ++level)
+        picture = picture->childCount() > 0 ? picture->GetChild(0) : nullptr;
+    LoadImage(*info.Profile->AvatarUrl, picture != nullptr ? picture->gameObject().GetComponent<Image>() : nullptr,
+              &holder->transform().GetChild(1)->gameObject(), &display->gameObject());
     ++friendsDisplayedCounter;
     return true;
+}
+
+void LevelPanelButton::LoadImage(const std::string& url, Ref<Image> image, Ref<GameObject> loading,
+                                 Ref<GameObject> display)
+{
+    auto show = [](Ref<GameObject> go, bool on) {
+        if (GameObject* g = go.Get())
+            g->SetActive(on);
+    };
+    auto put = [](Ref<Image> target, const PictureTexture& texture) {
+        if (Image* i = target.Get()) {
+            i->sprite = Sprite::FromTexture(texture, SpriteShape::Circle);
+            i->color = UiPalette::white;
+            // The silhouette under the picture has done its job.
+            for (Transform* child : i->transform().Children())
+                child->gameObject().SetActive(false);
+        }
+    };
+    show(display, false);
+    show(loading, true);
+    if (PictureTexture cached = PictureCache::GetPlayerImageFromCache(url)) {
+        put(image, cached);
+        show(loading, false);
+        show(display, true);
+        return;
+    }
+    // The button may be gone when the answer comes (the menu left): the references then read null.
+    WebPicture::Fetch(url, [url, image, loading, display, show, put](Result<PictureTexture> result) {
+        if (!result) {
+            Log::Warning("friend picture: " + result.error());
+        } else {
+            PictureCache::AddImageToCache(url, *result);
+            put(image, *result);
+        }
+        show(loading, false);
+        show(display, true);
+    });
 }
 
 LevelPanelButton& LevelPanelButton::Build(Transform* parent, Vector2 position, int day)
@@ -133,19 +188,36 @@ LevelPanelButton& LevelPanelButton::Build(Transform* parent, Vector2 position, i
     AddImage(lock, Sprite::Icon(IconKind::Lock), Color(1.0f, 1.0f, 1.0f, 0.9f));
     b.locked = &lock;
     for (int i = 0; i < 3; ++i) {
+        // Three sockets in a shallow arc under the button; an earned medal fills its socket.
         GameObject& slot = Box("Medal" + std::to_string(i), &root.transform(), {0.5f, 0.0f},
-                               {-62.0f + 62.0f * static_cast<float>(i), i == 1 ? -8.0f : 4.0f}, {64.0f, 64.0f});
-        AddImage(slot, Sprite::Circle(), Color(0.0f, 0.0f, 0.0f, 0.35f));
-        GameObject& medal = Fill("MedalImage", &slot.transform(), 2.0f);
+                               {-64.0f + 64.0f * static_cast<float>(i), i == 1 ? -14.0f : -2.0f}, {60.0f, 60.0f});
+        Image& socket = AddImage(slot, Sprite::Circle(), Color(0.22f, 0.26f, 0.42f, 1.0f));
+        socket.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
+        socket.shadowOffset = Vector2(0.0f, -3.0f);
+        socket.shadowSoftness = 8.0f;
+        GameObject& medal = Fill("MedalImage", &slot.transform(), 4.0f);
         AddImage(medal, Sprite::Icon(IconKind::Medal), UiPalette::gold);
         medal.SetActive(false);
         b.challengeGroup.push_back(&slot);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < maxFriends; ++i) {
+        // Overlapping like a stack of photos at the button's top right, the first on top.
         GameObject& holder = Box("Friend" + std::to_string(i), &root.transform(), {1.0f, 1.0f},
-                                 {-10.0f - 40.0f * static_cast<float>(i), -10.0f}, {60.0f, 60.0f});
-        AddImage(holder, Sprite::Circle(), UiPalette::white);
-        Icon("Avatar", &holder.transform(), IconKind::User, UiPalette::inkSoft, 10.0f);
+                                 {-6.0f - 44.0f * static_cast<float>(i), -6.0f}, {72.0f, 72.0f});
+        holder.transform().SetAsLastSibling();
+        GameObject& display = Fill("Display", &holder.transform());
+        Image& ring = AddImage(display, Sprite::Circle(), UiPalette::white);
+        ring.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
+        ring.shadowSoftness = 8.0f;
+        GameObject& frame = Fill("Frame", &display.transform(), 5.0f);
+        GameObject& clip = Fill("Clip", &frame.transform());
+        GameObject& picture = Fill("Picture", &clip.transform());
+        AddImage(picture, Sprite::Circle(), UiPalette::silver);
+        Icon("Silhouette", &picture.transform(), IconKind::User, UiPalette::inkSoft, 12.0f);
+        GameObject& loading = Fill("Loading", &holder.transform());
+        AddImage(loading, Sprite::Circle(), Color(0.10f, 0.12f, 0.24f, 0.85f));
+        Icon("Spinner", &loading.transform(), IconKind::Restart, UiPalette::white, 16.0f);
+        loading.SetActive(false);
         holder.SetActive(false);
         b.friendImages.push_back(&holder);
     }

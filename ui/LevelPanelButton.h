@@ -1,10 +1,12 @@
 // LevelPanelButton: one level of a planet's map — the day number and earned medals when it is
-// released, a lock when not, and up to three friends' avatars.
+// released, a lock when not, and up to three friends' avatars. Each avatar holder has the picture
+// (Display/Frame/Clip/Picture) as its first child and a loading spinner as its second.
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/cloud/PlayFabModels.h"
 #include "platform/ui/Text.h"
 #include "progression/Missions.h"
 #include "ui/ChallengeIcons.h"
@@ -29,11 +31,21 @@ public:
     MissionData mission;
     int friendsDisplayedCounter = 0;
 
+    static constexpr int maxFriends = 3;
+
     void SetupButton(int day, int blockId, const MissionData& missionData, int planet);
     void BlockButton(int planet);
     void ButtonClicked();
-    // A friend on this level (shown while fewer than three are); false when ignored.
-    bool SetFriend(const std::string& avatarUrl);
+    // A friend whose furthest level is this one: their picture in the next free avatar holder.
+    // False (nothing shown) when the friend has no picture address or three are shown already.
+    bool SetFriend(const PlayFab::FriendInfo& info);
+    // Puts the picture at `url` into `image`: from the picture cache when it is there, else
+    // downloaded into the cache. `loading` shows meanwhile, `display` once it is over, also when
+    // the download failed (the holder's silhouette stays then).
+    static void LoadImage(const std::string& url, Ref<Image> image, Ref<GameObject> loading, Ref<GameObject> display);
 
     static LevelPanelButton& Build(Transform* parent, Vector2 position, int day);
+
+private:
+    void ClearFriends();
 };

@@ -5,6 +5,7 @@
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelScroller.h"
+#include "ui/MenuPlanetSizer.h"
 #include "ui/PlanetPicture.h"
 #include "ui/Widgets.h"
 #include "ui/UiSounds.h"
@@ -26,10 +27,14 @@ void LevelSelectionPlanet::SetupPlanet(const MissionBlock& block, int id)
             g->SetActive(false);
         if (Text* t = nameField.Get())
             t->text = block.missionName;
+        if (Image* b = nameBanner.Get())
+            b->color = UiPalette::locked;
         return;
     }
     if (PlanetPicture* p = planetButton.Get())
         p->color = UiPalette::white;
+    if (Image* b = nameBanner.Get())
+        b->color = UiPalette::blue;
     if (Text* t = nameField.Get())
         t->text = block.missionName;
     int total = 0, earned = 0;
@@ -69,32 +74,45 @@ void LevelSelectionPlanet::ButtonClicked()
 LevelSelectionPlanet& LevelSelectionPlanet::Build(Transform* parent)
 {
     using namespace Widgets;
-    GameObject& root = Box("PlanetCard", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, cardHeight});
+    // The card is one piece that scales as a whole: the planet, its name on a banner across the
+    // planet's foot and, right under the banner, the medals earned, so neither label can be read
+    // as belonging to the next card.
+    GameObject& root = Box("PlanetCard", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {cardWidth, cardHeight});
     LevelSelectionPlanet& card = root.AddComponent<LevelSelectionPlanet>();
     AddImage(root, Sprite::Box(), Color(0, 0, 0, 0), true);
     Button& button = root.AddComponent<Button>();
     button.onClick.AddListener([&card] { card.ButtonClicked(); });
-    GameObject& pic = Box("Planet", &root.transform(), {0.5f, 0.5f}, {0.0f, 60.0f}, {500.0f, 500.0f});
+    root.AddComponent<MenuPlanetSizer>();
+    GameObject& pic = Box("Planet", &root.transform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {400.0f, 400.0f}, {0.5f, 1.0f});
     card.planetButton = &pic.AddComponent<PlanetPicture>();
-    GameObject& name = Box("Name", &root.transform(), {0.5f, 0.0f}, {0.0f, 50.0f}, {600.0f, 100.0f});
-    AddImage(name, Sprite::Rounded(55.0f), UiPalette::bar);
-    card.nameField = &Label("NameText", &name.transform(), "", 58, TextAnchor::MiddleCenter, UiPalette::white);
-    GameObject& unlocked = Box("UnlockedPart", &root.transform(), {0.5f, 1.0f}, {260.0f, -70.0f}, {260.0f, 90.0f});
-    AddImage(unlocked, Sprite::Rounded(45.0f), Color(1.0f, 1.0f, 1.0f, 0.92f));
-    GameObject& medal = Box("Medal", &unlocked.transform(), {0.0f, 0.5f}, {50.0f, 0.0f}, {70.0f, 70.0f});
+    GameObject& name = Box("Name", &root.transform(), {0.5f, 1.0f}, {0.0f, -350.0f}, {440.0f, 96.0f}, {0.5f, 1.0f});
+    Image& banner = AddImage(name, Sprite::Rounded(48.0f, 8.0f), UiPalette::blue);
+    banner.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
+    banner.shadowOffset = Vector2(0.0f, -6.0f);
+    banner.shadowSoftness = 14.0f;
+    GameObject& nameText = Fill("NameText", &name.transform());
+    Rt(nameText).SetOffsetMin({20.0f, 6.0f});
+    Rt(nameText).SetOffsetMax({-20.0f, 0.0f});
+    card.nameField = &AddText(nameText, "", 56, TextAnchor::MiddleCenter, UiPalette::white);
+    card.nameBanner = &banner;
+    GameObject& unlocked = Box("UnlockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {230.0f, 76.0f},
+                               {0.5f, 0.0f});
+    AddImage(unlocked, Sprite::Rounded(38.0f), Color(1.0f, 1.0f, 1.0f, 0.94f));
+    GameObject& medal = Box("Medal", &unlocked.transform(), {0.0f, 0.5f}, {42.0f, 0.0f}, {58.0f, 58.0f});
     card.medalImage = &AddImage(medal, Sprite::Icon(IconKind::Medal), UiPalette::silver);
     card.challengeImage = card.medalImage;
     GameObject& count = Fill("Count", &unlocked.transform());
-    Rt(count).SetOffsetMin({90.0f, 0.0f});
-    card.challengesText = &AddText(count, "0 / 0", 40, TextAnchor::MiddleLeft, UiPalette::ink);
+    Rt(count).SetOffsetMin({72.0f, 0.0f});
+    Rt(count).SetOffsetMax({-16.0f, 0.0f});
+    card.challengesText = &AddText(count, "0 / 0", 38, TextAnchor::MiddleCenter, UiPalette::ink);
     card.unlockedPart = &unlocked;
-    GameObject& sparkle = Box("AllMedals", &pic.transform(), {0.5f, 0.5f}, {180.0f, 180.0f}, {110.0f, 110.0f});
+    GameObject& sparkle = Box("AllMedals", &pic.transform(), {0.5f, 0.5f}, {150.0f, 150.0f}, {100.0f, 100.0f});
     AddImage(sparkle, Sprite::Icon(IconKind::Star), UiPalette::gold);
     sparkle.SetActive(false);
     card.particleEffectAllMedals = &sparkle;
-    GameObject& lock = Box("Lock", &pic.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 220.0f});
+    GameObject& lock = Box("Lock", &pic.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 180.0f});
     AddImage(lock, Sprite::Circle(), Color(0.1f, 0.12f, 0.2f, 0.7f));
-    Icon("LockIcon", &lock.transform(), IconKind::Lock, UiPalette::white, 50.0f);
+    Icon("LockIcon", &lock.transform(), IconKind::Lock, UiPalette::white, 44.0f);
     lock.SetActive(false);
     card.lockImage = &lock;
     return card;

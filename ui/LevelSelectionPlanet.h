@@ -1,5 +1,6 @@
 // LevelSelectionPlanet: one planet card of the carousel — the planet's picture, its name and
 // the medals earned on it when reached, a lock when not, a sparkle when every medal is earned.
+// It grows towards the middle of the carousel (MenuPlanetSizer).
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@ public:
     Ref<PlanetPicture> planetButton;
     Ref<Image> challengeImage, medalImage;
     Ref<Text> nameField, challengesText;
+    Ref<Image> nameBanner;
     Color lockedColour{0.35f, 0.37f, 0.45f, 1.0f};
     Ref<GameObject> lockImage, unlockedPart, particleEffectAllMedals;
     const MissionBlock* missionBlock = nullptr;
@@ -24,5 +26,6 @@ public:
     bool Reached() const;
 
     static LevelSelectionPlanet& Build(Transform* parent);
-    static constexpr float cardHeight = 660.0f;
+    static constexpr float cardWidth = 600.0f;
+    static constexpr float cardHeight = 540.0f;
 };

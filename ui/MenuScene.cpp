@@ -6,6 +6,7 @@
 #include "platform/ui/HorizontalScrollSnap.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UI_InfiniteScroll.h"
 #include "play/LevelBuilder.h"
@@ -99,6 +100,8 @@ void BuildLevelPage(Transform* page, Image& backdrop)
     scroll.horizontal = false;
     scroll.inertia = false;
     scroll.movementType = ScrollRect::MovementType::Unrestricted;
+    // Cards passing the title or the bottom bar are cut at the carousel's edges, not drawn under them.
+    view.AddComponent<RectMask2D>();
     GameObject& content = Node("CarouselContent", &view.transform());
     Rt(content).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     Rt(content).SetSizeDelta({900.0f, 10.0f});
@@ -147,13 +150,19 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
         le.minWidth = le.preferredWidth = 160.0f;
         le.preferredHeight = 200.0f;
         GameObject& iconObject = Fill("Icon", &button.transform(), 40.0f);
-        Image& ic = AddImage(iconObject, Sprite::Icon(icon), bb.iconColorNotSelected);
+        // The glyph keeps a margin inside the icon's rectangle, so the grown icon of the selected
+        // page stays inside its button.
+        GameObject& glyph = Node("Glyph", &iconObject.transform());
+        Rt(glyph).SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+        Rt(glyph).SetSizeDelta({0.0f, 0.0f});
+        Image& ic = AddImage(glyph, Sprite::Icon(icon), bb.iconColorNotSelected);
         GameObject& effect = Fill("Selected", &button.transform(), 0.0f);
-        AddImage(effect, Sprite::Rounded(50.0f), Color(1.0f, 0.85f, 0.3f, 0.18f));
+        AddImage(effect, Sprite::Rounded(50.0f), Color(0.45f, 0.60f, 1.0f, 0.22f));
         effect.transform().SetAsFirstSibling();
         effect.SetActive(false);
-        GameObject& arrows = Box("Arrows", &button.transform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {60.0f, 30.0f});
-        AddImage(arrows, Sprite::Icon(IconKind::ArrowUp), UiPalette::gold);
+        // The selected page's marker: a short gold bar along the button's top edge.
+        GameObject& arrows = Box("Arrows", &button.transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {90.0f, 12.0f});
+        AddImage(arrows, Sprite::Rounded(6.0f), UiPalette::gold);
         Button& tap = button.AddComponent<Button>();
         tap.onClick.AddListener([&bb] { bb.Selected(false); });
         bb.icon = &ic;

@@ -60,9 +60,11 @@ ObjectiveListUi& ObjectiveListUi::Build(Transform* page)
     Label("Title", &Box("TitleBox", &root.transform(), {0.5f, 1.0f}, {0.0f, -110.0f}, {1000.0f, 110.0f}).transform(),
           "Objectives", 72, TextAnchor::MiddleCenter, UiPalette::white);
     list.expBar = &ExperienceBar::Build(&root.transform(), {0.5f, 1.0f}, {0.0f, -250.0f}, 860.0f);
-    GameObject& view = Fill("ObjectivesView", &root.transform());
-    Rt(view).SetOffsetMax({-40.0f, -340.0f});
-    Rt(view).SetOffsetMin({40.0f, 250.0f});
+    // A column as wide as a phone's page, also on a wide window, reaching down to the bottom bar.
+    GameObject& view = Node("ObjectivesView", &root.transform());
+    Rt(view).SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    Rt(view).SetOffsetMin({-500.0f, 30.0f});
+    Rt(view).SetOffsetMax({500.0f, -340.0f});
     AddImage(view, Sprite::Box(), Color(0, 0, 0, 0), true);
     ScrollRect& scroll = view.AddComponent<ScrollRect>();
     scroll.horizontal = false;

@@ -30,8 +30,12 @@ void PlanetPicture::Populate(UIPainter& p)
     const Color tintColor = drawColor();
     const Palette pal = PaletteOf(planet);
     const Color ground = Mul(pal.ground, tintColor), shade = Mul(pal.shade, tintColor), accent = Mul(pal.accent, tintColor);
-    if (!discOnly)
-        p.FillCircle(c, rad, Mul(Color(pal.accent.r, pal.accent.g, pal.accent.b, 0.25f), tintColor));  // glow
+    if (!discOnly) {
+        // A soft atmosphere in two steps; Lava glows in its embers' colour, the others in their own.
+        const Color air = planet == 4 ? pal.accent : Color::Lerp(pal.ground, Color(1.0f, 1.0f, 1.0f, 1.0f), 0.3f);
+        p.FillCircle(c, rad, Mul(Color(air.r, air.g, air.b, 0.10f), tintColor));
+        p.FillCircle(c, rad * 0.94f, Mul(Color(air.r, air.g, air.b, 0.14f), tintColor));
+    }
     const float body = discOnly ? rad : rad * 0.86f;
     p.FillCircle(c, body, shade);
     p.FillCircle({c.x - body * 0.06f, c.y + body * 0.06f}, body * 0.92f, ground);

@@ -2,6 +2,8 @@
 // map, the selected-level card, and a level's HUD, start card, pause, win, failure and unlock
 // panels. Renders through SDL's offscreen driver with a fixed clock, like the game's screenshot
 // mode: SDL_VIDEODRIVER=offscreen build/cubehoard-ui-shots OUT.png SCREEN [WxH]
+#include "data/FriendsPlacement.h"
+#include "data/PictureCache.h"
 #include "data/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,12 +20,14 @@
 #include "ui/BottomBar.h"
 #include "ui/CalloutPanel.h"
 #include "ui/LevelPanel.h"
+#include "ui/LevelPanelBlock.h"
 #include "ui/MenuScene.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +38,36 @@ void Progress()
     LevelManager::HighestLevel(108);
     for (int id = 101; id <= 107; ++id)
         LevelManager::SetScoreAtLevel(2000 + id % 10 * 3, id, std::vector<bool>{true, id % 2 == 0, id % 3 == 0});
+}
+// Three friends on level 107 and one on 104, with pictures drawn here (already in the cache, as
+// after a first download), so the map shows its avatars without the network.
+std::vector<FriendsPlacement>& Friends()
+{
+    static std::vector<FriendsPlacement> list;
+    const Color tones[] = {{0.95f, 0.55f, 0.45f, 1}, {0.45f, 0.75f, 0.95f, 1}, {0.6f, 0.85f, 0.5f, 1}, {0.9f, 0.8f, 0.4f, 1}};
+    const int levels[] = {107, 107, 107, 104};
+    PictureCache::GetPlayerImageFromCache("");
+    for (int i = 0; i < 4; ++i) {
+        auto picture = std::make_shared<UITexture>();
+        picture->width = picture->height = 32;
+        picture->format = UITextureFormat::RGBA8;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                // A face: a skin-toned disc on a coloured ground.
+                const bool face = (x - 16) * (x - 16) + (y - 14) * (y - 14) < 64 || (y > 22 && std::abs(x - 16) < 11);
+                const Color c = face ? Color(0.98f, 0.85f, 0.72f, 1) : tones[i];
+                for (float v : {c.r, c.g, c.b, c.a})
+                    picture->pixels.push_back(static_cast<uint8_t>(v * 255.0f));
+            }
+        const std::string url = "https://pictures.example/friend" + std::to_string(i) + ".png";
+        PictureCache::AddImageToCache(url, picture);
+        FriendsPlacement f;
+        f.highestLevel = levels[i];
+        f.info.Profile.emplace();
+        f.info.Profile->AvatarUrl = url;
+        list.push_back(f);
+    }
+    return list;
 }
 } // namespace
 
@@ -78,6 +112,8 @@ int main(int argc, char** argv)
         frames(screen == "countdown" ? 20 : 140);
     }
     if (screen == "map" || screen == "selected") {
+        static std::vector<FriendsPlacement>& friends = Friends();
+        LevelPanelBlock::friendPlacements = [] { return &friends; };
         LevelPanel::Instance()->ShowSelectedPlanet(LevelManager::GetMissionBlockByLevelId(101), 1);
         frames(5);
         if (screen == "selected")
