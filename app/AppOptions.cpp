@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,11 +20,47 @@ std::optional<int> ParseInt(const std::string& text, int lo, int hi)
         return std::nullopt;
     return static_cast<int>(v);
 }
+
+// "a,b,c" into its names; an error for an unknown, repeated or empty name.
+Result<std::vector<std::string>> ParseMoments(const std::string& text)
+{
+    std::vector<std::string> names;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = text.find(',', from);
+        const std::string name = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const auto& all = AppOptions::AllMoments();
+        if (std::find(all.begin(), all.end(), name) == all.end())
+            return Error{"--moments takes start, twist, walk and win separated by commas; \"" + name +
+                         "\" is none of them (in \"" + text + "\")"};
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return Error{"--moments names \"" + name + "\" twice (in \"" + text + "\")"};
+        names.push_back(name);
+        if (comma == std::string::npos)
+            return names;
+        from = comma + 1;
+    }
+}
 } // namespace
+
+const std::vector<std::string>& AppOptions::AllMoments()
+{
+    static const std::vector<std::string> all = {"start", "twist", "walk", "win"};
+    return all;
+}
+
+std::string AppOptions::MomentFile(const std::string& screenshot, const std::string& moment)
+{
+    const size_t slash = screenshot.find_last_of('/');
+    const size_t dot = screenshot.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return screenshot + "-" + moment + ".png";
+    return screenshot.substr(0, dot) + "-" + moment + screenshot.substr(dot);
+}
 
 const char* AppOptions::Usage()
 {
-    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
+    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--replay [--moments start,twist,walk,win]] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
 }
 
 Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
@@ -40,6 +77,16 @@ Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--replay") {
+            o.replay = true;
+        } else if (a == "--moments") {
+            auto v = value("a list of moments");
+            if (!v)
+                return v.TakeError();
+            auto names = ParseMoments(*v);
+            if (!names)
+                return names.TakeError();
+            o.moments = *names;
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v)
@@ -88,5 +135,16 @@ Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
     if (o.headless && !o.screenshot.empty())
         return Error{"--screenshot draws a picture and needs the window host; drop --headless "
                      "(SDL_VIDEODRIVER=offscreen renders without a display)"};
+    if (!o.moments.empty() && !o.replay)
+        return Error{"--moments chooses the pictures of --replay; add --replay"};
+    if (o.replay) {
+        if (o.level.empty() || o.screenshot.empty())
+            return Error{"--replay plays a level's stored solution for pictures: it needs --level ID and "
+                         "--screenshot FILE.png"};
+        if (o.frames)
+            return Error{"--frames does not go with --replay: the moments decide when the pictures are taken"};
+        if (o.moments.empty())
+            o.moments = AllMoments();
+    }
     return o;
 }

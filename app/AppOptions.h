@@ -5,6 +5,10 @@
 //   --frames N          frames to run (screenshots, --headless)
 //   --size WxH          window size in pixels (default 540x960, portrait)
 //   --headless          run the game without a window (until it quits, or --frames N)
+//   --replay            with --level and --screenshot FILE.png: play the level's stored solution on
+//                       the fixed 60 Hz clock and write FILE-<moment>.png for each moment
+//   --moments LIST      the moments for --replay, comma-separated from start, twist, walk, win
+//                       (default: all four)
 #pragma once
 #include "platform/core/Result.h"
 
@@ -23,6 +27,13 @@ struct AppOptions {
     int height = 960;
     bool headless = false;
     bool help = false;
+    bool replay = false;
+    std::vector<std::string> moments;  // for --replay; filled with every moment when not given
+
+    // The moments a replay can take a picture at, in the order they come in a level.
+    static const std::vector<std::string>& AllMoments();
+    // The picture of `moment` for the screenshot name: "shot.png" -> "shot-twist.png".
+    static std::string MomentFile(const std::string& screenshot, const std::string& moment);
 
     // Everything after the program name; an error names the bad argument.
     static Result<AppOptions> Parse(const std::vector<std::string>& args);

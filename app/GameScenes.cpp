@@ -8,10 +8,15 @@
 
 void GameScenes::Register(const std::vector<std::string>& commandLine)
 {
+    RegisterOffline();
+    CloudWiring::Install(commandLine);
+}
+
+void GameScenes::RegisterOffline()
+{
     LevelBuilder::Register();
     GameBoot::Install();
     MenuScene::Register();
-    CloudWiring::Install(commandLine);
 }
 
 std::string GameScenes::FirstScene() { return "Start"; }

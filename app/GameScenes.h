@@ -9,6 +9,8 @@
 namespace GameScenes {
 // `commandLine` carries the cloud settings (--title-id, --backend-url, --cloud-settings).
 void Register(const std::vector<std::string>& commandLine);
+// The same scenes and level interface without the cloud (replays for pictures).
+void RegisterOffline();
 // The scene a run starts at when no level is asked for; empty when the game is not built in.
 std::string FirstScene();
 } // namespace GameScenes

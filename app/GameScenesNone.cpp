@@ -2,4 +2,5 @@
 #include "app/GameScenes.h"
 
 void GameScenes::Register(const std::vector<std::string>&) {}
+void GameScenes::RegisterOffline() {}
 std::string GameScenes::FirstScene() { return ""; }

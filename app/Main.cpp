@@ -1,8 +1,9 @@
-// The desktop game: the window (or the headless host), the data folder, the first scene, and
-// the screenshot mode used to look at the game and by the picture test.
+// The desktop game: the window (or the headless host), the data folder, the first scene, the
+// screenshot mode used to look at the game and by the picture test, and the replay pictures.
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
+#include "app/ReplayShots.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -102,9 +103,11 @@ int main(int argc, char** argv)
     // Sound plays through the window's SDL (not for screenshots); with no device it runs silently.
     if (o.screenshot.empty())
         SdlAudio::Start();
-    LoadFirstScene(o.level, o.cloudArgs);
     int status = 0;
-    if (!o.screenshot.empty()) {
+    if (o.replay) {
+        status = ReplayShots(o).Run(**host);
+    } else if (!o.screenshot.empty()) {
+        LoadFirstScene(o.level, o.cloudArgs);
         // A fixed clock, so the same command gives the same picture.
         const int frames = o.frames.value_or(3);
         for (int i = 0; i < frames; ++i) {
@@ -122,6 +125,7 @@ int main(int argc, char** argv)
         if (status == 0)
             Log::Info("cubehoard: wrote " + o.screenshot);
     } else {
+        LoadFirstScene(o.level, o.cloudArgs);
         (*host)->Run();
     }
     Overlay::SetSource(nullptr);

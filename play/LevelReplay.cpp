@@ -81,6 +81,8 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     frames = 0;
     lastEmptyPress = -100.0f;
     notes.clear();
+    if (afterReset)
+        afterReset();
     LevelBuilder::RegisterTemplates();
     const LevelFile copy = level;
     const std::string name = std::to_string(level.id);
@@ -92,21 +94,31 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     return Ok();
 }
 
-void LevelReplay::HoldFinger(bool down, const Vector2& screen, bool began, bool ended)
+void LevelReplay::InjectFinger(const ReplayFinger& finger)
 {
     Input::BeginFrame();
-    if (began)
-        Input::TouchDown(0, screen);
-    else if (ended)
-        Input::TouchUp(0, screen);
-    else if (down)
-        Input::TouchMove(0, screen);
+    if (finger.began)
+        Input::TouchDown(0, finger.screen);
+    else if (finger.ended)
+        Input::TouchUp(0, finger.screen);
+    else if (finger.down)
+        Input::TouchMove(0, finger.screen);
     // A touch screen reports its first finger as the primary button too.
-    Input::mousePosition = screen;
-    Input::SetMouseButton(0, down && !ended);
+    Input::mousePosition = finger.screen;
+    Input::SetMouseButton(0, finger.down && !finger.ended);
+}
+
+void LevelReplay::HoldFinger(bool down, const Vector2& screen, bool began, bool ended)
+{
+    const ReplayFinger finger{screen, down, began, ended};
     fingerDown = down && !ended;
     fingerPos = screen;
-    Engine::Tick(frameSeconds);
+    if (runFrame) {
+        runFrame(finger, frameSeconds);
+    } else {
+        InjectFinger(finger);
+        Engine::Tick(frameSeconds);
+    }
     clock += frameSeconds;
     ++frames;
     if (onFrame)

@@ -26,6 +26,14 @@ struct ReplayOutcome {
     std::vector<std::string> notes;  // what the replay did besides the stored actions
 };
 
+// The finger during one frame, as the replay plays it.
+struct ReplayFinger {
+    Vector2 screen{0.0f};  // pixels, origin bottom left
+    bool down = false;     // on the screen during this frame
+    bool began = false;    // pressed this frame
+    bool ended = false;    // lifted this frame
+};
+
 class LevelReplay {
 public:
     float frameSeconds = 1.0f / 60.0f;
@@ -33,6 +41,17 @@ public:
     float actionTimeout = 30.0f;
     // Called after every frame (tests watch the game from here).
     std::function<void()> onFrame;
+    // Runs one frame with the finger as given. Empty: the finger goes straight into Input and the
+    // engine ticks (see InjectFinger). A window host sets it to feed the same finger through its
+    // own events and draw the frame.
+    std::function<void(const ReplayFinger&, float seconds)> runFrame;
+    // Called by Open right after the engine was reset, before the level loads: the place to put
+    // back what a reset drops (a window's renderer, the level interface's hook).
+    std::function<void()> afterReset;
+
+    // The headless way a finger reaches the game: a touch that also holds the primary button, as a
+    // touch screen reports its first finger. Starts Input's frame; does not tick.
+    static void InjectFinger(const ReplayFinger& finger);
 
     // Starts a fresh engine with the level of `path` loaded, before its countdown.
     Result<void> Open(const std::string& path);

@@ -49,3 +49,55 @@ TEST(AppOptionsTest, RejectsBadArgumentsWithAMessageNamingThem)
     }
 }
 } // namespace
+
+namespace {
+TEST(AppOptionsTest, ReplayTakesEveryMomentUnlessToldWhich)
+{
+    auto all = AppOptions::Parse({"--level", "104", "--replay", "--screenshot", "shot.png"});
+    ASSERT_TRUE(all) << all.error();
+    EXPECT_TRUE(all->replay);
+    EXPECT_EQ(all->moments, (std::vector<std::string>{"start", "twist", "walk", "win"}));
+
+    auto some = AppOptions::Parse({"--replay", "--moments", "win,twist", "--level", "110", "--screenshot", "s.png"});
+    ASSERT_TRUE(some) << some.error();
+    EXPECT_EQ(some->moments, (std::vector<std::string>{"win", "twist"}));
+
+    EXPECT_FALSE(AppOptions::Parse({"--level", "104"})->replay);
+}
+
+TEST(AppOptionsTest, RejectsReplayArgumentsThatCannotMakePictures)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--replay", "--screenshot", "s.png"}, "needs --level"},
+        {{"--replay", "--level", "104"}, "--screenshot"},
+        {{"--replay", "--level", "104", "--screenshot", "s.png", "--frames", "9"}, "--frames"},
+        {{"--moments", "win", "--level", "104", "--screenshot", "s.png"}, "add --replay"},
+        {{"--replay", "--moments", "start,jump", "--level", "104", "--screenshot", "s.png"}, "\"jump\""},
+        {{"--replay", "--moments", "win,win", "--level", "104", "--screenshot", "s.png"}, "twice"},
+        {{"--replay", "--moments", "start,", "--level", "104", "--screenshot", "s.png"}, "\"\" is none"},
+        {{"--replay", "--moments"}, "--moments needs"},
+    };
+    for (const Case& c : cases) {
+        auto o = AppOptions::Parse(c.args);
+        ASSERT_FALSE(o) << c.fragment;
+        EXPECT_NE(o.error().find(c.fragment), std::string::npos) << o.error();
+    }
+}
+
+TEST(AppOptionsTest, MomentPicturesAreNamedAfterTheScreenshot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"shot.png", "shot-walk.png"},
+        {"out/level.104.png", "out/level.104-walk.png"},
+        {"shot", "shot-walk.png"},
+        {"pictures.d/shot", "pictures.d/shot-walk.png"},
+        {"dir/.png", "dir/.png-walk.png"},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(AppOptions::MomentFile(given, "walk"), expected) << given;
+}
+} // namespace
