@@ -18,6 +18,12 @@ std::unique_ptr<SaveManagerBackend>& BackendSlot()
     return backend;
 }
 
+std::unique_ptr<SaveManagerOnline>& OnlineSlot()
+{
+    static std::unique_ptr<SaveManagerOnline> online = std::make_unique<OfflineOnline>();
+    return online;
+}
+
 // The record, or null with an error naming the operation: start-up loads one before any
 // caller runs, so its absence is a caller's mistake.
 GameSave* Record(const char* operation)
@@ -368,6 +374,39 @@ void SaveManager::RegisterAndroidNotification(const std::optional<std::string>& 
     Backend().RegisterAndroidNotification(deviceToken);
 }
 
+// ---- Leaderboards, friends' progress and pictures ----
+
+void SaveManager::SetOnline(std::unique_ptr<SaveManagerOnline> online)
+{
+    OnlineSlot() = online != nullptr ? std::move(online) : std::make_unique<OfflineOnline>();
+}
+
+SaveManagerOnline& SaveManager::Online() { return *OnlineSlot(); }
+
+void SaveManager::GetBestResultAtLevel(int levelId, SaveManagerOnline::BestCallback success)
+{
+    Online().GetBestResultAtLevel(levelId, std::move(success));
+}
+
+void SaveManager::GetBestResultAtLevelFriend(int levelId, SaveManagerOnline::BestCallback success)
+{
+    Online().GetBestResultAtLevelFriend(levelId, std::move(success));
+}
+
+void SaveManager::UpdateFriendPlacementList() { Online().UpdateFriendPlacementList(); }
+
+const std::vector<FriendsPlacement>* SaveManager::FriendsPlacementList() { return Online().FriendsPlacementList(); }
+
+PictureTexture SaveManager::GetPlayerImageFromCache(const std::string& imageUrl)
+{
+    return Online().GetPlayerImageFromCache(imageUrl);
+}
+
+void SaveManager::AddImageToCache(const std::string& imageUrl, PictureTexture texture)
+{
+    Online().AddImageToCache(imageUrl, std::move(texture));
+}
+
 void SaveManager::Reset()
 {
     freeTurns = false;
@@ -384,4 +423,5 @@ void SaveManager::Reset()
     nextUpdateTimeFriends = std::chrono::system_clock::time_point::min();
     cacheTime = std::chrono::system_clock::time_point::min();
     SetBackend(nullptr);
+    Online().Reset();
 }

@@ -6,6 +6,7 @@
 #include "data/GameSave.h"
 #include "data/NewsObject.h"
 #include "data/SaveManagerBackend.h"
+#include "data/SaveManagerOnline.h"
 #include "progression/ObjectiveType.h"
 
 #include <chrono>
@@ -102,7 +103,23 @@ public:
     static void GetBundleDownloadUrl(const std::string& fileName, std::function<void(const std::string& url)> success);
     static void RegisterAndroidNotification(const std::optional<std::string>& deviceToken);
 
-    // Puts the process-wide values back to their start values and the backend to offline
-    // (a new run; tests). The record and the file are left alone.
+    // ---- Leaderboards, friends' progress and pictures (forwarded to the online side) ----
+    // The installed side stays across Reset (it is wiring, not state); null installs the
+    // offline stand-in.
+    static void SetOnline(std::unique_ptr<SaveManagerOnline> online);
+    static SaveManagerOnline& Online();
+    static void GetBestResultAtLevel(int levelId, SaveManagerOnline::BestCallback success);
+    static void GetBestResultAtLevelFriend(int levelId, SaveManagerOnline::BestCallback success);
+    // At most every timeUserFriendsUpdate seconds, and only with a session.
+    static void UpdateFriendPlacementList();
+    // Null until the first answer.
+    static const std::vector<FriendsPlacement>* FriendsPlacementList();
+    // The cached picture or null; the cache empties itself first when expired or full.
+    static PictureTexture GetPlayerImageFromCache(const std::string& imageUrl);
+    static void AddImageToCache(const std::string& imageUrl, PictureTexture texture);
+
+    // Puts the process-wide values back to their start values, the backend to offline, and
+    // makes the online side forget its login, friends' progress and pictures (a new run;
+    // tests). The record and the file are left alone.
     static void Reset();
 };
