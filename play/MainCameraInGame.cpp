@@ -1,8 +1,11 @@
-// MainCameraInGame: camera position per level or planet.
+// MainCameraInGame: camera position per level or planet, fitted to the window's shape.
 #include "play/MainCameraInGame.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "play/GameController.h"
+
+#include <algorithm>
 
 Vector3 MainCameraInGame::ChoosePosition(int levelId, const Vector3& placed) const
 {
@@ -17,7 +20,33 @@ Vector3 MainCameraInGame::ChoosePosition(int levelId, const Vector3& placed) con
     return placed;
 }
 
+float MainCameraInGame::FitScale(float aspect)
+{
+    if (!(aspect > 0.0f))
+        return 1.0f;
+    // The field of view is vertical: the planet's share of the width shrinks as the screen
+    // widens, until landscape, where the height (unchanged by the width) is the shorter side.
+    return std::min(1.0f, designAspect / std::min(aspect, 1.0f));
+}
+
 void MainCameraInGame::Awake()
 {
-    transform().SetPosition(ChoosePosition(GameController::CurrentLevelId(), transform().position()));
+    chosen = ChoosePosition(GameController::CurrentLevelId(), transform().position());
+    Fit();
+}
+
+void MainCameraInGame::LateUpdate()
+{
+    const Camera* cam = GetComponent<Camera>();
+    if (cam != nullptr && cam->aspect() != fittedAspect)
+        Fit();
+}
+
+void MainCameraInGame::Fit()
+{
+    // The planet sits at the world's origin and the camera looks at it: moving along that line
+    // changes only how large the planet is drawn.
+    const Camera* cam = GetComponent<Camera>();
+    fittedAspect = cam != nullptr ? cam->aspect() : designAspect;
+    transform().SetPosition(chosen * FitScale(fittedAspect));
 }
