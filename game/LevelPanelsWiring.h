@@ -3,6 +3,6 @@
 #pragma once
 
 namespace LevelPanelsWiring {
-// Idempotent; call again after an Engine::Reset (tests).
+// Idempotent. Survives engine resets; Panels::Install({}) brings the stand-ins back.
 void Install();
 } // namespace LevelPanelsWiring

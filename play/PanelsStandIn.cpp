@@ -2,7 +2,6 @@
 #include "play/PanelsStandIn.h"
 
 #include "platform/core/Log.h"
-#include "platform/time/Time.h"
 #include "play/GameController.h"
 #include "play/GlassesMode.h"
 
@@ -20,45 +19,21 @@ namespace {
 void Note(const std::string& call) { Record::calls.push_back(call); }
 } // namespace
 
-WinPanel* WinPanel::Instance()
-{
-    static WinPanel panel;
-    return &panel;
-}
+void WinPanel::PresentWin(const Panels::WinArgs&) { Note("WinPanel.ShowWinPanel"); }
 
-void WinPanel::ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
-                            const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
-                            int expAtLevelStart)
-{
-    Note("WinPanel.ShowWinPanel");
-    lastWin = {stars, score, oldScore, objectivesNew, mergedObjective, challenges, expAtLevelStart};
-    winShown = true;
-}
-
-void WinPanel::ShowPausePanel(const MissionData&, int)
+void WinPanel::PresentPause(const MissionData&, int)
 {
     Note("WinPanel.ShowPausePanel");
-    pauseShown = true;
     if (GameController* gc = GameController::instance.Get())
         gc->StopGame(!GlassesMode::IsOn());
 }
 
-void WinPanel::ShowFailedPanel(const MissionData&, int)
-{
-    Note("WinPanel.ShowFailedPanel");
-    failShown = true;
-}
+void WinPanel::PresentFailed(const MissionData&, int) { Note("WinPanel.ShowFailedPanel"); }
 
-TopBarPanel* TopBarPanel::Instance()
-{
-    static TopBarPanel panel;
-    return &panel;
-}
-void TopBarPanel::AddStars(int stars)
+void TopBarPanel::ShowStars(int stars)
 {
     Note("TopBarPanel.AddStars");
     starsShown = stars;
-    OnUpdated.Invoke(stars);
 }
 void TopBarPanel::UpdateTwistCounter(int amount)
 {
@@ -72,11 +47,6 @@ void TopBarPanel::HideShowHome()
     homeHidden = !homeHidden;
 }
 
-LevelStartPanelIngame* LevelStartPanelIngame::Instance()
-{
-    static LevelStartPanelIngame panel;
-    return &panel;
-}
 void LevelStartPanelIngame::ShowLevelPanel(int, const MissionData&, std::function<void()> callbackStart)
 {
     Note("LevelStartPanelIngame.ShowLevelPanel");
@@ -85,15 +55,11 @@ void LevelStartPanelIngame::ShowLevelPanel(int, const MissionData&, std::functio
 void LevelStartPanelIngame::StartClicked()
 {
     Note("LevelStartPanelIngame.StartClicked");
+    // A copy: the action may show the panel again, replacing the one that runs.
     if (auto action = startCallbackAction)
         action();
 }
 
-InGameStartPanel* InGameStartPanel::Instance()
-{
-    static InGameStartPanel panel;
-    return &panel;
-}
 void InGameStartPanel::SetTime(int time)
 {
     if (shownTimes.empty() || shownTimes.back() != time) {
@@ -103,11 +69,6 @@ void InGameStartPanel::SetTime(int time)
 }
 void InGameStartPanel::Hide() { Note("InGameStartPanel.Hide"); }
 
-CalloutPanel* CalloutPanel::Instance()
-{
-    static CalloutPanel panel;
-    return &panel;
-}
 void CalloutPanel::Show(const std::string& text, float seconds)
 {
     Note("CalloutPanel.Show");
@@ -115,22 +76,12 @@ void CalloutPanel::Show(const std::string& text, float seconds)
     shownSeconds.push_back(seconds);
 }
 
-BackgroundManager* BackgroundManager::Instance()
-{
-    static BackgroundManager manager;
-    return &manager;
-}
 void BackgroundManager::SetBackgroundToPlanetId(int planetId)
 {
     Note("BackgroundManager.SetBackgroundToPlanetId");
     planetShown = planetId;
 }
 
-ErrorPanel* ErrorPanel::Instance()
-{
-    static ErrorPanel panel;
-    return &panel;
-}
 void ErrorPanel::ShowError(const std::string& text)
 {
     Note("ErrorPanel.ShowError");
@@ -140,9 +91,6 @@ void ErrorPanel::ShowError(const std::string& text)
 void ResetAll()
 {
     Record::Clear();
-    WinPanel::lastWin = {};
-    WinPanel::winShown = WinPanel::failShown = WinPanel::pauseShown = false;
-    TopBarPanel::OnUpdated.Clear();
     TopBarPanel::starsShown = TopBarPanel::twistsShown = 0;
     TopBarPanel::timeShown = 0.0f;
     TopBarPanel::homeHidden = false;

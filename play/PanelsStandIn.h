@@ -1,11 +1,8 @@
-// Stand-ins for the end-of-level panels, the in-level HUD, the callout hint and the planet
-// background, which the menus and HUD will provide. Each keeps the operation names and
-// arguments the level calls and records what it was asked, so level play runs (and is tested)
-// before those screens exist. Play code reaches them through play/Panels.h only.
+// Recording stand-ins for the panels of play/Panels.h, answering while the game has installed
+// none (play's own tests, the level tools). Each records what it was asked, under the operation
+// names the level calls, so level play runs and is tested without any screen.
 #pragma once
-#include "platform/core/Event.h"
-#include "progression/Challenge.h"
-#include "progression/Missions.h"
+#include "play/Panels.h"
 
 #include <functional>
 #include <string>
@@ -21,83 +18,67 @@ struct Record {
     static void Clear() { calls.clear(); }
 };
 
-struct WinArgs {
-    int stars = 0, score = 0, oldScore = 0;
-    std::vector<bool> objectivesNew, mergedObjective;
-    std::vector<Challenge> challenges;
-    int expAtLevelStart = 0;
+class WinPanel : public Panels::WinPanel {
+protected:
+    void PresentWin(const Panels::WinArgs& win) override;
+    // Stops the game as the real panel does, so pausing behaves the same without a screen.
+    void PresentPause(const MissionData& missionToPlay, int expAtLevelStart) override;
+    void PresentFailed(const MissionData& missionToPlay, int expAtLevelStart) override;
 };
 
-class WinPanel {
+class TopBarPanel : public Panels::TopBarPanel {
 public:
-    static WinPanel* Instance();
-    void ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
-                      const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
-                      int expAtLevelStart);
-    // The pause panel stops the game itself, time frozen unless glasses mode is on.
-    void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart);
-    void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart);
-
-    static inline WinArgs lastWin;
-    static inline bool winShown = false, failShown = false, pauseShown = false;
-};
-
-class TopBarPanel {
-public:
-    static TopBarPanel* Instance();
-    void AddStars(int stars);
-    void UpdateTwistCounter(int amount);
-    void UpdateTimer(float time);
-    void HideShowHome();
-    // Raised with the star count every time the stars are shown.
-    static inline Event<int> OnUpdated;
+    void UpdateTwistCounter(int amount) override;
+    void UpdateTimer(float time) override;
+    void HideShowHome() override;
 
     static inline int starsShown = 0, twistsShown = 0;
     static inline float timeShown = 0.0f;
     static inline bool homeHidden = false;
+
+protected:
+    void ShowStars(int stars) override;
 };
 
-class LevelStartPanelIngame {
+class LevelStartPanelIngame : public Panels::LevelStartPanelIngame {
 public:
-    static LevelStartPanelIngame* Instance();
-    void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart);
-    // What the start button does.
-    void StartClicked();
+    void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart) override;
+    void StartClicked() override;
 
     static inline std::function<void()> startCallbackAction;
 };
 
-class InGameStartPanel {
+class InGameStartPanel : public Panels::InGameStartPanel {
 public:
-    static InGameStartPanel* Instance();
-    void SetTime(int time);
-    void Hide();
+    // Records a number only when it changes (the countdown sets it every frame).
+    void SetTime(int time) override;
+    void Hide() override;
+
     static inline std::vector<int> shownTimes;
 };
 
-class CalloutPanel {
+class CalloutPanel : public Panels::CalloutPanel {
 public:
-    static CalloutPanel* Instance();
-    void Show(const std::string& text, float seconds);
+    void Show(const std::string& text, float seconds) override;
+
     static inline std::vector<float> shownSeconds;
 };
 
-class BackgroundManager {
+class BackgroundManager : public Panels::BackgroundManager {
 public:
-    static BackgroundManager* Instance();
-    void SetBackgroundToPlanetId(int planetId);
+    void SetBackgroundToPlanetId(int planetId) override;
+
     static inline int planetShown = 0;
 };
 
-// The error modal, for a level file that cannot be played.
-class ErrorPanel {
+class ErrorPanel : public Panels::ErrorPanel {
 public:
-    static ErrorPanel* Instance();
-    void ShowError(const std::string& text);
+    void ShowError(const std::string& text) override;
+
     static inline std::vector<std::string> shownErrors;
 };
 
-// Everything back to the start (tests, a new level).
+// The records back to the start.
 void ResetAll();
 
 } // namespace PanelsStandIn

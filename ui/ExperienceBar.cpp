@@ -2,6 +2,7 @@
 #include "ui/ExperienceBar.h"
 
 #include "progression/ExperienceManager.h"
+#include "ui/BurstEffect.h"
 #include "ui/Widgets.h"
 #include "ui/UiSounds.h"
 #include "ui/UnlockPanel.h"
@@ -112,7 +113,9 @@ ExperienceBar& ExperienceBar::Build(Transform* parent, Vector2 anchor, Vector2 p
     ExperienceBar& bar = root.AddComponent<ExperienceBar>();
     GameObject& pill = Box("Pill", &root.transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {width - 60.0f, 64.0f},
                            {0.0f, 0.5f});
-    AddImage(pill, Sprite::Rounded(32.0f), Color(0.0f, 0.0f, 0.0f, 0.28f));
+    // A dark track reads on the cream panels and on the menu's night sky alike, so an empty bar
+    // still shows as a bar.
+    AddImage(pill, Sprite::Rounded(32.0f), Color(0.16f, 0.18f, 0.30f, 0.92f));
     GameObject& fill = Fill("Fill", &pill.transform(), 6.0f);
     Image& f = AddImage(fill, Sprite::Rounded(26.0f), Color(0.45f, 0.88f, 1.0f, 1.0f));
     f.type = Image::Type::Filled;
@@ -120,6 +123,8 @@ ExperienceBar& ExperienceBar::Build(Transform* parent, Vector2 anchor, Vector2 p
     f.fillAmount = 0.0f;
     bar.fillMask = &f;
     bar.currentProgress = &Label("Progress", &pill.transform(), "0 / 50", 32, TextAnchor::MiddleCenter, UiPalette::white);
+    // White figures stay readable over the bright fill.
+    bar.currentProgress.Get()->shadowColor = Color(0.05f, 0.10f, 0.25f, 0.6f);
 
     GameObject& badge = Box("LevelBadge", &root.transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {110.0f, 110.0f});
     Image& b = AddImage(badge, Sprite::Circle(), UiPalette::gold);
@@ -128,7 +133,8 @@ ExperienceBar& ExperienceBar::Build(Transform* parent, Vector2 anchor, Vector2 p
     b.shadowSoftness = 10.0f;
     bar.level = &Label("Level", &badge.transform(), "0", 52, TextAnchor::MiddleCenter, UiPalette::ink);
     GameObject& burst = Box("LevelUpEffect", &badge.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 190.0f});
-    AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.9f, 0.4f, 0.55f));
+    AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.9f, 0.4f, 0.8f));
+    burst.AddComponent<BurstEffect>();
     burst.transform().SetSiblingIndex(0);
     burst.SetActive(false);
     bar.effectLevelUp = &burst;

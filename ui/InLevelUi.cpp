@@ -6,7 +6,6 @@
 #include "ui/CalloutPanel.h"
 #include "ui/InGameStartPanel.h"
 #include "ui/LevelStartPanelIngame.h"
-#include "ui/StandInBridge.h"
 #include "ui/TopBarPanel.h"
 #include "ui/Widgets.h"
 #include "ui/UnlockPanel.h"
@@ -46,7 +45,6 @@ void Build(Scene& scene)
     LevelStartPanelIngame::Build(c);
     WinPanel::Build(c);
     UnlockPanel::Build(c);
-    canvas.AddComponent<StandInBridge>();
 }
 
 void Install()

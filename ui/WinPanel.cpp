@@ -238,12 +238,15 @@ GameObject& Header(Transform* card, const char* name, const Color& color, IconKi
     AddImage(badge, Sprite::Circle(), UiPalette::white);
     Icon("Icon", &badge.transform(), icon, color, 30.0f);
     GameObject& t = Fill("Title", &h.transform());
-    Rt(t).SetOffsetMin({40.0f, 10.0f});
-    Rt(t).SetOffsetMax({-40.0f, -70.0f});
+    // Room on both sides keeps the title centred and clear of the win's next arrow at the right.
+    Rt(t).SetOffsetMin({170.0f, 10.0f});
+    Rt(t).SetOffsetMax({-170.0f, -70.0f});
     title = &AddText(t, "", 60, TextAnchor::MiddleCenter, UiPalette::white);
     title.Get()->resizeTextForBestFit = true;
     title.Get()->resizeTextMinSize = 36;
     title.Get()->resizeTextMaxSize = 60;
+    // One line, made smaller when the planet's name is long.
+    title.Get()->horizontalOverflow = HorizontalWrapMode::Overflow;
     return h;
 }
 } // namespace
@@ -295,12 +298,12 @@ WinPanel& WinPanel::Build(Transform* canvas)
     panel.backButton = &MakeButton("ResumeButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f},
                                    "Resume", IconKind::Play, UiPalette::go, [&panel] { panel.BackClicked(); }).gameObject();
     // The win's two extra ways on: a star burst behind the header and a tap on the level-up area.
-    GameObject& burst = Box("WinBurst", &card.transform(), {0.5f, 1.0f}, {0.0f, 40.0f}, {420.0f, 420.0f});
-    AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.85f, 0.3f, 0.35f));
+    GameObject& burst = Box("WinBurst", &card.transform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {280.0f, 280.0f});
+    AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.85f, 0.3f, 0.6f));
     burst.transform().SetAsFirstSibling();
     panel.extraNextButton = &burst;
-    panel.extraNextButton2 = &MakeButton("ExtraNextButton", &card.transform(), {1.0f, 1.0f}, {-70.0f, -260.0f},
-                                         {110.0f, 110.0f}, "", IconKind::ArrowRight, UiPalette::go,
+    panel.extraNextButton2 = &MakeButton("ExtraNextButton", &card.transform(), {1.0f, 1.0f}, {-75.0f, -150.0f},
+                                         {100.0f, 100.0f}, "", IconKind::ArrowRight, UiPalette::go,
                                          [&panel] { panel.NextClicked(); }).gameObject();
     root.SetActive(false);
     return panel;

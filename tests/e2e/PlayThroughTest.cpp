@@ -32,7 +32,7 @@
 #include "ui/ExperienceBar.h"
 #include "ui/ItemToUnlock.h"
 #include "ui/LevelPanel.h"
-#include "ui/LevelPanels.h"
+#include "play/Panels.h"
 #include "ui/MenuScene.h"
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
@@ -87,7 +87,7 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        UiPanels::ResetAll();
+        Panels::ResetAll();
         Input::Reset();
         Time::timeScale = 1.0f;
         Screen::SetSize(540, 960);
@@ -104,7 +104,7 @@ protected:
         StartUpServices::Reset();
         Loader::Reset();
         LevelManager::Reset();
-        UiPanels::ResetAll();
+        Panels::ResetAll();
         Input::Reset();
         Engine::Reset();
         SaveLoad::current.reset();

@@ -54,7 +54,7 @@ TEST_F(LevelTest, ClosedShipHintComesOnTheSecondFifthAndNinthTap)
     GameObject& shipTile = *replay.FaceAt({CubeFace::Right, 1, 1});
     for (int tap = 1; tap <= 9; ++tap)
         Movement().movePlayer(&shipTile, true);
-    EXPECT_EQ(Panels::CalloutPanel::shownSeconds, (std::vector<float>{2.0f, 2.5f, 3.0f}));
+    EXPECT_EQ(PanelsStandIn::CalloutPanel::shownSeconds, (std::vector<float>{2.0f, 2.5f, 3.0f}));
     EXPECT_EQ(Feedback().negativeCount, 9);
     EXPECT_FALSE(Movement().IsPlayerInMove());
 }
@@ -64,7 +64,7 @@ TEST_F(LevelTest, InLevel103TheFirstClosedShipTapShowsTheHint)
     const std::string text = WithId(playfixtures::oneTwist, 103);
     OpenAndPlay(text.c_str());
     Movement().movePlayer(replay.FaceAt({CubeFace::Right, 1, 1}), true);
-    EXPECT_EQ(Panels::CalloutPanel::shownSeconds, (std::vector<float>{2.0f}));
+    EXPECT_EQ(PanelsStandIn::CalloutPanel::shownSeconds, (std::vector<float>{2.0f}));
 }
 
 TEST_F(LevelTest, UnreachableTilesGiveNegativeFeedbackWithoutTheHint)
@@ -78,7 +78,7 @@ TEST_F(LevelTest, UnreachableTilesGiveNegativeFeedbackWithoutTheHint)
     Movement().movePlayer(replay.FaceAt({CubeFace::Front, 1, 2}), true);
     EXPECT_EQ(Feedback().negativeCount, 2);
     EXPECT_FALSE(Movement().IsPlayerInMove());
-    EXPECT_TRUE(Panels::CalloutPanel::shownSeconds.empty());
+    EXPECT_TRUE(PanelsStandIn::CalloutPanel::shownSeconds.empty());
 }
 
 TEST_F(LevelTest, StumblesHappenOnlyWhileStanding)

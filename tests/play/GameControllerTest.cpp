@@ -39,12 +39,12 @@ TEST_F(LevelTest, CountdownShowsOneThenZeroAndStartsPlayAfterOneAndAHalfSeconds)
     EXPECT_FALSE(LevelReplay::Controller()->GetComponent<PlayerInput>()->enabled());
     ASSERT_TRUE(replay.WaitForPlay().ok());
     EXPECT_NEAR(Time::time, 1.5f, 0.05f);
-    EXPECT_EQ(Panels::InGameStartPanel::shownTimes, (std::vector<int>{1, 0}));
-    EXPECT_TRUE(Panels::Record::Has("InGameStartPanel.Hide"));
+    EXPECT_EQ(PanelsStandIn::InGameStartPanel::shownTimes, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(PanelsStandIn::Record::Has("InGameStartPanel.Hide"));
     EXPECT_TRUE(LevelReplay::Controller()->GetComponent<PlayerInput>()->enabled());
     replay.Frames(60);
     EXPECT_NEAR(gc.time, 1.0f, 0.02f);
-    EXPECT_NEAR(Panels::TopBarPanel::timeShown, gc.time, 1e-6f);
+    EXPECT_NEAR(PanelsStandIn::TopBarPanel::timeShown, gc.time, 1e-6f);
 }
 
 TEST_F(LevelTest, StartPanelWaitsForThePlayer)
@@ -53,7 +53,7 @@ TEST_F(LevelTest, StartPanelWaitsForThePlayer)
     Open(playfixtures::oneTwist);
     replay.RunUntil([] { return false; }, 3.0f);
     EXPECT_TRUE(Controller().stop);
-    ASSERT_TRUE(Panels::Record::Has("LevelStartPanelIngame.ShowLevelPanel"));
+    ASSERT_TRUE(PanelsStandIn::Record::Has("LevelStartPanelIngame.ShowLevelPanel"));
     Panels::LevelStartPanelIngame::Instance()->StartClicked();
     EXPECT_TRUE(replay.WaitForPlay().ok());
 }
@@ -108,7 +108,7 @@ TEST_F(LevelTest, OnlyTheLastStarMakesTheShipReady)
     gc.AddStar();
     EXPECT_TRUE(ship->ready());
     EXPECT_TRUE(ship->NavMeshTile->activeSelf());
-    EXPECT_EQ(Panels::TopBarPanel::starsShown, 4);
+    EXPECT_EQ(PanelsStandIn::TopBarPanel::starsShown, 4);
 }
 
 TEST_F(LevelTest, WinStoresTheResultOnlyWhenBetterOrWithANewMedal)
@@ -233,6 +233,6 @@ TEST_F(LevelTest, DeathsStopPlayAndShowTheFailurePanelAfterTheirDelay)
         replay.RunUntil([] { return false; }, c.delay - 0.1f);
         EXPECT_FALSE(Panels::WinPanel::failShown);
         EXPECT_TRUE(replay.RunUntil([] { return Panels::WinPanel::failShown; }, 0.2f));
-        EXPECT_TRUE(Panels::TopBarPanel::homeHidden);
+        EXPECT_TRUE(PanelsStandIn::TopBarPanel::homeHidden);
     }
 }

@@ -178,8 +178,8 @@ TEST_F(LevelFileErrors, MalformedFilesShowTheirFaultAndReturnToTheMenu)
         LogCapture log;
         SceneManager::LoadScene("101");
         Engine::Tick(1.0f / 60.0f);
-        ASSERT_EQ(Panels::ErrorPanel::shownErrors.size(), 1u);
-        EXPECT_NE(Panels::ErrorPanel::shownErrors[0].find(c.fault), std::string::npos) << Panels::ErrorPanel::shownErrors[0];
+        ASSERT_EQ(PanelsStandIn::ErrorPanel::shownErrors.size(), 1u);
+        EXPECT_NE(PanelsStandIn::ErrorPanel::shownErrors[0].find(c.fault), std::string::npos) << PanelsStandIn::ErrorPanel::shownErrors[0];
         EXPECT_TRUE(log.Contains(LogLevel::Error, "The level cannot be played"));
         EXPECT_EQ(opened, (std::vector<std::string>{"Menu"}));
         EXPECT_EQ(FindObjectOfType<GameController>(), nullptr);

@@ -10,6 +10,7 @@
 #include "play/LevelReplay.h"
 #include "play/Loader.h"
 #include "play/Panels.h"
+#include "play/PanelsStandIn.h"
 
 #include <gtest/gtest.h>
 

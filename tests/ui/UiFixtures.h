@@ -15,7 +15,7 @@
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "ui/LevelPanel.h"
-#include "ui/LevelPanels.h"
+#include "play/Panels.h"
 #include "ui/UiSounds.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        UiPanels::ResetAll();
+        Panels::ResetAll();
         SaveManager::DeleteLocalSave();
         SaveManager::CheckSaves();
         SaveManager::allLevels = false;
@@ -55,7 +55,7 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        UiPanels::ResetAll();
+        Panels::ResetAll();
         SaveManager::allLevels = false;
         Time::timeScale = 1.0f;
     }
