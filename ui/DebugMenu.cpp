@@ -44,7 +44,7 @@ DebugMenu& DebugMenu::Build(Transform* page)
     using namespace Widgets;
     GameObject& root = Fill("DebugMenu", page);
     DebugMenu& d = root.AddComponent<DebugMenu>();
-    GameObject& card = Box("Card", &root.transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {960.0f, 1200.0f});
+    GameObject& card = Box("Card", &root.transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {960.0f, 1090.0f});
     Card(card);
     Label("Title", &Box("TitleBox", &card.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}).transform(),
           "Developer", 72, TextAnchor::MiddleCenter, UiPalette::ink);

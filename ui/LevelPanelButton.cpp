@@ -203,7 +203,7 @@ LevelPanelButton& LevelPanelButton::Build(Transform* parent, Vector2 position, i
     for (int i = 0; i < maxFriends; ++i) {
         // Overlapping like a stack of photos at the button's top right, the first on top.
         GameObject& holder = Box("Friend" + std::to_string(i), &root.transform(), {1.0f, 1.0f},
-                                 {-6.0f - 44.0f * static_cast<float>(i), -6.0f}, {72.0f, 72.0f});
+                                 {-4.0f - 48.0f * static_cast<float>(i), -4.0f}, {84.0f, 84.0f});
         holder.transform().SetAsLastSibling();
         GameObject& display = Fill("Display", &holder.transform());
         Image& ring = AddImage(display, Sprite::Circle(), UiPalette::white);
