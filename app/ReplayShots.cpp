@@ -157,20 +157,16 @@ int ReplayShots::Run(SdlHost& host)
         host.renderer().InstallSystem();
         GameScenes::RegisterOffline();
     };
-    // The finger reaches the game through the window's input queue, as a touch that also holds
-    // the primary button, and every frame is drawn.
+    // The finger reaches the game through the window's input queue as a touch (which the queue
+    // also reports as the primary button, as phones do), and every frame is drawn.
     replay.runFrame = [this, &host](const ReplayFinger& finger, float seconds) {
         InputQueue& queue = host.input();
-        if (finger.began) {
+        if (finger.began)
             queue.TouchDown(0, finger.screen);
-            queue.MouseButton(0, true, finger.screen);
-        } else if (finger.ended) {
+        else if (finger.ended)
             queue.TouchUp(0, finger.screen);
-            queue.MouseButton(0, false, finger.screen);
-        } else if (finger.down) {
+        else if (finger.down)
             queue.TouchMove(0, finger.screen);
-            queue.MouseMove(finger.screen);
-        }
         host.Frame(seconds, [this, &host] { Watch(host); });
     };
 

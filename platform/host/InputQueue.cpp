@@ -56,6 +56,7 @@ void InputQueue::Clear()
 {
     events.clear();
     turning = false;
+    primaryFinger = -1;
 }
 
 void InputQueue::ApplyFrame()
@@ -109,12 +110,24 @@ void InputQueue::ApplyFrame()
             if (!hold) {
                 Input::TouchDown(e.id, e.position);
                 begunFingers.insert(e.id);
+                // A touch screen's first finger is the primary button too (the game presses,
+                // twists and drags with button 0), unless the mouse holds that button already.
+                if (primaryFinger < 0 && Input::touchCount() == 1 && !Input::GetMouseButton(0) &&
+                    releasedButtons.count(0) == 0) {
+                    primaryFinger = e.id;
+                    Input::mousePosition = e.position;
+                    Input::SetMouseButton(0, true);
+                    pressedButtons.insert(0);
+                }
             }
             break;
         case Kind::TouchMove:
             hold = endedFingers.count(e.id) != 0;
-            if (!hold)
+            if (!hold) {
                 Input::TouchMove(e.id, e.position);
+                if (e.id == primaryFinger)
+                    Input::mousePosition = e.position;
+            }
             break;
         case Kind::TouchUp:
         case Kind::TouchCancel:
@@ -122,6 +135,12 @@ void InputQueue::ApplyFrame()
             if (!hold) {
                 Input::TouchUp(e.id, e.position, e.kind == Kind::TouchCancel);
                 endedFingers.insert(e.id);
+                if (e.id == primaryFinger) {
+                    primaryFinger = -1;
+                    Input::mousePosition = e.position;
+                    Input::SetMouseButton(0, false);
+                    releasedButtons.insert(0);
+                }
             }
             break;
         }

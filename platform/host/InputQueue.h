@@ -4,9 +4,11 @@
 // button-down) frame before the matching Ended (button-up) frame, however quick the tap.
 //
 // Pointer model, as the game expects of a desktop: the mouse is the mouse (button 0 primary),
-// touchCount stays 0 for mouse input. With `twoFingerTurn` on, a right-button drag also plays a
-// two-finger turn: two synthetic touches (fingers 1000 and 1001) 80 px either side of the press
-// point that rotate about it as the mouse moves sideways, for the game's two-finger gesture.
+// touchCount stays 0 for mouse input. A touch screen's first finger also holds the primary
+// button and moves the pointer while it is down, as phones report it. With `twoFingerTurn` on, a
+// right-button drag also plays a two-finger turn: two synthetic touches (fingers 1000 and 1001)
+// 80 px either side of the press point that rotate about it as the mouse moves sideways, for the
+// game's two-finger gesture (the first of them holding the primary button, like any first finger).
 #pragma once
 #include "platform/input/Input.h"
 
@@ -48,4 +50,5 @@ private:
     std::deque<Event> events;
     bool turning = false;
     Vector2 turnPivot{0.0f};
+    int primaryFinger = -1;  // the touch that holds the primary button, -1 when none
 };

@@ -1,6 +1,6 @@
 // The host's input queue: quick taps and clicks keep a Began frame before their Ended frame,
-// ordering survives the hold, the mouse never counts as a touch, and a right-button drag plays
-// two fingers turning about the press point.
+// ordering survives the hold, the mouse never counts as a touch, a touch screen's first finger
+// holds the primary button, and a right-button drag plays two fingers turning about the press point.
 #include "platform/host/InputQueue.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +119,64 @@ TEST_F(InputQueueTest, RightDragTurnsTwoFingersAboutThePressPoint)
     EXPECT_EQ(Input::touchCount(), 0);
 
     // Switched off, the right button is only a button.
+    EXPECT_FALSE(Input::GetMouseButton(0));
     queue.twoFingerTurn = false;
     queue.MouseButton(1, true, pivot);
     queue.ApplyFrame();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_TRUE(Input::GetMouseButton(1));
+}
+TEST_F(InputQueueTest, TheFirstFingerHoldsThePrimaryButtonAndMovesThePointer)
+{
+    queue.TouchDown(3, {10, 20});
+    queue.TouchUp(3, {10, 20});  // a quick tap: Began, then Ended a frame later
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition, Vector2(10, 20));
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    // A second finger does not take the button; the first one's moves are the pointer's.
+    queue.TouchDown(0, {50, 60});
+    queue.ApplyFrame();
+    queue.TouchDown(1, {200, 300});
+    queue.TouchMove(0, {55, 66});
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition, Vector2(55, 66));
+    queue.TouchUp(1, {200, 300});
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    queue.TouchUp(0, {57, 70});
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition, Vector2(57, 70));
+
+    // The right-button turn's first finger presses it too, where that finger is.
+    queue.ApplyFrame();
+    const Vector2 pivot(300, 400);
+    queue.MouseButton(1, true, pivot);
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition, pivot - Vector2(InputQueue::turnRadius, 0));
+    queue.MouseButton(1, false, pivot);
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    // While the mouse holds the button, a touch leaves it alone.
+    queue.ApplyFrame();
+    queue.MouseButton(0, true, {5, 5});
+    queue.ApplyFrame();
+    queue.TouchDown(0, {90, 90});
+    queue.ApplyFrame();
+    queue.MouseButton(0, false, {5, 5});
+    queue.ApplyFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    queue.TouchUp(0, {90, 90});
+    queue.ApplyFrame();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition, Vector2(5, 5));
 }
 } // namespace
