@@ -162,15 +162,17 @@ void EnsureFpsDisplay()
     using namespace UiKit;
     Canvas& canvas = MakeCanvas(InterfaceWiring::fpsDisplayName, 1000);
     Transform& root = canvas.transform();
-    const Place first{Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), Vector2(20.0f, -20.0f), Vector2(420.0f, 50.0f), Vector2(0.0f, 1.0f)};
+    // Below the levels' top bar, and never in the way of a tap.
+    const Place first{Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), Vector2(30.0f, -210.0f), Vector2(420.0f, 50.0f), Vector2(0.0f, 1.0f)};
     Place second = first;
     second.anchoredPosition.y -= 50.0f;
     Text& rate = MakeText("FpsText", root, first, "", 34);
     Text& rate2 = MakeText("FpsText2", root, second, "", 34);
-    rate.alignment = TextAnchor::MiddleLeft;
-    rate2.alignment = TextAnchor::MiddleLeft;
-    rate.gameObject().SetActive(false);
-    rate2.gameObject().SetActive(false);
+    for (Text* t : {&rate, &rate2}) {
+        t->alignment = TextAnchor::MiddleLeft;
+        t->raycastTarget = false;
+        t->gameObject().SetActive(false);
+    }
     fps& display = canvas.gameObject().AddComponent<fps>();
     display.text = &rate;
     display.text2 = &rate2;

@@ -4,6 +4,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
+#include <utility>
+
 struct Rect;
 
 class PlaceInSafeArea : public Behaviour {
