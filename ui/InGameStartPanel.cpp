@@ -1,7 +1,10 @@
 // The countdown badge.
 #include "ui/InGameStartPanel.h"
 
+#include "platform/time/Time.h"
 #include "ui/Widgets.h"
+
+#include <algorithm>
 
 InGameStartPanel* InGameStartPanel::Instance() { return Widgets::FindInstance(instance, "InGameStartPanel"); }
 
@@ -16,8 +19,22 @@ void InGameStartPanel::SetTime(int time)
 {
     if (GameObject* c = content.Get())
         c->SetActive(true);
-    if (Text* t = timerText.Get())
-        t->text = std::to_string(time);
+    if (Text* t = timerText.Get()) {
+        const std::string shown = std::to_string(time);
+        if (t->text != shown)
+            pop = 1.0f;
+        t->text = shown;
+    }
+}
+
+void InGameStartPanel::Update()
+{
+    GameObject* c = content.Get();
+    if (c == nullptr || !c->activeSelf())
+        return;
+    pop = std::max(0.0f, pop - Time::unscaledDeltaTime / 0.3f);
+    const float s = 1.0f + 0.25f * pop * pop;
+    c->transform().localScale = Vector3(s, s, 1.0f);
 }
 
 void InGameStartPanel::Hide()

@@ -1,4 +1,5 @@
-// InGameStartPanel: the countdown before play starts — a big number in a badge.
+// InGameStartPanel: the countdown before play starts — a big number in a badge that pops each
+// time the number changes.
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -13,9 +14,14 @@ public:
     Ref<Text> timerText;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void SetTime(int time);
     void Hide();
 
     static InGameStartPanel& Build(Transform* canvas);
+
+private:
+    // 1 right after a new number appeared, down to 0: the badge pops and settles.
+    float pop = 0.0f;
 };
