@@ -142,7 +142,8 @@ int main(int argc, char** argv)
         UnlockPanel::Instance()->ShowPanel(em->itemsToUnlock[3], nullptr);
         frames(150);
     }
-    frames(screen == "win" ? 100 : 40);
+    // The countdown is 1.5 s: the picture catches its first number.
+    frames(screen == "win" ? 100 : screen == "countdown" ? 4 : 40);
     int status = 0;
     (*host)->Frame(1.0f / 60.0f, [&] {
         if (auto written = (*host)->SaveScreenshot(out); !written) {
