@@ -6,10 +6,17 @@
 #include "audio/OnPauseSingleton.h"
 #include "audio/PlayerInactiveListener.h"
 #include "audio/QuitListener.h"
+#include "data/CloudScreens.h"
+#include "data/ErrorModal.h"
+#include "data/LoadingPanel.h"
+#include "game/UiKit.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/synth/SoundBank.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "progression/ExperienceManager.h"
 #include "progression/ObjectiveManager.h"
 
@@ -60,6 +67,14 @@ void Ensure(const ProgressionContent* content)
         ObjectiveManager& objectives = go.AddComponent<ObjectiveManager>();
         if (content != nullptr)
             objectives.objectives = content->objectives;
+    }
+    if (!FindObjectOfType<ErrorModal>(true)) {
+        // The error dialog and the busy overlay serve every scene (a level that cannot be read
+        // shows its error while the menu loads), so they sit on a canvas of their own above all.
+        Canvas& canvas = UiKit::MakeCanvas("DialogCanvas", 900);
+        CloudScreens::BuildLoadingPanel(canvas.transform());
+        CloudScreens::BuildErrorModal(canvas.transform());
+        SceneManager::DontDestroyOnLoad(canvas.gameObject());
     }
     if (!ExperienceManager::Instance) {
         GameObject& go = GameObject::Create("ExperienceManager");

@@ -1,5 +1,6 @@
 // The objects that live for the whole run, made by the first start-up scene: the music and the
-// menu sounds, the lifecycle listeners, the objective and experience managers. A later start-up
+// menu sounds, the lifecycle listeners, the error dialog and busy overlay, the objective and
+// experience managers. A later start-up
 // makes none again while they live.
 #pragma once
 #include "progression/CatalogueLoader.h"

@@ -1,6 +1,8 @@
 // The start-up scene run headless and offline: the steps in their order with the bar's shares,
 // the bundles held afterwards, missing and damaged bundles, a login that never answers, a
 // second start-up in the same run, and the start button opening the menu.
+#include "data/ErrorModal.h"
+#include "data/LoadingPanel.h"
 #include "data/StartUpController.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileIO.h"
@@ -190,5 +192,10 @@ TEST_F(StartUpTest, TheStartButtonOpensTheMenu)
     ASSERT_TRUE(Tap("StartButton"));
     EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 10));
     EXPECT_NE(GameObject::Find("MusicControl"), nullptr) << "the run-wide objects came along";
+    // Errors of any later scene have a dialog to show in, hidden until one comes.
+    ErrorModal* modal = ErrorModal::Instance();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_FALSE(modal->contentArea.Get()->activeSelf());
+    EXPECT_NE(LoadingPanel::Instance(), nullptr);
 }
 } // namespace
