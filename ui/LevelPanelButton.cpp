@@ -147,6 +147,13 @@ void LevelPanelButton::LoadImage(const std::string& url, Ref<Image> image, Ref<G
                 child->gameObject().SetActive(false);
         }
     };
+    // A holder used before (the map opened again) must not keep the last friend's face.
+    if (Image* i = image.Get()) {
+        i->sprite = Sprite::Circle();
+        i->color = UiPalette::silver;
+        for (Transform* child : i->transform().Children())
+            child->gameObject().SetActive(true);
+    }
     show(display, false);
     show(loading, true);
     if (PictureTexture cached = PictureCache::GetPlayerImageFromCache(url)) {

@@ -158,18 +158,25 @@ TEST_F(LevelSelectionTest, FriendsAheadOfThePlayerSitOnLockedButtonsAndDoNotPile
     }
 }
 
-TEST_F(LevelSelectionTest, APictureThatCannotBeFetchedLeavesTheSilhouetteAndSaysWhy)
+TEST_F(LevelSelectionTest, APictureThatCannotBeFetchedLeavesTheSilhouetteNotAnEarlierFaceAndSaysWhy)
 {
-    LogCapture log;
-    AddFriend(102, "file:///etc/passwd");
+    PictureCache::AddImageToCache("https://pictures.example/a.png", Picture());
+    AddFriend(102, "https://pictures.example/a.png");
     OpenMenu();
     LevelPanelBlock* map = OpenMap(1);
+    ASSERT_NE(PictureOf(*map->buttons[1].Get(), 0)->sprite.texture, nullptr);
+
+    // The friend's address changed by the next opening and no longer leads to a picture.
+    LogCapture log;
+    friends[0].info.Profile->AvatarUrl = "file:///etc/passwd";
+    LevelPanel::Instance()->SwitchToPlanetLevelMenu();
+    map = OpenMap(1);
     LevelPanelButton& two = *map->buttons[1].Get();
     ASSERT_EQ(Shown(two), 1);
     GameObject& holder = *two.friendImages[0].Get();
     EXPECT_TRUE(holder.transform().GetChild(0)->gameObject().activeSelf()) << "the display is back";
     EXPECT_FALSE(holder.transform().GetChild(1)->gameObject().activeSelf()) << "the loading mark is gone";
-    EXPECT_EQ(PictureOf(two, 0)->sprite.texture, nullptr);
+    EXPECT_EQ(PictureOf(two, 0)->sprite.texture, nullptr) << "not the earlier friend's face";
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "file:///etc/passwd"));
-    EXPECT_EQ(PictureCache::Count(), 0u);
+    EXPECT_EQ(PictureCache::Count(), 1u) << "nothing cached for the refused address";
 }
