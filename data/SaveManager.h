@@ -1,7 +1,8 @@
 // The player state store: every other part reads and changes the player's progress here. It
 // works on SaveLoad::current, clears the cloud flag of each field it changes, and saves the file
 // after each change (except HighestReleasedLevel, which the level release saves right after).
-// Static only; also holds this run's debug switches, review countdown, news and the preferences.
+// Static only; also holds this run's debug switches, review countdown, news and the preferences,
+// and hands the leaderboards', friends' and pictures' operations to the installed online side.
 #pragma once
 #include "data/GameSave.h"
 #include "data/NewsObject.h"
