@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr float rayLength = 100.0f;
@@ -341,6 +342,22 @@ bool PlayerInput::StepGlasses()
     return true;
 }
 
+std::optional<Touch> PlayerInput::SingleFinger() const
+{
+    if (Input::touchCount() == 1)
+        return Input::GetTouch(0);
+    // A desktop reports its mouse as the pointer, never as a touch: the button held down drags
+    // the planet as one finger would.
+    if (Input::touchCount() != 0 || GlassesMode::IsOn() || !Input::GetMouseButton(0))
+        return std::nullopt;
+    Touch mouse;
+    mouse.fingerId = mouseFingerId;
+    mouse.position = Input::mousePosition;
+    mouse.deltaPosition = mouse.position - lastPositon;
+    mouse.phase = mouse.deltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    return mouse;
+}
+
 bool PlayerInput::StepDrag()
 {
     if (!(Trigger() && drag && !blockRot && !cubeMoving && !ActiveCharacterWalking()))
@@ -358,8 +375,8 @@ bool PlayerInput::StepDrag()
         }
     }
     if (dragTimer >= dragStartDelay) {
-        if (Input::touchCount() == 1) {
-            const Touch& touch = Input::GetTouch(0);
+        if (std::optional<Touch> finger = SingleFinger()) {
+            const Touch& touch = *finger;
             const Vector2 p0 = touch.position;
             currentPos[0] = p0;
             SetSeekerPosition(p0, 0);
@@ -409,8 +426,8 @@ bool PlayerInput::StepDrag()
         }
     } else {
         dragTimer += Time::deltaTime;
-        if (Input::touchCount() == 1) {
-            currentPos[0] = Input::GetTouch(0).position;
+        if (std::optional<Touch> finger = SingleFinger()) {
+            currentPos[0] = finger->position;
             lastPositon = currentPos[0];
             if (dragTimer >= dragStartDelay) {
                 SetSeekerPosition(currentPos[0], 0);

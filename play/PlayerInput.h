@@ -7,11 +7,13 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "play/GlassesMode.h"
 #include "play/PlayerInputDataTutorial.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,10 @@ private:
     void StepPressOnNothing();
     bool StepGlasses();
     bool StepDrag();
+    // The one finger a drag follows: the single touch, or the held mouse on a desktop.
+    std::optional<Touch> SingleFinger() const;
+    // The finger id the mouse drags with; touch ids from the platform are never negative.
+    static constexpr int mouseFingerId = -1;
     void StepRelease();
     void Tap(GameObject& tapped);
     static void SetVisible(const Ref<GameObject>& object, bool visible);

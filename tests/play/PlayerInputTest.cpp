@@ -3,6 +3,7 @@
 // double taps, two-finger turns and the tutorial's click steps.
 #include "tests/play/PlayFixtures.h"
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "play/CharacterMovement.h"
@@ -153,6 +154,36 @@ TEST_F(LevelTest, DraggingOnEmptySpaceTurnsThePlanetUntilAHiddenTileShows)
     EXPECT_GT(Rotation::Angle(before, LevelReplay::Cube()->transform().rotation()), 60.0f);
     // Places are the cube's own: turning the planet renames nothing.
     EXPECT_EQ(replay.PlaceOf(hidden), (TileRef{CubeFace::Back, 1, 1}));
+}
+
+// A desktop's mouse is never a touch: holding its button and moving drags the planet as a
+// finger does, and moving it without the button held turns nothing.
+TEST_F(LevelTest, TheMouseAloneDragsThePlanetOnlyWhileItsButtonIsHeld)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    const auto mouseFrame = [](const Vector2& at, bool held) {
+        Input::BeginFrame();
+        Input::mousePosition = at;
+        Input::SetMouseButton(0, held);
+        Engine::Tick(1.0f / 60.0f);
+    };
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "button held" : "hovering");
+        const Quaternion before = LevelReplay::Cube()->transform().rotation();
+        Vector2 mouse(60.0f, 120.0f);  // empty space beside the planet
+        for (int i = 0; i < 40; ++i) {
+            mouseFrame(mouse, held);
+            mouse.x += 6.0f;
+        }
+        mouseFrame(mouse, false);
+        ASSERT_EQ(Input::touchCount(), 0);
+        const float turned = Rotation::Angle(before, LevelReplay::Cube()->transform().rotation());
+        if (held)
+            EXPECT_GT(turned, 20.0f);
+        else
+            EXPECT_LT(turned, 0.01f);
+        replay.Frames(30);
+    }
 }
 
 TEST_F(LevelTest, TwoFingersTurnThePlanetAboutTheViewAxis)
