@@ -69,7 +69,9 @@ struct LevelSettings {
     bool blockRot = false;              // no turning of the whole planet
     float speed = 360.0f;               // twist, degrees per second
     float speedFocusAstornaut = 240.0f; // turn-to-the-astronaut, degrees per second
-    float zRotSpeed = 1.0f;             // two-finger turn factor
+    // Two-finger turn factor: the turn is the fingers' angle x this x frame time x 100 degrees,
+    // so 34 turns the planet with the fingers at 60 frames a second (1 barely moved it).
+    float zRotSpeed = 34.0f;
     float holdRotSpeed = 90.0f;         // held rotation, degrees per second
     float CubeRotationSpeed = 20.0f;    // drag factor
     float walkSpeed = 2.5f;             // astronaut, tiles per second

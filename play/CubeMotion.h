@@ -26,7 +26,7 @@ public:
     float speedFocusAstornaut = 240.0f;  // degrees per second
     bool isRotating = false;
     std::vector<Ref<GameObject>> cubeObjects;
-    float zRotSpeed = 1.0f;
+    float zRotSpeed = 34.0f;
     float holdRotSpeed = 90.0f;
     float CubeRotationSpeed = 20.0f;
     bool firstRun = false;
