@@ -48,7 +48,11 @@ void Ensure(const ProgressionContent* content)
         sfx.buttonClick = SoundBank::Get("click");
         sfx.swipePage = SoundBank::Get("swipe");
         sfx.cyclePlanet = SoundBank::Get("planet_cycle");
-        sfx.medalClips = SoundBank::MedalClips();
+        // The medal sound is asked by the challenge slot's number, 1 to 3: the list is indexed
+        // by it, with slot 0 (never shown) sounding as the first.
+        const std::vector<std::shared_ptr<AudioClip>> medals = SoundBank::MedalClips();
+        sfx.medalClips = {medals.front()};
+        sfx.medalClips.insert(sfx.medalClips.end(), medals.begin(), medals.end());
         sfx.equipShip = SoundBank::Get("equip_ship");
         sfx.equipSuit = SoundBank::Get("equip_suit");
         sfx.winSound = SoundBank::Get("win");

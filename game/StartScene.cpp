@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "scenery/PlanetBackdrops.h"
+#include "scenery/TextAnimate.h"
 
 using namespace UiKit;
 
@@ -40,6 +41,10 @@ void Build(Scene& /*scene*/)
     bar.fillAmount = 0.0f;
     Text& status = MakeText("LoadingText", display,
                             {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, -60.0f), Vector2(800.0f, 60.0f)}, "", 40);
+    // Dots that keep moving, so a slow step does not look like a hang.
+    MakeText("LoadingDots", display, {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, -115.0f), Vector2(200.0f, 60.0f)}, "", 40)
+        .gameObject()
+        .AddComponent<TextAnimate>();
 
     // The start screen, shown when loading has finished.
     GameObject& startScreen = MakeRect("StartScreen", root, Fill()).gameObject();

@@ -1,9 +1,11 @@
 // The start-up scene run headless and offline: the steps in their order with the bar's shares,
 // the bundles held afterwards, missing and damaged bundles, a login that never answers, a
 // second start-up in the same run, and the start button opening the menu.
+#include "audio/MenuSfxControl.h"
 #include "data/ErrorModal.h"
 #include "data/LoadingPanel.h"
 #include "data/StartUpController.h"
+#include "platform/audio/synth/SoundBank.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileIO.h"
 #include "tests/game/GameFixture.h"
@@ -197,5 +199,17 @@ TEST_F(StartUpTest, TheStartButtonOpensTheMenu)
     ASSERT_NE(modal, nullptr);
     EXPECT_FALSE(modal->contentArea.Get()->activeSelf());
     EXPECT_NE(LoadingPanel::Instance(), nullptr);
+}
+
+// The win panel's challenge slots are numbered 1 to 3 and ask the medal sound by that number.
+TEST_F(StartUpTest, EveryChallengeSlotHasItsMedalSound)
+{
+    RunStartUp();
+    const MenuSfxControl* sfx = MenuSfxControl::instance.Get();
+    ASSERT_NE(sfx, nullptr);
+    ASSERT_EQ(sfx->medalClips.size(), 4u);
+    EXPECT_EQ(sfx->medalClips[1], SoundBank::Get("medal_bronze"));
+    EXPECT_EQ(sfx->medalClips[2], SoundBank::Get("medal_silver"));
+    EXPECT_EQ(sfx->medalClips[3], SoundBank::Get("medal_gold"));
 }
 } // namespace
