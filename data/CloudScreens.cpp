@@ -17,6 +17,7 @@ constexpr Color ink{0.16f, 0.18f, 0.28f, 1.0f};
 constexpr Color card{0.97f, 0.96f, 0.93f, 1.0f};
 constexpr Color dim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color avatarBack{0.36f, 0.52f, 0.86f, 1.0f};
 
 GameObject& Node(const std::string& name, Transform* parent)
 {
@@ -54,9 +55,15 @@ void Entry(Transform* parent, Leaderboard& board, bool global)
     GameObject& frame = Span(global ? "imageGlobal" : "imageFriends", parent, {0.0f, 0.0f}, {0.0f, 1.0f}, 6.0f);
     Rt(frame).SetSizeWithCurrentAnchors(0, 88.0f);
     Rt(frame).SetAnchoredPosition({50.0f, 0.0f});
-    Image& picture = frame.AddComponent<Image>();
+    Image& backing = frame.AddComponent<Image>();
+    backing.sprite = Sprite::Rounded(1000.0f);
+    backing.color = avatarBack;
+    backing.raycastTarget = false;
+    GameObject& face = Span("picture", &frame.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, 4.0f);
+    Image& picture = face.AddComponent<Image>();
     picture.sprite = board.defaultImage;
     picture.preserveAspect = true;
+    picture.raycastTarget = false;
     GameObject& busy = Span(global ? "loadingGlobal" : "loadingFriends", parent, {0.0f, 0.0f}, {0.0f, 1.0f}, 24.0f);
     Rt(busy).SetSizeWithCurrentAnchors(0, 48.0f);
     Rt(busy).SetAnchoredPosition({50.0f, 0.0f});
@@ -68,6 +75,10 @@ void Entry(Transform* parent, Leaderboard& board, bool global)
     Rt(name).SetOffsetMin({110.0f, 0.0f});
     GameObject& value = Span("twists", parent, {0.0f, 0.0f}, {1.0f, 0.5f});
     Rt(value).SetOffsetMin({110.0f, 0.0f});
+    GameObject& caption = Span("caption", parent, {0.0f, 1.0f}, {1.0f, 1.0f});
+    Rt(caption).SetOffsetMin({110.0f, 0.0f});
+    Rt(caption).SetOffsetMax({0.0f, 26.0f});
+    Label(caption, global ? "Best of all" : "Best of friends", 21, TextAnchor::LowerLeft).color = Color{0.42f, 0.45f, 0.56f, 1.0f};
     Text& nameText = Label(name, Leaderboard::unknownName, 30, TextAnchor::LowerLeft);
     Text& valueText = Label(value, "", 34, TextAnchor::UpperLeft);
     if (global) {

@@ -16,6 +16,14 @@ void SetActive(GameObject* go, bool on)
         go->SetActive(on);
 }
 
+// A player's picture, cut round (the default is an icon, which would ignore a texture).
+Sprite Avatar(const PictureTexture& texture)
+{
+    Sprite round = Sprite::Rounded(1000.0f);
+    round.texture = texture;
+    return round;
+}
+
 // One picture: the cache first, else the download (into the cache), with the busy indicator
 // shown meanwhile. A picture that fails to arrive leaves the default one.
 void LoadPicture(const std::string& url, Ref<Image> picture, Ref<GameObject> busy, Ref<GameObject> frame,
@@ -25,7 +33,7 @@ void LoadPicture(const std::string& url, Ref<Image> picture, Ref<GameObject> bus
     SetActive(busy.Get(), true);
     if (PictureTexture cached = PictureCache::GetPlayerImageFromCache(url)) {
         if (Image* image = picture.Get())
-            image->sprite.texture = cached;
+            image->sprite = Avatar(cached);
         SetActive(busy.Get(), false);
         SetActive(frame.Get(), true);
         return;
@@ -37,7 +45,7 @@ void LoadPicture(const std::string& url, Ref<Image> picture, Ref<GameObject> bus
             PictureCache::AddImageToCache(url, result.value());
             if (stillWanted())
                 if (Image* image = picture.Get())
-                    image->sprite.texture = result.value();
+                    image->sprite = Avatar(result.value());
         }
         SetActive(busy.Get(), false);
         SetActive(frame.Get(), true);

@@ -20,7 +20,8 @@ public:
     Ref<Text> fbName;
     Ref<Text> fbVal;
     Ref<GameObject> loadingGlobal, imageGlobal, loadingFriends, imageFriends;
-    Sprite defaultImage = Sprite::Rounded(1000.0f);
+    // A player without a picture: the astronaut silhouette on the entry's round backing.
+    Sprite defaultImage = Sprite::Icon(IconKind::User);
     int tmpLevelId = 0;
 
     void UpdateLeaderboard(int levelId);

@@ -1,7 +1,8 @@
 // The settings page.
 #include "ui/Settings.h"
 
-#include "data/SaveLoad.h"
+#include "data/PlayFabLogin.h"
+
 #include "data/SaveManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
@@ -37,10 +38,10 @@ void Settings::Refresh()
     if (GameObject* v = version.Get(); v != nullptr && v->transform().childCount() > 0)
         if (Text* t = v->transform().GetChild(0)->gameObject().GetComponent<Text>())
             t->text = "version " + Device::ApplicationVersion();
-    if (Text* t = userId.Get()) {
-        const GameSave* save = SaveLoad::current.get();
-        t->text = "id: " + (save != nullptr && save->playerId ? *save->playerId : std::string());
-    }
+    // The backend's id for this player, the one support can look up; a record not yet claimed
+    // by an account holds a placeholder ("empty"), which is nobody's id.
+    if (Text* t = userId.Get())
+        t->text = "id: " + PlayFabLogin::PlayFabId().value_or("");
     const bool synced = SaveManager::IsInSyncWithCloud();
     if (GameObject* g = syncedFully.Get())
         g->SetActive(synced);

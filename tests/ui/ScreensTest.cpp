@@ -20,6 +20,7 @@
 #include "ui/PanelAnimator.h"
 #include "ui/SelectedLevelPanel.h"
 #include "platform/services/Device.h"
+#include "data/SaveLoad.h"
 #include "ui/Settings.h"
 #include "ui/SettingsLinks.h"
 #include "ui/TopBarPanel.h"
@@ -187,6 +188,19 @@ TEST_F(MenuTest, SwitchesStoreTheirPreferenceAndTogglingTwiceRestoresIt)
     settings->SwitchButton("music");
     EXPECT_EQ(SaveManager::GetPref("music", 1), 1);
     EXPECT_EQ(settings->music.Get()->color, on);
+}
+
+// The id shown is the backend's: without a session there is none, whatever the record holds.
+TEST_F(MenuTest, SettingsShowNoPlayerIdWithoutABackendSession)
+{
+    OpenMenu();
+    ASSERT_NE(SaveLoad::current, nullptr);
+    SaveLoad::current->playerId = "empty";
+    Settings* settings = FindObjectOfType<Settings>(true);
+    ASSERT_NE(settings, nullptr);
+    settings->gameObject().SetActive(false);
+    settings->gameObject().SetActive(true);
+    EXPECT_EQ(settings->userId.Get()->text, "id: ");
 }
 
 TEST_F(MenuTest, SocialLinksOpenTheirConfiguredPagesAndAreCounted)

@@ -223,6 +223,7 @@ TEST_F(CloudScreensTest, PicturesComeFromTheNetworkOnceAndThenFromTheCache)
         ASSERT_TRUE(PumpUntil([&] { return board.globalImage->sprite.texture != nullptr; }));
     }
     EXPECT_EQ(board.globalImage->sprite.texture->width, 3);
+    EXPECT_NE(board.globalImage->sprite.shape, SpriteShape::Icon) << "an icon would not draw the picture";
     EXPECT_FALSE(board.loadingGlobal->activeSelf());
     EXPECT_TRUE(board.imageGlobal->activeSelf());
     EXPECT_EQ(board.globalName->text, "Ayla");
