@@ -28,7 +28,12 @@ int CurrentLevel() { return GameController::CurrentLevelId(); }
 
 WinPanel* WinPanel::Instance() { return Widgets::FindInstance(instance, "WinPanel"); }
 
-void WinPanel::Awake() { instance = this; }
+void WinPanel::Awake()
+{
+    instance = this;
+    // Each level makes its own panel: what an earlier level's panel showed is not this one's.
+    winShown = failShown = pauseShown = false;
+}
 void WinPanel::OnDestroy()
 {
     if (instance.Get() == this)
