@@ -6,8 +6,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/models/Models.h"
-#include "scenery/BackgroundManager.h"
-#include "scenery/PlanetBackdrops.h"
+#include "scenery/BackdropLayer.h"
 
 #include <cmath>
 
@@ -65,11 +64,9 @@ void Build(Scene& /*scene*/)
     Canvas& canvas = MakeCanvas("LoaderCanvas", 0);
     Transform& root = canvas.transform();
 
-    GameObject& backgrounds = MakeRect("Backgrounds", root, Fill()).gameObject();
-    BackgroundManager& manager = backgrounds.AddComponent<BackgroundManager>();
-    for (int planet = 1; planet <= 5; ++planet)
-        manager.planetBgs.push_back(MakeImage("PlanetBg" + std::to_string(planet), backgrounds.transform(), Fill(),
-                                              Sprite::FromTexture(PlanetBackdrops::Picture(planet)), Color(1, 1, 1, 0)));
+    // The same sky as the menu's, so the way into a planet and back looks like one place; the
+    // loading controller picks the planet.
+    BackdropLayer::Build(root);
 
     // The animator poses its child "Planet", so the picture moves inside a fixed frame.
     RectTransform& frame = MakeRect("PlanetFrame", root, {Vector2(0.5f, 0.55f), Vector2(0.5f, 0.55f), Vector2(0.0f), Vector2(560.0f, 560.0f)});

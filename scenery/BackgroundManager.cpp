@@ -40,6 +40,9 @@ void BackgroundManager::DeactivateAll()
 
 void BackgroundManager::SetBackgroundToPlanetId(int planetId)
 {
+    // A fade still running would go on tinting the pictures after this one is shown.
+    StopRoutine(transition);
+    transition = 0;
     DeactivateAll();
     if (planetBgs.empty())
         return;

@@ -4,8 +4,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 void BackgroundObjectMove::Awake()
@@ -35,8 +37,20 @@ void BackgroundObjectMove::Start()
 
 void BackgroundObjectMove::ResetPlacement()
 {
+    if (const RectTransform* area = screenRect.Get()) {
+        // On the screen's first frame the canvas has not been fitted to the window yet.
+        if (Canvas* canvas = area->gameObject().GetComponentInParent<Canvas>())
+            if (Canvas* root = canvas->rootCanvas())
+                root->UpdateScreenRect();
+        const auto* own = dynamic_cast<const RectTransform*>(&transform());
+        startLoc.x = area->rect().width * 0.5f * 1.1f + (own != nullptr ? own->rect().width : 0.0f);
+    }
     transform().localPosition = Vector3(startLoc.x, startLoc.y + Random::Range(heightMin, heightMax), startLoc.z);
     moveDirection = Vector3(static_cast<float>(direction), Random::Range(-dirVariation, dirVariation), 0.0f);
+    if (headStart > 0.0f) {
+        transform().localPosition += moveDirection * (std::min(headStart, 1.0f) * 2.0f * std::fabs(startLoc.x));
+        headStart = 0.0f;
+    }
 }
 
 void BackgroundObjectMove::StartMove()

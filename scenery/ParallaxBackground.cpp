@@ -18,5 +18,9 @@ void ParallaxBackground::FixedUpdate()
     tempGyroX = Input::gyroRotationRate.x;
     tempGyroY = Input::gyroRotationRate.y;
     const Vector3 target(startPos.x + tempGyroY * intense, tempPos.y, startPos.z + tempGyroX * intense);
-    transform().SetPosition(Vec3::Lerp(transform().position(), target, std::clamp(Time::fixedDeltaTime * moveSpeed, 0.0f, 1.0f)));
+    // The start and the target are local places, so the move is local too: in world space a
+    // layer under a scaled or offset parent (a screen canvas) would jump away even with a
+    // still phone.
+    Vector3& local = transform().localPosition;
+    local = Vec3::Lerp(local, target, std::clamp(Time::fixedDeltaTime * moveSpeed, 0.0f, 1.0f));
 }

@@ -1,6 +1,7 @@
 // ParallaxBackground: a background layer that drifts a little with the phone's turning (the
 // gyroscope's rotation rate), easing back when the phone is still. On a desktop the gyroscope
-// reads zero and the layer stays where it was placed.
+// reads zero and the layer stays where it was placed. It moves in its parent's space, so a
+// layer inside a screen canvas shifts by `intense` canvas units per radian a second.
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"

@@ -70,4 +70,59 @@ std::shared_ptr<const UITexture> Picture(int planet)
         cache[size_t(index)] = Paint(index + 1);
     return cache[size_t(index)];
 }
+
+std::shared_ptr<const UITexture> Shade()
+{
+    static const std::shared_ptr<const UITexture> shared = [] {
+        auto tex = std::make_shared<UITexture>();
+        tex->width = 1;
+        tex->height = 128;
+        tex->pixels.resize(size_t(tex->height) * 4);
+        for (int y = 0; y < tex->height; ++y) {
+            const float v = float(y) / float(tex->height - 1);  // 0 top, 1 bottom
+            // The title band at the top, the bottom bar's band below; smooth ends, no edge.
+            const float top = std::clamp(1.0f - v / 0.22f, 0.0f, 1.0f);
+            const float bottom = std::clamp((v - 0.72f) / 0.28f, 0.0f, 1.0f);
+            const float a = 0.55f * top * top + 0.6f * bottom * bottom;
+            uint8_t* px = &tex->pixels[size_t(y) * 4];
+            px[0] = Byte(0.02f);
+            px[1] = Byte(0.03f);
+            px[2] = Byte(0.08f);
+            px[3] = Byte(a);
+        }
+        return std::shared_ptr<const UITexture>(tex);
+    }();
+    return shared;
+}
+
+std::shared_ptr<const UITexture> Comet()
+{
+    static const std::shared_ptr<const UITexture> shared = [] {
+        auto tex = std::make_shared<UITexture>();
+        tex->width = 96;
+        tex->height = 16;
+        tex->pixels.resize(size_t(tex->width) * size_t(tex->height) * 4);
+        const float headX = 8.0f, headY = 7.5f;
+        for (int y = 0; y < tex->height; ++y)
+            for (int x = 0; x < tex->width; ++x) {
+                const float dx = float(x) - headX, dy = float(y) - headY;
+                const float head = std::clamp(1.0f - std::hypot(dx, dy) / 6.0f, 0.0f, 1.0f);
+                // The tail thins and fades as it leaves the head.
+                const float along = std::clamp(dx / float(tex->width - headX), 0.0f, 1.0f);
+                const float halfWidth = 4.0f * (1.0f - along) + 0.5f;
+                const float across = std::clamp(1.0f - std::fabs(dy) / halfWidth, 0.0f, 1.0f);
+                const float tail = dx > 0.0f ? across * (1.0f - along) * (1.0f - along) * 0.7f : 0.0f;
+                const float a = std::max(head * head * 1.6f, tail);
+                uint8_t* px = &tex->pixels[(size_t(y) * size_t(tex->width) + size_t(x)) * 4];
+                // White at the head, a cool blue along the tail.
+                const float warm = std::clamp(head * 2.0f, 0.0f, 1.0f);
+                px[0] = Byte(0.75f + 0.25f * warm);
+                px[1] = Byte(0.85f + 0.15f * warm);
+                px[2] = Byte(1.0f);
+                px[3] = Byte(a);
+            }
+        return std::shared_ptr<const UITexture>(tex);
+    }();
+    return shared;
+}
 } // namespace PlanetBackdrops

@@ -2,23 +2,12 @@
 #include "ui/LevelPanel.h"
 
 #include "progression/LevelManager.h"
+#include "scenery/BackgroundManager.h"
 #include "ui/BottomBar.h"
 #include "ui/LevelPanelBlock.h"
 #include "ui/LevelScroller.h"
 #include "ui/Widgets.h"
 
-namespace {
-Color SkyOf(int planet)
-{
-    switch (planet) {
-    case 2: return {0.07f, 0.12f, 0.28f, 1.0f};
-    case 3: return {0.08f, 0.26f, 0.24f, 1.0f};
-    case 4: return {0.26f, 0.07f, 0.08f, 1.0f};
-    case 5: return {0.30f, 0.20f, 0.12f, 1.0f};
-    default: return {0.06f, 0.08f, 0.20f, 1.0f};
-    }
-}
-} // namespace
 
 LevelPanel* LevelPanel::Instance() { return Widgets::FindInstance(instance, "LevelPanel"); }
 
@@ -58,6 +47,9 @@ void LevelPanel::ShowSelectedPlanet(const MissionBlock* block, int id)
     lastFocusedPlanet = id;
     lastFocusedPlanetBlock = block;
     SetBackground(id);
+    // The map brings its own path and buttons; the darkening is for the carousel's title.
+    if (BackgroundManager* backgrounds = BackgroundManager::Instance())
+        backgrounds->HideGradient();
     if (LevelPanelBlock* map = blockArea.Get())
         map->SetButtonsAndShowPanel(id, *block, lastFocusedLevel);
     if (BottomBar* bar = BottomBar::Instance())
@@ -68,6 +60,8 @@ void LevelPanel::ShowPlanetMenu()
 {
     if (GameObject* m = planetMenu.Get())
         m->SetActive(true);
+    if (BackgroundManager* backgrounds = BackgroundManager::Instance())
+        backgrounds->ShowGradient();
     if (BottomBar* bar = BottomBar::instance.Get())
         bar->SelectedButtonShowMainIcon();
 }
@@ -97,16 +91,12 @@ void LevelPanel::ShowSelectedPlanetInFocus()
 
 void LevelPanel::SetBackground(int planet)
 {
-    if (Image* b = backdrop.Get())
-        b->color = SkyOf(planet);
-    if (backgroundHook)
-        backgroundHook(planet, false);
+    if (BackgroundManager* backgrounds = BackgroundManager::Instance())
+        backgrounds->SetBackgroundToPlanetId(planet);
 }
 
 void LevelPanel::TransitionToPlanet(int planet)
 {
-    if (Image* b = backdrop.Get())
-        b->color = SkyOf(planet);
-    if (backgroundHook)
-        backgroundHook(planet, true);
+    if (BackgroundManager* backgrounds = BackgroundManager::Instance())
+        backgrounds->TransitionToPlanet(planet);
 }

@@ -21,8 +21,8 @@ public:
 
     Ref<GameObject> planetMenu;
     Ref<LevelPanelBlock> blockArea;
-    Ref<Image> backdrop;
-    // The menu's planet background (the scenery's); the page tints its own backdrop besides.
+    // No longer called: the page drives the scene's BackgroundManager itself. Kept only while
+    // the start-up wiring still assigns it.
     static inline std::function<void(int planet, bool transition)> backgroundHook;
 
     void Awake() override;
@@ -35,6 +35,7 @@ public:
     static void LevelClicked(int levelId) { lastFocusedLevel = levelId; }
     void ShowSelectedPlanetInFocus();
     static int GetLastFocusedPlanet() { return lastFocusedPlanet; }
+    // The menu's planet background: shown at once, or cross-faded (another card in focus).
     void SetBackground(int planet);
     void TransitionToPlanet(int planet);
     bool MapShowing() const;

@@ -14,6 +14,7 @@
 #include "progression/ExperienceManager.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
+#include "scenery/BackdropLayer.h"
 #include "ui/BottomBar.h"
 #include "ui/BottomBarButton.h"
 #include "ui/CollectionList.h"
@@ -84,12 +85,11 @@ GameObject& Page(Transform* content, const std::string& name)
     return page;
 }
 
-void BuildLevelPage(Transform* page, Image& backdrop)
+void BuildLevelPage(Transform* page)
 {
     using namespace Widgets;
     GameObject& root = Fill("LevelPanel", page);
     LevelPanel& panel = root.AddComponent<LevelPanel>();
-    panel.backdrop = &backdrop;
     GameObject& menu = Fill("PlanetMenu", &root.transform());
     Label("Title", &Box("TitleBox", &menu.transform(), {0.5f, 1.0f}, {0.0f, -110.0f}, {1000.0f, 110.0f}).transform(),
           "Choose a planet", 64, TextAnchor::MiddleCenter, UiPalette::white);
@@ -203,7 +203,8 @@ void Build(Scene& scene)
     EnsureProgression(scene);
     LoadLinks();
     GameObject& canvas = MakeCanvas(scene, "MenuCanvas", 0);
-    Image& backdrop = AddImage(Fill("Backdrop", &canvas.transform()), Sprite::Box(), UiPalette::night);
+    // The planets' skies behind every page; the level page picks and cross-fades the planet.
+    BackdropLayer::Build(canvas.transform());
 
     GameObject& pages = Fill("Pages", &canvas.transform());
     Rt(pages).SetOffsetMin({0.0f, 200.0f});
@@ -214,7 +215,7 @@ void Build(Scene& scene)
     scroll.content = &Rt(content);
     HorizontalScrollSnap& snap = pages.AddComponent<HorizontalScrollSnap>();
     snap.screensContainer = &Rt(content);
-    BuildLevelPage(&Page(&content.transform(), "LevelsPage").transform(), backdrop);
+    BuildLevelPage(&Page(&content.transform(), "LevelsPage").transform());
     CollectionList::Build(&Page(&content.transform(), "CollectionPage").transform());
     ObjectiveListUi::Build(&Page(&content.transform(), "ObjectivesPage").transform());
     Settings::Build(&Page(&content.transform(), "SettingsPage").transform());
