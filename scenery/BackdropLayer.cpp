@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenery/BackdropCover.h"
 #include "scenery/BackgroundManager.h"
 #include "scenery/BackgroundObjectMove.h"
 #include "scenery/ParallaxBackground.h"
@@ -38,9 +39,9 @@ struct CometLook {
 // Slow and faint, at different heights and speeds so they never fly as a group, and two of
 // them already under way when the screen opens.
 constexpr CometLook comets[BackdropLayer::cometCount] = {
-    {150.0f, 70.0f, 350.0f, 800.0f, 0.75f, 0.3f},
-    {100.0f, 45.0f, -250.0f, 300.0f, 0.55f, 0.65f},
-    {120.0f, 95.0f, -750.0f, -300.0f, 0.65f, 0.0f},
+    {230.0f, 70.0f, 350.0f, 800.0f, 0.9f, 0.3f},
+    {160.0f, 45.0f, -250.0f, 300.0f, 0.7f, 0.65f},
+    {190.0f, 95.0f, -750.0f, -300.0f, 0.8f, 0.0f},
 };
 } // namespace
 
@@ -63,6 +64,8 @@ BackgroundManager& Build(Transform& parent)
         pictures.emplace_back(image);
     }
 
+    sky.gameObject().AddComponent<BackdropCover>().pictures = pictures;
+
     // The comets fly across the screen, not the overscan: the drift area is the screen itself.
     RectTransform& drift = Area("Drift", sky, overscan);
     // Far behind the screen, so facing it keeps the flat comets flat.
@@ -72,7 +75,7 @@ BackgroundManager& Build(Transform& parent)
         const CometLook& look = comets[i];
         GameObject& go = GameObject::Create("Comet" + std::to_string(i + 1), &drift);
         RectTransform& rt = go.UseTransform<RectTransform>();
-        rt.SetSizeDelta({look.length, look.length / 6.0f});
+        rt.SetSizeDelta({look.length, look.length / 5.0f});
         Picture(go, PlanetBackdrops::Comet(), Color(1.0f, 1.0f, 1.0f, look.alpha));
         BackgroundObjectMove& move = go.AddComponent<BackgroundObjectMove>();
         move.speed = look.speed;
