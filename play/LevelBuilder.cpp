@@ -42,6 +42,7 @@
 #include "play/StarCollect.h"
 #include "play/StarsOnShip.h"
 #include "play/TilePlaces.h"
+#include "play/TutorialHintText.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -284,9 +285,22 @@ GameObject* HintObject(Built& built, const TutorialHint& hint)
     marker.name = "TutorialHint";
     if (parent != nullptr)
         marker.transform().localPosition = Vector3(0.0f, 0.05f, 0.0f);
-    if (!hint.text.empty())
-        Log::Info("tutorial hint: " + hint.text);
-    marker.SetActive(false);
+    // A swipe shows where it ends too: a ring on the target tile and a trail of dots to it, all
+    // under the first ring so they come and go with it.
+    if (hint.kind == TutorialHintKind::Swipe && parent != nullptr && hint.to && built.faces.count(*hint.to)) {
+        const Vector3 from = marker.transform().position();
+        const Vector3 to = built.faces[*hint.to]->transform().TransformPoint(Vector3(0.0f, 0.05f, 0.0f));
+        constexpr int dots = 3;
+        for (int i = 1; i <= dots + 1; ++i) {
+            const bool end = i == dots + 1;
+            GameObject& mark = Models::CreateTapMarker(Color(1.0f, 0.95f, 0.5f), &marker.transform());
+            mark.name = end ? "TutorialHintEnd" : "TutorialHintDot";
+            mark.transform().SetPositionAndRotation(Vec3::Lerp(from, to, float(i) / float(dots + 1)), marker.transform().rotation());
+            mark.transform().localScale = Vector3(end ? 0.8f : 0.25f);
+        }
+    }
+    marker.SetActive(false);  // shown by its tutorial step
+    marker.AddComponent<TutorialHintText>().text = hint.text;
     return &marker;
 }
 

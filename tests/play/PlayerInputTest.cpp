@@ -210,9 +210,11 @@ TEST_F(LevelTest, TwoFingersTurnThePlanetAboutTheViewAxis)
     fingers(0.0f, true);
     for (int i = 1; i <= 40; ++i)
         fingers(static_cast<float>(i) * 3.0f, false);
-    // 120° of finger turn at the level's factor: a couple of degrees.
+    // 120° of finger turn at the default factor turns the planet about as far as the fingers
+    // (less the first frames, spent waiting for the drag to start).
     const Quaternion after = pivot.rotation();
-    EXPECT_GT(Rotation::Angle(before, after), 2.0f);
+    EXPECT_GT(Rotation::Angle(before, after), 80.0f);
+    EXPECT_LT(Rotation::Angle(before, after), 130.0f);
     // About the pivot's own z axis only.
     EXPECT_NEAR(glm::dot(after * Vec3::forward, before * Vec3::forward), 1.0f, 1e-3f);
 }
@@ -222,10 +224,13 @@ TEST_F(LevelTest, ClickTutorialStepIgnoresOtherTilesAndAdvancesOnItsOwn)
     std::string text = playfixtures::straightRoad;
     const std::string tutorial =
         R"("tutorial": [{"inputType": "click", "clickObject": "front,1,1",
-                          "objectsToDisplay": [{"kind": "tap", "tile": "front,1,1"}]}],)";
+                          "objectsToDisplay": [{"kind": "tap", "tile": "front,1,1", "text": "Tap the glowing tile"}]}],)";
     text.insert(text.find("\"challenges\""), tutorial);
+    LogCapture log;
     OpenAndPlay(text.c_str());
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "callout: Tap the glowing tile")) << "not before its step";
     replay.Frame();  // the input's first frame shows the step's hints
+    EXPECT_EQ(log.Count("callout: Tap the glowing tile"), 1) << "the step's words go to the callout bubble";
     ASSERT_EQ(In().playerInputTutorial.size(), 1u);
     GameObject* hint = In().playerInputTutorial.front().objectsToDisplay.front().Get();
     ASSERT_NE(hint, nullptr);
