@@ -76,6 +76,22 @@ TEST_F(BackgroundManagerTest, ATransitionDuringAnotherRestartsTowardTheNewPlanet
     EXPECT_EQ(Enabled(m), (std::vector<bool>{false, false, true, false, false}));
 }
 
+TEST_F(BackgroundManagerTest, SettingAPlanetDuringAFadeEndsTheFade)
+{
+    // Opening a planet's map right after its card came into focus.
+    BackgroundManager& m = Make(5);
+    m.SetBackgroundToPlanetId(1);
+    m.TransitionToPlanet(2);
+    Frames(2, 0.05f);
+    m.SetBackgroundToPlanetId(3);
+    Frame(0.05f);
+    EXPECT_EQ(m.activeBg, m.planetBgs[2]);
+    EXPECT_EQ(m.planetBgs[2]->color.a, 1.0f) << "shown at once, not faded in by the old fade";
+    Frames(10, 0.05f);
+    EXPECT_EQ(m.planetBgs[2]->color.a, 1.0f);
+    EXPECT_EQ(Enabled(m), (std::vector<bool>{false, false, true, false, false}));
+}
+
 TEST_F(BackgroundManagerTest, InstanceFindsTheManagerInTheSceneOrReportsNone)
 {
     {
