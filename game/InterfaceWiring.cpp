@@ -15,9 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "scenery/BackgroundManager.h"
 #include "scenery/fps.h"
-#include "ui/LevelPanel.h"
 #include "ui/LevelSlots.h"
 #include "ui/Settings.h"
 #include "ui/UiSounds.h"
@@ -120,23 +118,6 @@ void VolumesChanged()
         counting->volume = float(SaveManager::GetPref("sfx", 1));
 }
 
-// The menu's planet background. Quietly nothing in a scene without backgrounds: the level page
-// tints its own backdrop as well.
-void MoveBackground(int planet, bool transition)
-{
-    BackgroundManager* backgrounds = BackgroundManager::instance.Get();
-    if (backgrounds == nullptr) {
-        backgrounds = FindObjectOfType<BackgroundManager>(true);
-        BackgroundManager::instance = backgrounds;
-    }
-    if (backgrounds == nullptr || planet < 1)
-        return;
-    if (transition)
-        backgrounds->TransitionToPlanet(planet);
-    else
-        backgrounds->SetBackgroundToPlanetId(planet);
-}
-
 // The level's two best entries in the panel's slot: the board is built into the slot the first
 // time, and asked again for each level shown.
 void UpdateLeaderboard(GameObject& slot, int levelId)
@@ -198,7 +179,6 @@ void Install()
     UiSounds::SetLoop(LoopSound);
     MenuClickSound::Set([] { PlaySound("ButtonClickedSound", 0); });
     Settings::volumesChanged = VolumesChanged;
-    LevelPanel::backgroundHook = MoveBackground;
     LevelSlots::SetLeaderboardUpdate(UpdateLeaderboard);
     SceneLoads() = SceneManager::sceneLoaded.Subscribe([](const std::string&) { EnsureFpsDisplay(); });
 }

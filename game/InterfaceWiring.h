@@ -1,5 +1,5 @@
 // InterfaceWiring: connects the menus' and panels' hooks (interface sounds, volume changes,
-// leaderboard refreshes, planet backgrounds) to the sound, scenery and cloud classes, which the
+// leaderboard refreshes) to the sound and cloud classes, which the
 // interface code does not know; installs the store's online side; and keeps the developer's
 // frame-rate display over every scene, shown while the debug menu's switch is on.
 #pragma once

@@ -17,6 +17,11 @@ void BottomBar::OnDestroy()
 
 void BottomBar::Start()
 {
+    // The silent first selection, unless a page already chose its button (a planet's map
+    // reopened on coming back from a level): selecting it again would count as a tap on the
+    // selected button and close that map.
+    if (selectedButton.Get() != nullptr)
+        return;
     if (BottomBarButton* first = ButtonAt(0))
         first->Selected(true);
 }

@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "progression/Missions.h"
 
-#include <functional>
 
 class LevelPanelBlock;
 
@@ -21,9 +20,6 @@ public:
 
     Ref<GameObject> planetMenu;
     Ref<LevelPanelBlock> blockArea;
-    // No longer called: the page drives the scene's BackgroundManager itself. Kept only while
-    // the start-up wiring still assigns it.
-    static inline std::function<void(int planet, bool transition)> backgroundHook;
 
     void Awake() override;
     void Start() override;

@@ -20,10 +20,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Prefs.h"
-#include "scenery/BackgroundManager.h"
 #include "scenery/fps.h"
 #include "tests/support/EngineTest.h"
-#include "ui/LevelPanel.h"
 #include "ui/LevelSlots.h"
 #include "ui/Settings.h"
 #include "ui/UiSounds.h"
@@ -260,43 +258,6 @@ TEST_F(InterfaceWiringTest, TheSettingsSwitchesReachTheMusicAndTheEffectsAtOnce)
     settings.SwitchButton("sfx");
     EXPECT_EQ(music->volume, 1.0f);
     EXPECT_EQ(effects->volume, 1.0f);
-}
-
-TEST_F(InterfaceWiringTest, TheLevelMapMovesTheSceneryBackground)
-{
-    GameObject& canvas = UiKit::MakeCanvas("Canvas", 0).gameObject();
-    GameObject& holder = GameObject::Create("Backgrounds", &canvas.transform());
-    BackgroundManager& manager = holder.AddComponent<BackgroundManager>();
-    for (int p = 1; p <= 5; ++p) {
-        GameObject& bg = GameObject::Create("PlanetBg" + std::to_string(p), &holder.transform());
-        manager.planetBgs.push_back(&bg.AddComponent<Image>());
-    }
-    Frame();
-    auto enabled = [&manager] {
-        std::vector<int> on;
-        for (size_t i = 0; i < manager.planetBgs.size(); ++i)
-            if (manager.planetBgs[i]->enabled())
-                on.push_back(int(i) + 1);
-        return on;
-    };
-
-    LevelPanel::backgroundHook(3, false);
-    EXPECT_EQ(enabled(), std::vector<int>{3});
-    EXPECT_EQ(manager.activeBg.Get(), manager.planetBgs[2].Get());
-
-    LevelPanel::backgroundHook(4, true);
-    EXPECT_EQ(manager.activeBg.Get(), manager.planetBgs[3].Get());
-    EXPECT_EQ(enabled(), (std::vector<int>{3, 4})) << "a cross-fade, not a cut";
-    Frames(30);
-    EXPECT_EQ(enabled(), std::vector<int>{4});
-}
-
-TEST_F(InterfaceWiringTest, ABackgroundChangeInAMenuWithoutBackgroundsIsQuiet)
-{
-    LogCapture log;
-    LevelPanel::backgroundHook(2, false);
-    LevelPanel::backgroundHook(2, true);
-    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
 }
 
 TEST_F(InterfaceWiringTest, TheLeaderboardSlotIsBuiltOnceAndAskedForEachLevel)

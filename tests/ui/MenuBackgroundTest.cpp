@@ -134,7 +134,9 @@ TEST_F(MenuBackgroundTest, ComingBackFromALevelOpensOnThatPlanetsSky)
     LevelPanel::lastFocusedLevel = 203;
     OpenMenu();
     EXPECT_EQ(Shown(), 2);
-    EXPECT_EQ(GradientShown(), !LevelPanel::Instance()->MapShowing()) << "the overlay goes with the carousel";
+    // The bar's first-frame selection must not count as a second tap on the map's back button.
+    EXPECT_TRUE(LevelPanel::Instance()->MapShowing()) << "the player comes back to the planet's map";
+    EXPECT_FALSE(GradientShown()) << "the overlay goes with the carousel";
 }
 
 TEST_F(MenuBackgroundTest, CometsDriftAcrossTheScreenAndComeRound)
