@@ -71,7 +71,7 @@ SelectedLevelPanel& SelectedLevelPanel::Build(Transform* canvas)
     GameObject& root = Fill("SelectedLevelPanel", canvas);
     AddImage(root, Sprite::Box(), UiPalette::dim, true);
     SelectedLevelPanel& panel = root.AddComponent<SelectedLevelPanel>();
-    GameObject& card = Box("Content", &root.transform(), {0.5f, 0.5f}, {0.0f, 60.0f}, {960.0f, 1080.0f});
+    GameObject& card = Box("Content", &root.transform(), {0.5f, 0.5f}, {0.0f, 60.0f}, {960.0f, 1160.0f});
     Card(card);
     card.AddComponent<CanvasGroup>();
     panel.content = &card;
@@ -91,8 +91,9 @@ SelectedLevelPanel& SelectedLevelPanel::Build(Transform* canvas)
                                {0.0f, -270.0f - 150.0f * static_cast<float>(i)}, {860.0f, 130.0f});
         panel.challengeGroup.push_back(&ChallengeObject::Build(&slot.transform(), i + 1));
     }
-    panel.bestResult = LevelSlots::BuildBestResult(&card.transform(), {0.5f, 0.0f}, {0.0f, 330.0f});
-    panel.leaderboard = &Box("Leaderboard", &card.transform(), {0.5f, 0.0f}, {0.0f, 230.0f}, {860.0f, 100.0f});
+    // Bottom up: the play button, the two best players (with their captions), the best result.
+    panel.bestResult = LevelSlots::BuildBestResult(&card.transform(), {0.5f, 0.0f}, {0.0f, 380.0f});
+    panel.leaderboard = &Box("Leaderboard", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 100.0f});
     MakeButton("PlayButton", &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 160.0f}, "Play", IconKind::Play,
                UiPalette::go, [&panel] { panel.Load(); });
     root.SetActive(false);

@@ -280,7 +280,7 @@ WinPanel& WinPanel::Build(Transform* canvas)
         panel.challengeGroup.push_back(&ChallengeObject::Build(&slot.transform(), i + 1));
     }
     panel.bestResult = LevelSlots::BuildBestResult(&card.transform(), {0.5f, 1.0f}, {0.0f, -780.0f});
-    GameObject& lb = Box("Leaderboard", &card.transform(), {0.5f, 1.0f}, {0.0f, -900.0f}, {860.0f, 120.0f});
+    GameObject& lb = Box("Leaderboard", &card.transform(), {0.5f, 1.0f}, {0.0f, -925.0f}, {860.0f, 120.0f});
     panel.leaderboard = &lb;
     panel.expBar = &ExperienceBar::Build(&card.transform(), {0.5f, 0.0f}, {0.0f, 470.0f}, 800.0f);
 
