@@ -8,7 +8,10 @@
 #include "game/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "scenery/PlanetBackdrops.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/models/Models.h"
+#include "scenery/ShowcasePlanet.h"
 #include "scenery/TextAnimate.h"
 
 using namespace UiKit;
@@ -22,8 +25,22 @@ void Build(Scene& /*scene*/)
     Transform& root = canvas.transform();
     MakeEventSystem();
 
-    // The backdrop: the first planet's sky, under a soft darkening at the bottom for the bar.
-    MakeImage("PlanetBg1", root, Fill(), Sprite::FromTexture(PlanetBackdrops::Picture(1)), Color(1, 1, 1, 1));
+    // Behind the title the first planet itself turns slowly in its sky, between the title and
+    // the bar (the camera's sky is the backdrop).
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<Light>().intensity = 1.0f;
+    sun.transform().SetRotation(Rotation::LookRotation(Vector3(0.32f, -0.96f, 0.47f), Vec3::up));
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 42.0f;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 100.0f;
+    Models::ApplyPlanetLook(1, camera);
+    cameraObject.transform().SetPositionAndRotation(Vector3(0.0f, 1.15f, -18.5f), Rotation::identity);
+    ShowcasePlanet& planet = ShowcasePlanet::Create(1);
+    planet.transform().SetRotation(Rotation::Euler(-24.0f, 35.0f, 0.0f));
+    planet.degreesPerSecond = 14.0f;
 
     MakeText("Title", root, {Vector2(0.5f, 0.72f), Vector2(0.5f, 0.72f), Vector2(0.0f), Vector2(960.0f, 200.0f)},
              "Cubehoard", 120, Color(1.0f, 0.93f, 0.6f, 1.0f));

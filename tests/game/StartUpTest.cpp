@@ -6,6 +6,8 @@
 #include "data/LoadingPanel.h"
 #include "data/StartUpController.h"
 #include "platform/audio/synth/SoundBank.h"
+#include "platform/render/Camera.h"
+#include "scenery/ShowcasePlanet.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FileIO.h"
 #include "tests/game/GameFixture.h"
@@ -199,6 +201,22 @@ TEST_F(StartUpTest, TheStartButtonOpensTheMenu)
     ASSERT_NE(modal, nullptr);
     EXPECT_FALSE(modal->contentArea.Get()->activeSelf());
     EXPECT_NE(LoadingPanel::Instance(), nullptr);
+}
+
+TEST_F(StartUpTest, TheTitleScreenTurnsThePlanetAndLeavesNoCameraToTheMenu)
+{
+    SceneManager::RegisterScene("Menu", [](Scene& s) { s.CreateObject("MenuRoot"); });
+    RunStartUp();
+    ShowcasePlanet* planet = FindObjectOfType<ShowcasePlanet>();
+    ASSERT_NE(planet, nullptr);
+    ASSERT_NE(Camera::main(), nullptr);
+    const Quaternion before = planet->transform().rotation();
+    Frames(30);
+    EXPECT_GT(Rotation::Angle(before, planet->transform().rotation()), 1.0f) << "it turns";
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 10));
+    EXPECT_EQ(Camera::main(), nullptr) << "the title's camera stays with the title";
+    EXPECT_EQ(FindObjectOfType<ShowcasePlanet>(), nullptr);
 }
 
 // The win panel's challenge slots are numbered 1 to 3 and ask the medal sound by that number.
