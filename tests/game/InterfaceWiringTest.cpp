@@ -19,9 +19,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 #include "scenery/fps.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 #include "ui/LevelSlots.h"
 #include "ui/Settings.h"
 #include "ui/UiSounds.h"
@@ -43,6 +45,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // Its own data folder: a game test that ran before may have left the path at a folder
+        // it has since deleted.
+        DataFolder::SetPath(data.path());
+        Prefs::Reload();
         Prefs::DeleteAll();
         SaveManager::Reset();
         ResetGroups();
@@ -66,6 +72,7 @@ protected:
         Prefs::DeleteAll();
         EngineTest::TearDown();
     }
+    support::TempDir data;
     static void ResetGroups()
     {
         for (const auto& group : AudioMixer::Main().groups()) {
