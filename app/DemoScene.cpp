@@ -6,7 +6,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/models/Models.h"
 #include "scenery/ShowcasePlanet.h"
 
@@ -30,23 +29,12 @@ void DemoScene::Build(Scene& scene, int planet)
     (void)scene;
     const Models::Palette& palette = Models::PlanetPalette(planet);
 
-    GameObject& sun = GameObject::Create("Sun");
-    sun.AddComponent<Light>().intensity = 1.0f;
-    sun.transform().SetRotation(Rotation::LookRotation(Vector3(0.32f, -0.96f, 0.47f), Vec3::up));
-
-    GameObject& camObj = GameObject::Create("Main Camera");
-    camObj.tag = "MainCamera";
-    Camera& cam = camObj.AddComponent<Camera>();
-    cam.fieldOfView = 42.0f;
-    cam.nearClipPlane = 0.5f;
-    cam.farClipPlane = 100.0f;
-    Models::ApplyPlanetLook(planet, cam);
-
+    Camera& cam = ShowcasePlanet::CreateStage(planet);
     GameObject& root = ShowcasePlanet::Create(planet).gameObject();
 
     DemoHud::Build(palette.planet, 3);
 
-    auto& control = camObj.AddComponent<DemoPlanetControl>();
+    auto& control = cam.gameObject().AddComponent<DemoPlanetControl>();
     control.planet = &root.transform();
     control.Update();  // framed from the first frame on
 }

@@ -9,8 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/models/Models.h"
 #include "scenery/ShowcasePlanet.h"
 #include "scenery/TextAnimate.h"
 
@@ -27,17 +25,8 @@ void Build(Scene& /*scene*/)
 
     // Behind the title the first planet itself turns slowly in its sky, between the title and
     // the bar (the camera's sky is the backdrop).
-    GameObject& sun = GameObject::Create("Sun");
-    sun.AddComponent<Light>().intensity = 1.0f;
-    sun.transform().SetRotation(Rotation::LookRotation(Vector3(0.32f, -0.96f, 0.47f), Vec3::up));
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.tag = "MainCamera";
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.fieldOfView = 42.0f;
-    camera.nearClipPlane = 0.5f;
-    camera.farClipPlane = 100.0f;
-    Models::ApplyPlanetLook(1, camera);
-    cameraObject.transform().SetPositionAndRotation(Vector3(0.0f, 1.15f, -18.5f), Rotation::identity);
+    Camera& camera = ShowcasePlanet::CreateStage(1);
+    camera.transform().SetPositionAndRotation(Vector3(0.0f, 1.15f, -18.5f), Rotation::identity);
     ShowcasePlanet& planet = ShowcasePlanet::Create(1);
     planet.transform().SetRotation(Rotation::Euler(-24.0f, 35.0f, 0.0f));
     planet.degreesPerSecond = 14.0f;

@@ -34,14 +34,3 @@ int ChallengeTypeCode(const std::string& name)
     return -1;
 }
 
-char LevelShapeLetter(RoadShape shape)
-{
-    switch (shape) {
-    case RoadShape::S: return 'S';
-    case RoadShape::C: return 'C';
-    case RoadShape::T: return 'T';
-    case RoadShape::X: return 'X';
-    case RoadShape::D: return 'D';
-    }
-    return '?';
-}

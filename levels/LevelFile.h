@@ -194,4 +194,3 @@ struct LevelFile {
 const char* CubeFaceName(CubeFace face);  // "up", "down", "front", "back", "left", "right"
 std::optional<CubeFace> CubeFaceFromName(const std::string& name);
 std::string TileRefText(const TileRef& t);  // "front,1,2"
-char LevelShapeLetter(RoadShape shape);     // 'S', 'C', 'T', 'X', 'D'

@@ -83,7 +83,7 @@ std::string LevelWriter::ToJson(const LevelFile& level)
     for (const auto& t : level.tiles) {
         OrderedJson e = OrderedJson::object();
         e["tile"] = TileRefText(t.at);
-        e["shape"] = t.shape ? std::string(1, LevelShapeLetter(*t.shape)) : std::string("none");
+        e["shape"] = t.shape ? std::string(1, RoadShapeLetter(*t.shape)) : std::string("none");
         if (t.turn != 0)
             e["turn"] = t.turn;
         if (t.blocked)

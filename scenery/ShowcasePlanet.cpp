@@ -5,6 +5,9 @@
 #include "scenery/ShowcasePlanet.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/nav/RoadShape.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/models/Models.h"
 #include "platform/time/Time.h"
 
@@ -34,18 +37,6 @@ Quaternion FaceRotation(const Vector3& n)
     if (n.y < -0.5f)
         return Rotation::Euler(180, 0, 0);
     return Rotation::FromToRotation(Vec3::up, n);
-}
-
-std::optional<RoadShape> ShapeOf(char c)
-{
-    switch (c) {
-    case 'S': return RoadShape::S;
-    case 'C': return RoadShape::C;
-    case 'T': return RoadShape::T;
-    case 'X': return RoadShape::X;
-    case 'D': return RoadShape::D;
-    default: return std::nullopt;
-    }
 }
 } // namespace
 
@@ -83,7 +74,7 @@ ShowcasePlanet& ShowcasePlanet::Create(int planet, Transform* parent)
                 Models::CreateTilePlate(planet, &tile.transform());
                 const std::string spec = face.tiles[static_cast<size_t>(row * 3 + col)];
                 float standHeight = 0.0f;
-                if (auto shape = ShapeOf(spec[0])) {
+                if (auto shape = RoadShapeFromLetter(spec[0])) {
                     GameObject& road = Models::CreateRoad(*shape, planet, &tile.transform());
                     const int turn = spec.size() > 1 && spec[1] >= '0' && spec[1] <= '3' ? spec[1] - '0' : 0;
                     road.transform().localRotation = Rotation::Euler(0, 90.0f * static_cast<float>(turn), 0);
@@ -121,6 +112,21 @@ ShowcasePlanet& ShowcasePlanet::Create(int planet, Transform* parent)
     }
 
     return root.AddComponent<ShowcasePlanet>();
+}
+
+Camera& ShowcasePlanet::CreateStage(int planet)
+{
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<Light>().intensity = 1.0f;
+    sun.transform().SetRotation(Rotation::LookRotation(Vector3(0.32f, -0.96f, 0.47f), Vec3::up));
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 42.0f;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 100.0f;
+    Models::ApplyPlanetLook(planet, camera);
+    return camera;
 }
 
 void ShowcasePlanet::Update()

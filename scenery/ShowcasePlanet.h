@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 
+class Camera;
 class Transform;
 
 class ShowcasePlanet : public Behaviour {
@@ -14,5 +15,8 @@ public:
     // The planet in the colours of `planet` (1..5), its root named "Planet", centred on the
     // parent's origin, one unit a cubelet.
     static ShowcasePlanet& Create(int planet, Transform* parent = nullptr);
+    // The sun the planet is lit by and the main camera (at the origin, in the planet's sky)
+    // that the caller places.
+    static Camera& CreateStage(int planet);
     void Update() override;
 };

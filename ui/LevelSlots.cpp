@@ -2,7 +2,9 @@
 #include "ui/LevelSlots.h"
 
 #include "progression/LevelManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "ui/ChallengeObject.h"
+#include "ui/PanelAnimator.h"
 #include "ui/Widgets.h"
 
 namespace LevelSlots {
@@ -117,5 +119,40 @@ void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
     else
         best.DisplayScore(score, false);
     ShowChallenges(slots, mission.challenges, StoredFlags(levelId, mission.challenges.size()));
+}
+} // namespace LevelSlots
+
+namespace LevelSlots {
+LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const std::string& playName,
+                         std::function<void()> play)
+{
+    using namespace Widgets;
+    LevelCard c;
+    GameObject& card = Box("Content", &root.transform(), {0.5f, 0.5f}, {0.0f, centreY}, {960.0f, 1160.0f});
+    Card(card);
+    card.AddComponent<CanvasGroup>();
+    c.content = &card;
+    PanelAnimator& anim = root.AddComponent<PanelAnimator>();
+    anim.body = &card;
+    c.animator = &anim;
+    GameObject& header = Box("Header", &card.transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {1000.0f, 170.0f}, {0.5f, 1.0f});
+    AddImage(header, Sprite::Rounded(60.0f, 14.0f), UiPalette::blue);
+    c.header = &header;
+    GameObject& title = Fill("LevelName", &header.transform());
+    if (closeRoom) {
+        Rt(title).SetOffsetMax({-150.0f, 0.0f});
+        Rt(title).SetOffsetMin({60.0f, 0.0f});
+    }
+    c.levelName = &AddText(title, "", 60, TextAnchor::MiddleCenter, UiPalette::white);
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = Box("ChallengeSlot" + std::to_string(i), &card.transform(), {0.5f, 1.0f},
+                               {0.0f, -270.0f - 150.0f * static_cast<float>(i)}, {860.0f, 130.0f});
+        c.challenges.push_back(&ChallengeObject::Build(&slot.transform(), i + 1));
+    }
+    c.bestResult = BuildBestResult(&card.transform(), {0.5f, 0.0f}, {0.0f, 380.0f});
+    c.leaderboard = &Box("Leaderboard", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 100.0f});
+    MakeButton(playName, &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 160.0f}, "Play", IconKind::Play,
+               UiPalette::go, std::move(play));
+    return c;
 }
 } // namespace LevelSlots

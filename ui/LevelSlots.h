@@ -11,6 +11,7 @@
 #include <vector>
 
 class ChallengeObject;
+class PanelAnimator;
 
 namespace LevelSlots {
 // "planet " + the planet's name + " " + the day; "" when the catalogue lacks the planet.
@@ -39,6 +40,22 @@ BestResult BuildBestResult(Transform* parent, Vector2 anchor, Vector2 position);
 // title, the best result and the challenges with their stored medals.
 void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
                       const std::vector<Ref<ChallengeObject>>& slots, int levelId, const MissionData& mission);
+
+// The card both level summaries are: over a dimmed screen (`root`), a card with a blue header
+// holding the title, the three challenge slots, and from the bottom up the play button (named
+// `playName`), the two best players and the best result. `closeRoom` keeps the title clear of
+// a close button the caller puts at the header's right.
+struct LevelCard {
+    Ref<GameObject> content;
+    Ref<GameObject> header;
+    Ref<PanelAnimator> animator;
+    Ref<Text> levelName;
+    std::vector<Ref<ChallengeObject>> challenges;
+    BestResult bestResult;
+    Ref<GameObject> leaderboard;
+};
+LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const std::string& playName,
+                         std::function<void()> play);
 
 // Where the leaderboard widget sits; the cloud side fills the slot and updates it per level.
 using LeaderboardUpdate = std::function<void(GameObject& slot, int levelId)>;

@@ -50,6 +50,8 @@ private:
 
 // Every loaded scene: the run-wide one first, then the active one.
 std::vector<Scene*> LoadedScenes();
+// Whether `scene` is one of those (no list made: asked per object in per-frame look-ups).
+bool IsLoadedScene(const Scene& scene);
 
 // Scene-wide component look-ups.
 template <typename T>

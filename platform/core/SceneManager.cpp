@@ -74,6 +74,12 @@ std::vector<Scene*> LoadedScenes()
     return scenes;
 }
 
+bool IsLoadedScene(const Scene& scene)
+{
+    const State& s = S();
+    return !scene.isUnloading() && (&scene == s.runWide.get() || &scene == s.active.get());
+}
+
 namespace SceneManager {
 void RegisterScene(const std::string& name, SceneBuilder builder) { S().builders[name] = std::move(builder); }
 void SetSceneSource(SceneSource source) { S().source = std::move(source); }

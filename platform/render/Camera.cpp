@@ -21,10 +21,7 @@ std::vector<Camera*>& LiveCameras()
 // Active and enabled in a loaded scene: what a scan of the loaded scenes would find.
 bool Seen(const Camera* c)
 {
-    if (!c->enabled() || !c->gameObject().activeInHierarchy())
-        return false;
-    const std::vector<Scene*> loaded = LoadedScenes();
-    return std::find(loaded.begin(), loaded.end(), &c->gameObject().scene()) != loaded.end();
+    return c->enabled() && c->gameObject().activeInHierarchy() && IsLoadedScene(c->gameObject().scene());
 }
 } // namespace
 
