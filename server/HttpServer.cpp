@@ -38,10 +38,40 @@ void Send(const httplib::Request& req, httplib::Response& res, const HttpAnswer&
 }
 
 std::mutex logMutex;
+
+void SetHeaders(httplib::Response& res, const Cors::Headers& headers)
+{
+    for (const auto& [name, value] : headers)
+        res.set_header(name, value);
+}
 } // namespace
 
-HttpServer::HttpServer(ServerContext& ctx) : ctx(ctx), router(std::make_unique<Router>(ctx)),
-                                             server(std::make_unique<httplib::Server>())
+Result<std::unique_ptr<HttpServer>> HttpServer::Create(ServerContext& ctx, const HttpOptions& options)
+{
+    std::unique_ptr<StaticFiles> files;
+    if (!options.staticFolder.empty()) {
+        Result<StaticFiles> opened = StaticFiles::Open(options.staticFolder);
+        if (!opened)
+            return opened.TakeError();
+        files = std::make_unique<StaticFiles>(std::move(*opened));
+    }
+    std::unique_ptr<httplib::Server> server;
+    if (options.tlsCertPath.empty()) {
+        server = std::make_unique<httplib::Server>();
+    } else {
+        auto secure = std::make_unique<httplib::SSLServer>(options.tlsCertPath.c_str(), options.tlsKeyPath.c_str());
+        if (!secure->is_valid())
+            return Error{"cannot use the certificate " + options.tlsCertPath + " with the key " + options.tlsKeyPath};
+        server = std::move(secure);
+    }
+    std::unique_ptr<HttpServer> http(new HttpServer(ctx, std::move(server), std::move(files)));
+    http->scheme = options.tlsCertPath.empty() ? "http" : "https";
+    return http;
+}
+
+HttpServer::HttpServer(ServerContext& ctx, std::unique_ptr<httplib::Server> server, std::unique_ptr<StaticFiles> files)
+    : ctx(ctx), files(std::move(files)), cors(ctx.config.corsOrigins), router(std::make_unique<Router>(ctx)),
+      server(std::move(server))
 {
     AccountHandlers::Register(*router, ctx);
     DataHandlers::Register(*router, ctx);
@@ -62,11 +92,20 @@ void HttpServer::Wire()
     server->set_read_timeout(10);
     server->set_write_timeout(10);
 
-    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         Result<std::string> id = Crypto::RandomHex(8);
         res.set_header(std::string(wire::header::RequestId), id ? *id : std::string("0"));
-        (void)req;
+        if (req.path.rfind(wire::ClientPathPrefix, 0) == 0 && req.method != "OPTIONS")
+            SetHeaders(res, cors.ForAnswer(req.get_header_value("Origin")));
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    // The browser asks before a cross-origin JSON POST; its answer already carries the origin.
+    server->Options(R"(/Client/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        auto [status, headers] =
+            cors.ForPreflight(req.get_header_value("Origin"), req.get_header_value("Access-Control-Request-Method"));
+        res.status = status;
+        SetHeaders(res, headers);
     });
 
     server->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -103,9 +142,40 @@ void HttpServer::Wire()
     };
     server->Get(R"(/Content/(.+))", content);
 
+    if (files) {
+        server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::optional<StaticFile> file = files->Find(req.path, req.get_header_value("Accept-Encoding"));
+            if (file && file->hasEncodedCopies)
+                res.set_header("Vary", "Accept-Encoding");
+            auto in = file ? std::make_shared<std::ifstream>(file->path, std::ios::binary) : nullptr;
+            if (!in || !*in) {
+                res.status = 404;
+                res.set_content("Not Found\n", "text/plain");
+                return;
+            }
+            in->seekg(0, std::ios::end);
+            size_t size = static_cast<size_t>(in->tellg());
+            in->seekg(0);
+            if (!file->contentEncoding.empty())
+                res.set_header("Content-Encoding", file->contentEncoding);
+            // A sized provider streams the file and is never compressed a second time by httplib.
+            res.set_content_provider(size, file->contentType,
+                [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                    char buffer[64 * 1024];
+                    in->seekg(static_cast<std::streamoff>(offset));
+                    in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+                    std::streamsize got = in->gcount();
+                    if (got <= 0)
+                        return false;
+                    sink.write(buffer, static_cast<size_t>(got));
+                    return true;
+                });
+        });
+    }
+
     // Errors httplib raises itself (unknown paths, oversized bodies) get the service's envelope.
     server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty() || req.path.rfind(wire::ClientPathPrefix, 0) != 0)
+        if (!res.body.empty() || req.path.rfind(wire::ClientPathPrefix, 0) != 0 || req.method == "OPTIONS")
             return httplib::Server::HandlerResponse::Unhandled;
         ApiError error = res.status == 413
             ? ApiError::Make(wire::ErrorCode::BodyTooLarge, "The request body is too large")
@@ -130,7 +200,7 @@ Result<int> HttpServer::Bind(const std::string& host, int port)
     } else if (!server->bind_to_port(host, port)) {
         return Error{"cannot bind " + host + ":" + std::to_string(port)};
     }
-    ctx.baseUrl = "http://" + host + ":" + std::to_string(port);
+    ctx.baseUrl = scheme + "://" + host + ":" + std::to_string(port);
     return port;
 }
 

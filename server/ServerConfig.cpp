@@ -1,6 +1,8 @@
 // Settings file parsing; see ServerConfig.h. JSON exceptions stop here and become an error.
 #include "server/ServerConfig.h"
 
+#include "server/Cors.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -118,6 +120,12 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
             config.defaultAggregation = *aggregation;
         else
             config.aggregationByStatistic[name] = *aggregation;
+    }
+    for (const json& origin : root.value("corsOrigins", json::array())) {
+        std::string text = origin.get<std::string>();
+        if (Result<void> valid = Cors::CheckOrigin(text); !valid)
+            return valid.TakeError();
+        config.corsOrigins.push_back(text);
     }
     return config;
 }

@@ -45,6 +45,8 @@ struct ServerConfig {
     bool clientMayPostStatistics = true;
     Aggregation defaultAggregation = Aggregation::Last;
     std::map<std::string, Aggregation> aggregationByStatistic;
+    // Origins (scheme://host[:port]) whose pages may call the API from a browser.
+    std::vector<std::string> corsOrigins;
 
     Aggregation AggregationFor(const std::string& statistic) const;
     const IssuerConfig* Connection(const std::string& connectionId) const;

@@ -5,10 +5,13 @@
 
 const char* ServerOptions::Usage()
 {
-    return "usage: cubehoard-server --title-id ID [--port N] [--db FILE] [--config FILE] [--host ADDRESS]\n"
+    return "usage: cubehoard-server --title-id ID [--port N] [--db FILE] [--config FILE] [--bind ADDRESS]\n"
+           "                        [--static DIR] [--tls-cert FILE --tls-key FILE]\n"
            "  --port 0 picks a free port; the first line printed is \"listening on HOST:PORT\".\n"
            "  --db defaults to cubehoard-server.db in the working folder.\n"
-           "  --host defaults to 127.0.0.1 (loopback only).";
+           "  --bind defaults to 127.0.0.1 (loopback only); --host is the same option.\n"
+           "  --static serves the folder DIR at / (index.html for a folder) beside the API.\n"
+           "  --tls-cert and --tls-key (PEM files) serve HTTPS instead of HTTP.";
 }
 
 Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
@@ -33,13 +36,21 @@ Result<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args)
             options.titleId = value;
         } else if (flag == "--config") {
             options.configPath = value;
-        } else if (flag == "--host") {
+        } else if (flag == "--bind" || flag == "--host") {
             options.host = value;
+        } else if (flag == "--static") {
+            options.staticFolder = value;
+        } else if (flag == "--tls-cert") {
+            options.tlsCertPath = value;
+        } else if (flag == "--tls-key") {
+            options.tlsKeyPath = value;
         } else {
             return Error{"unknown option " + flag};
         }
     }
     if (options.titleId.empty())
         return Error{"--title-id is required"};
+    if (options.tlsCertPath.empty() != options.tlsKeyPath.empty())
+        return Error{"--tls-cert and --tls-key go together"};
     return options;
 }

@@ -39,7 +39,13 @@ int main(int argc, char** argv)
         Log::Error("cubehoard-server: " + ctx.error());
         return 1;
     }
-    HttpServer server(**ctx);
+    Result<std::unique_ptr<HttpServer>> http =
+        HttpServer::Create(**ctx, HttpOptions{options->staticFolder, options->tlsCertPath, options->tlsKeyPath});
+    if (!http) {
+        Log::Error("cubehoard-server: " + http.error());
+        return 1;
+    }
+    HttpServer& server = **http;
     Result<int> port = server.Bind(options->host, options->port);
     if (!port) {
         Log::Error("cubehoard-server: " + port.error());

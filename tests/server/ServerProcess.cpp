@@ -8,6 +8,9 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <openssl/x509v3.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -19,7 +22,8 @@
 #include <unistd.h>
 
 namespace support {
-ServerProcess::ServerProcess(std::string db, std::string config) : dbPath(std::move(db))
+ServerProcess::ServerProcess(std::string db, std::string config, std::vector<std::string> extra)
+    : dbPath(std::move(db)), extraArgs(std::move(extra))
 {
     configPath = dbPath + ".settings.json";
     logPath = dbPath + ".log";
@@ -41,8 +45,14 @@ void ServerProcess::Start()
         dup2(log, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(CUBEHOARD_SERVER_PATH, CUBEHOARD_SERVER_PATH, "--port", "0", "--db", dbPath.c_str(), "--title-id",
-            TitleId, "--config", configPath.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0", "--db", dbPath, "--title-id", TitleId,
+            "--config", configPath};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(CUBEHOARD_SERVER_PATH, argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -58,12 +68,21 @@ void ServerProcess::Start()
     }
     close(out[0]);
     size_t colon = line.rfind(':');
-    if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
+    const std::string prefix = "listening on ";
+    if (line.rfind(prefix, 0) != 0 || colon == std::string::npos) {
         Kill();
         throw std::runtime_error("server did not start: " + line + Log());
     }
+    host_ = line.substr(prefix.size(), colon - prefix.size());
     port_ = std::stoi(line.substr(colon + 1));
-    client = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    auto cert = std::find(extraArgs.begin(), extraArgs.end(), "--tls-cert");
+    if (cert != extraArgs.end() && cert + 1 != extraArgs.end()) {
+        client = std::make_unique<httplib::Client>("https://" + host_ + ":" + std::to_string(port_));
+        client->set_ca_cert_path((cert + 1)->c_str());
+        client->enable_server_certificate_verification(true);
+    } else {
+        client = std::make_unique<httplib::Client>(host_, port_);
+    }
     client->set_read_timeout(20);
     client->set_tcp_nodelay(true);
 }
@@ -205,5 +224,32 @@ std::string TestIssuer::Sign(const nlohmann::json& claims, const std::string& ki
     EVP_MD_CTX_free(ctx);
     signature.resize(length);
     return signedPart + "." + Base64Url(signature);
+}
+void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath)
+{
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 60 * 60);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(cert, san, -1);
+    X509_EXTENSION_free(san);
+    X509_sign(cert, key, EVP_sha256());
+    FILE* out = std::fopen(certPath.c_str(), "w");
+    PEM_write_X509(out, cert);
+    std::fclose(out);
+    out = std::fopen(keyPath.c_str(), "w");
+    PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    X509_free(cert);
+    EVP_PKEY_free(key);
 }
 } // namespace support

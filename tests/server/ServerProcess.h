@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace httplib {
@@ -24,13 +25,16 @@ class ServerProcess {
 public:
     static constexpr const char* TitleId = "C0BE1";
 
-    // Starts the server on database dbPath with the settings text config (written beside it).
-    ServerProcess(std::string dbPath, std::string config = "{}");
+    // Starts the server on database dbPath with the settings text config (written beside it) and
+    // any further command-line options; with --tls-cert the client speaks HTTPS and trusts it.
+    ServerProcess(std::string dbPath, std::string config = "{}", std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    // The address it listens on, as it printed it.
+    const std::string& host() const { return host_; }
     bool running() const { return pid > 0; }
     // SIGKILL: no chance to flush or close anything.
     void Kill();
@@ -52,7 +56,9 @@ private:
     std::string dbPath;
     std::string configPath;
     std::string logPath;
+    std::vector<std::string> extraArgs;
     pid_t pid = -1;
+    std::string host_;
     int port_ = 0;
     std::unique_ptr<httplib::Client> client;
 };
@@ -74,4 +80,7 @@ private:
 };
 
 std::string Base64Url(const std::string& bytes);
+
+// Writes a self-signed certificate for 127.0.0.1 and its key as PEM files.
+void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath);
 } // namespace support
