@@ -122,9 +122,9 @@ void ReplayShots::Watch(SdlHost& host)
     walkingFrames = Walking() ? walkingFrames + 1 : 0;
     if (Wanted("walk") && walkingFrames >= walkSettleFrames && (MidStride() || walkingFrames == walkLatestFrame))
         Take(host, "walk");
-    if (framesSinceWinPanel < 0 && Panels::WinPanel::winShown) {
+    if (framesSinceWinPanel < 0 && gc != nullptr && gc->shownWin) {
         // The medals are celebrated one after another; the last one's start is the latest delay.
-        const Panels::WinArgs& win = Panels::WinPanel::lastWin;
+        const Panels::WinArgs& win = *gc->shownWin;
         const std::vector<float> delays = ::WinPanel::CelebrationDelays(win.objectivesNew, win.challenges.size());
         const float last = delays.empty() ? 0.0f : *std::max_element(delays.begin(), delays.end());
         winDelayFrames = static_cast<int>((last + medalSettleSeconds) * 60.0f);

@@ -18,6 +18,15 @@ ErrorModal* ErrorModal::Instance()
     return instance.Get();
 }
 
+void ErrorModal::ShowError(const std::string& text)
+{
+    if (!gameObject().activeInHierarchy()) {
+        Log::Warning("ErrorModal: the dialog is not active; the error is only in the log: " + text);
+        return;
+    }
+    showPanel({ErrorModalContent("", nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f), 0)}, text, "error", 0);
+}
+
 void ErrorModal::showPanel(const std::vector<ErrorModalContent>& buttonsContent, const std::string& errorDescription,
     const std::string& errorName, int /*imageId*/)
 {

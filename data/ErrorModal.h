@@ -5,12 +5,16 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 
 #include <string>
 #include <vector>
 
-class ErrorModal : public Behaviour {
+// A level finds it as its Panels::ErrorPanel (a level file that cannot be played).
+class ErrorModal : public Behaviour, public Panels::ErrorPanel {
 public:
+    ErrorModal() { Panels::Register<Panels::ErrorPanel>(*this); }
+
     Ref<GameObject> contentArea;
     Ref<GameObject> buttonArea;
     Ref<Text> diplayName;
@@ -25,6 +29,8 @@ public:
     // imageId is carried for the dialog's look and not used.
     void showPanel(const std::vector<ErrorModalContent>& buttonsContent, const std::string& errorDescription,
         const std::string& errorName, int imageId);
+    // The text with one button, which closes the dialog; only an active dialog can show it.
+    void ShowError(const std::string& text) override;
     void Close();
     void HidePanel();
 };

@@ -5,7 +5,6 @@
 #include "data/LoadingScene.h"
 #include "data/StartUpServices.h"
 #include "game/InterfaceWiring.h"
-#include "game/LevelPanelsWiring.h"
 #include "game/LoaderScene.h"
 #include "game/StartScene.h"
 #include "levels/LevelParser.h"
@@ -101,7 +100,6 @@ void Install()
         if (BackgroundManager* backgrounds = BackgroundManager::Instance())
             backgrounds->SetBackgroundToPlanetId(planet);
     };
-    LevelPanelsWiring::Install();
     InterfaceWiring::Install();
 }
 } // namespace GameBoot

@@ -129,7 +129,8 @@ void CharacterMovement::movePlayer(GameObject* endTransform, bool showFeedback)
         if (shipNotActiveClickedCounter >= shipNotActiveClickedDisplayed + 1 ||
             (scene == "103" && shipNotActiveClickedDisplayed == 0)) {
             const float seconds = std::min(3.0f, static_cast<float>(shipNotActiveClickedDisplayed) * 0.5f) + 2.0f;
-            Panels::CalloutPanel::Instance()->Show("Collect all the stars to open the ship!", seconds);
+            if (Panels::CalloutPanel* callout = Panels::CalloutPanel::Instance())
+                callout->Show("Collect all the stars to open the ship!", seconds);
             shipNotActiveClickedDisplayed += 1;
             shipNotActiveClickedCounter = 0;
         } else {

@@ -68,15 +68,23 @@ void GameController::Awake()
 void GameController::Start()
 {
     levelId = CurrentLevelId();
-    Panels::BackgroundManager::Instance()->SetBackgroundToPlanetId(levelId / 100);
+    if (Panels::BackgroundManager* backgrounds = Panels::BackgroundManager::Instance())
+        backgrounds->SetBackgroundToPlanetId(levelId / 100);
     if (GlassesMode::IsOn())
         SetBaseCubeActive(false);
     if (Loader::showStartMenu) {
         Ref<GameController> self(this);
-        Panels::LevelStartPanelIngame::Instance()->ShowLevelPanel(levelId, mission, [self] {
-            if (GameController* gc = self.Get())
-                gc->StartGame();
-        });
+        if (Panels::LevelStartPanelIngame* card = Panels::LevelStartPanelIngame::Instance()) {
+            card->ShowLevelPanel(levelId, mission, [self] {
+                if (GameController* gc = self.Get())
+                    gc->StartGame();
+            });
+        } else {
+            // Only the card's button would start the level: without the card it would wait for ever.
+            Log::Warning("LevelStartPanelIngame: none in this scene; level " + std::to_string(levelId) +
+                         " starts without its start card");
+            StartGame();
+        }
     } else {
         StartGame();
     }
@@ -100,14 +108,19 @@ Routine GameController::StartCountdown()
         SetBaseCubeActive(false);
     // The countdown shows 1 for half a second, then 0 for a second.
     float timer = 1.5f;
-    Panels::InGameStartPanel::Instance()->SetTime(static_cast<int>(timer));
+    auto show = [](int time) {
+        if (Panels::InGameStartPanel* countdown = Panels::InGameStartPanel::Instance())
+            countdown->SetTime(time);
+    };
+    show(static_cast<int>(timer));
     for (;;) {
         if (timer > 0.0f) {
             timer -= Time::deltaTime;
-            Panels::InGameStartPanel::Instance()->SetTime(static_cast<int>(timer));
+            show(static_cast<int>(timer));
             co_await Wait::NextFrame();
         } else {
-            Panels::InGameStartPanel::Instance()->Hide();
+            if (Panels::InGameStartPanel* countdown = Panels::InGameStartPanel::Instance())
+                countdown->Hide();
             ResumeGame();
             co_return;
         }
@@ -139,7 +152,8 @@ void GameController::Update()
     if (stop)
         return;
     time += Time::deltaTime;
-    Panels::TopBarPanel::Instance()->UpdateTimer(time);
+    if (Panels::TopBarPanel* bar = Panels::TopBarPanel::Instance())
+        bar->UpdateTimer(time);
     if (Input::GetKeyDown(KeyCode::Escape))
         ShowPause();
 }
@@ -148,7 +162,12 @@ void GameController::ShowPause()
 {
     if (GlassesMode::IsOn())
         SetBaseCubeActive(false);
-    Panels::WinPanel::Instance()->ShowPausePanel(mission, expAtLevelStart);
+    pauseShown = true;
+    // Without the panel there would be no way to resume, so the game is not stopped either.
+    if (Panels::WinPanel* panel = Panels::WinPanel::Instance())
+        panel->ShowPausePanel(mission, expAtLevelStart);
+    else
+        Log::Warning("WinPanel: none in this scene; the level is not paused");
 }
 
 void GameController::AddStar()
@@ -166,7 +185,10 @@ void GameController::AddStar()
         else
             Log::Warning("GameController.AddStar: the level has no ship to make ready");
     }
-    Panels::TopBarPanel::Instance()->AddStars(stars);
+    if (Panels::TopBarPanel* bar = Panels::TopBarPanel::Instance())
+        bar->AddStars(stars);
+    else
+        Panels::TopBarPanel::OnUpdated.Invoke(stars);  // the ship's stars follow even without a bar
 }
 
 void GameController::TwistUsed(bool /*twistedCube*/)
@@ -174,7 +196,8 @@ void GameController::TwistUsed(bool /*twistedCube*/)
     twistsUsed += 1;
     if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get())
         objectives->UpdateObjective(ObjectiveType::TwistPlanet, 1);
-    Panels::TopBarPanel::Instance()->UpdateTwistCounter(twistsUsed);
+    if (Panels::TopBarPanel* bar = Panels::TopBarPanel::Instance())
+        bar->UpdateTwistCounter(twistsUsed);
 }
 
 void GameController::AddToLevelSpecificMechanicCounter(const std::string& key, int amount)
@@ -208,7 +231,11 @@ void GameController::ShowEndPanel()
 {
     if (GlassesMode::IsOn())
         SetBaseCubeActive(false);
-    Panels::WinPanel::Instance()->ShowFailedPanel(mission, expAtLevelStart);
+    failShown = true;
+    if (Panels::WinPanel* panel = Panels::WinPanel::Instance())
+        panel->ShowFailedPanel(mission, expAtLevelStart);
+    else
+        Log::Warning("WinPanel: none in this scene; the failed level is not shown");
 }
 
 bool GameController::checkChallenge(const Challenge& challenge) const
@@ -279,8 +306,12 @@ Routine GameController::FinishGameWin(bool forceUpdate, std::vector<bool> newMed
     co_await Wait::RealSeconds(2.0f);
     if (GlassesMode::IsOn())
         SetBaseCubeActive(false);
-    Panels::WinPanel::Instance()->ShowWinPanel(stars, score, oldScore, newMedals, merged, mission.challenges,
-                                               expAtLevelStart);
+    shownWin = Panels::WinArgs{stars, score, oldScore, newMedals, merged, mission.challenges, expAtLevelStart};
+    if (Panels::WinPanel* panel = Panels::WinPanel::Instance())
+        panel->ShowWinPanel(stars, score, oldScore, newMedals, merged, mission.challenges, expAtLevelStart);
+    else
+        Log::Warning("WinPanel: none in this scene; the win (score " + std::to_string(score) +
+                     ") is stored but not shown");
 }
 
 GameObject* GameController::BaseCubeObject() const

@@ -5,9 +5,11 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "play/Panels.h"
 #include "progression/Missions.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ public:
     // Set once WinGame has run (the replay and the tests read it).
     bool won = false;
     bool failed = false;
+    // What the level has handed to its end-of-level panel, whether or not a panel showed it: the
+    // replay waits on the win, and its pictures time the medals from the win's arguments.
+    std::optional<Panels::WinArgs> shownWin;
+    bool pauseShown = false, failShown = false;
 
 private:
     Routine StartCountdown();

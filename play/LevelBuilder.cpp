@@ -399,7 +399,10 @@ void LevelBuilder::Register()
 void LevelBuilder::BuildError(Scene& /*scene*/, const std::string& message)
 {
     Log::Error("The level cannot be played:\n" + message);
-    Panels::ErrorPanel::Instance()->ShowError(message);
+    if (Panels::ErrorPanel* dialog = Panels::ErrorPanel::Instance())
+        dialog->ShowError(message);
+    else
+        Log::Warning("ErrorModal: none in this scene; the level's error is only in the log");
     Loader::LoadMenu();
 }
 

@@ -74,7 +74,6 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     Engine::Reset();
     Input::Reset();
     // The Loader's record is kept: it is how the level learns its mission and start panel.
-    Panels::ResetAll();
     Time::timeScale = 1.0f;
     fingerDown = false;
     clock = 0.0f;
@@ -414,7 +413,7 @@ Result<void> LevelReplay::WaitForWin()
         return Error{"the actions ended without a win (" + state + ")"};
     }
     // The win panel follows two real seconds later.
-    if (!RunUntil([] { return Panels::WinPanel::winShown; }, 3.0f))
+    if (!RunUntil([] { return Controller() != nullptr && Controller()->shownWin.has_value(); }, 3.0f))
         return Error{"the level was won but the win panel never opened"};
     return Ok();
 }

@@ -1,20 +1,73 @@
-// The panels, HUD, hint bubble, planet background and error modal as the level code knows them:
-// one abstract class each, under the names and operations the level calls. The screens live in
-// libraries that build on this one, so the game installs its implementations at boot; until it
-// does (play's own tests), the recording stand-ins of play/PanelsStandIn.h answer.
+// The screens the level talks to — end-of-level panel, HUD, start card, countdown, hint bubble,
+// planet background, error dialog — as the level knows them: one interface each, under the names
+// and operations the level calls.
+//
+// The screens live in libraries above or beside this one, so the level cannot name them. Each
+// screen implements its interface and registers itself when it is created (Panels::Register);
+// the level asks Interface::Instance(), which answers the newest registered screen that still
+// lives, or nothing. Nothing is installed at boot and nothing forwards: a scene without a screen
+// simply answers nothing, and the level does without it (every caller checks).
+//
+// Header only, so that a screen outside the level's library implements an interface without
+// linking the level.
 #pragma once
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "progression/Challenge.h"
 #include "progression/Missions.h"
 
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Panels {
 
-// The arguments of the last win shown (the replay's pictures time the medals from them).
+// The screens registered for one interface. A screen's registration ends with the screen: a
+// handle to its object reads as null once the object is freed, so a stale screen never answers.
+template <typename Interface>
+class Registry {
+public:
+    static void Add(Object& owner, Interface& screen)
+    {
+        auto& all = Entries();
+        all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.owner.Get() == nullptr; }),
+                  all.end());
+        all.push_back({Ref<Object>(owner), &screen});
+    }
+    // The newest screen whose object still lives; nullptr when there is none.
+    static Interface* Find()
+    {
+        const auto& all = Entries();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->owner.Get() != nullptr)
+                return it->screen;
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        Ref<Object> owner;
+        Interface* screen;
+    };
+    static std::vector<Entry>& Entries()
+    {
+        // Never destroyed: a level torn down with the process may still ask for its screens.
+        static auto* entries = new std::vector<Entry>();
+        return *entries;
+    }
+};
+
+// Called by a screen when it is created (in its constructor, so that a screen built inactive
+// answers too): from then on it answers Interface::Instance() until it is destroyed.
+template <typename Interface, typename Screen>
+void Register(Screen& screen)
+{
+    Registry<Interface>::Add(static_cast<Object&>(screen), static_cast<Interface&>(screen));
+}
+
+// The arguments of a win as the level handed them to the panel.
 struct WinArgs {
     int stars = 0, score = 0, oldScore = 0;
     std::vector<bool> objectivesNew, mergedObjective;
@@ -22,55 +75,42 @@ struct WinArgs {
     int expAtLevelStart = 0;
 };
 
-// The end-of-level panel in its three forms. The flags and the last win are noted here, whichever
-// panel answers, because the level's replay waits on them.
+// The end-of-level panel in its three forms.
 class WinPanel {
 public:
     virtual ~WinPanel() = default;
-    static WinPanel* Instance();
+    static WinPanel* Instance() { return Registry<WinPanel>::Find(); }
 
-    void ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
-                      const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
-                      int expAtLevelStart);
+    virtual void ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
+                              const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
+                              int expAtLevelStart) = 0;
     // The pause panel stops the game itself, time frozen unless glasses mode is on.
-    void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart);
-    void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart);
-
-    // Which forms the level asked for since the last ResetAll.
-    static inline bool winShown = false, failShown = false, pauseShown = false;
-    static inline WinArgs lastWin;
-
-protected:
-    virtual void PresentWin(const WinArgs& win) = 0;
-    virtual void PresentPause(const MissionData& missionToPlay, int expAtLevelStart) = 0;
-    virtual void PresentFailed(const MissionData& missionToPlay, int expAtLevelStart) = 0;
+    virtual void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart) = 0;
+    virtual void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart) = 0;
 };
 
 // The bar across the top of a level.
 class TopBarPanel {
 public:
     virtual ~TopBarPanel() = default;
-    static TopBarPanel* Instance();
+    static TopBarPanel* Instance() { return Registry<TopBarPanel>::Find(); }
 
-    // Raises OnUpdated first, so the ship's stars follow even where no bar is shown.
-    void AddStars(int stars);
+    // Raises OnUpdated, then lights the first `stars` icons.
+    virtual void AddStars(int stars) = 0;
     virtual void UpdateTwistCounter(int amount) = 0;
     virtual void UpdateTimer(float time) = 0;
     // Toggles the home button.
     virtual void HideShowHome() = 0;
 
-    // Raised with the star count every time the stars are shown.
+    // Raised with the star count every time the stars are shown (the ship's star icons).
     static inline Event<int> OnUpdated;
-
-protected:
-    virtual void ShowStars(int stars) = 0;
 };
 
 // The card that introduces a level reached with the next-level button, and starts it.
 class LevelStartPanelIngame {
 public:
     virtual ~LevelStartPanelIngame() = default;
-    static LevelStartPanelIngame* Instance();
+    static LevelStartPanelIngame* Instance() { return Registry<LevelStartPanelIngame>::Find(); }
 
     virtual void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart) = 0;
     // What the start button does.
@@ -81,7 +121,7 @@ public:
 class InGameStartPanel {
 public:
     virtual ~InGameStartPanel() = default;
-    static InGameStartPanel* Instance();
+    static InGameStartPanel* Instance() { return Registry<InGameStartPanel>::Find(); }
 
     virtual void SetTime(int time) = 0;
     virtual void Hide() = 0;
@@ -91,7 +131,7 @@ public:
 class CalloutPanel {
 public:
     virtual ~CalloutPanel() = default;
-    static CalloutPanel* Instance();
+    static CalloutPanel* Instance() { return Registry<CalloutPanel>::Find(); }
 
     virtual void Show(const std::string& text, float seconds) = 0;
 };
@@ -100,37 +140,18 @@ public:
 class BackgroundManager {
 public:
     virtual ~BackgroundManager() = default;
-    static BackgroundManager* Instance();
+    static BackgroundManager* Instance() { return Registry<BackgroundManager>::Find(); }
 
     virtual void SetBackgroundToPlanetId(int planetId) = 0;
 };
 
-// The error modal, for a level file that cannot be played.
+// The error dialog, for a level file that cannot be played.
 class ErrorPanel {
 public:
     virtual ~ErrorPanel() = default;
-    static ErrorPanel* Instance();
+    static ErrorPanel* Instance() { return Registry<ErrorPanel>::Find(); }
 
     virtual void ShowError(const std::string& text) = 0;
 };
-
-// What the game puts in place of the stand-ins; an empty member leaves that one to its stand-in.
-struct Implementations {
-    std::unique_ptr<WinPanel> winPanel;
-    std::unique_ptr<TopBarPanel> topBarPanel;
-    std::unique_ptr<LevelStartPanelIngame> levelStartPanel;
-    std::unique_ptr<InGameStartPanel> inGameStartPanel;
-    std::unique_ptr<CalloutPanel> calloutPanel;
-    std::unique_ptr<BackgroundManager> backgroundManager;
-    std::unique_ptr<ErrorPanel> errorPanel;
-};
-
-// Replaces everything installed before; Install({}) brings every stand-in back. Not while a
-// panel operation runs.
-void Install(Implementations implementations);
-
-// Everything back to the start (tests, a new level): the win flags, the last win, OnUpdated's
-// listeners and the stand-ins' records. What is installed stays.
-void ResetAll();
 
 } // namespace Panels

@@ -75,7 +75,8 @@ void Player::SetTrigger(const std::string& triggerName) const
 
 void Player::TriggerDeath(deathTypes typeOfDeath, GameObject* moveTo)
 {
-    Panels::TopBarPanel::Instance()->HideShowHome();
+    if (Panels::TopBarPanel* bar = Panels::TopBarPanel::Instance())
+        bar->HideShowHome();
     GameController* gc = GameController::instance.Get();
     if (gc != nullptr)
         gc->StopGame(false);

@@ -5,11 +5,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
+#include "play/Panels.h"
 
 #include <vector>
 
-class BackgroundManager : public Behaviour {
+// A level finds it as its Panels::BackgroundManager.
+class BackgroundManager : public Behaviour, public Panels::BackgroundManager {
 public:
+    BackgroundManager() { Panels::Register<Panels::BackgroundManager>(*this); }
+
     static constexpr float transitionSeconds = 0.4f;
 
     static inline Ref<BackgroundManager> instance;
@@ -25,7 +29,7 @@ public:
     void Awake() override;
 
     // Shows planet p at once; planets past the last picture show the last one.
-    void SetBackgroundToPlanetId(int planetId);
+    void SetBackgroundToPlanetId(int planetId) override;
     // Fades planet p in and the others out; a call during a fade restarts it toward p.
     void TransitionToPlanet(int planetId);
     void HideGradient();

@@ -4,11 +4,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 
 #include <string>
 
-class CalloutPanel : public Behaviour {
+// The level finds it as its Panels::CalloutPanel.
+class CalloutPanel : public Behaviour, public Panels::CalloutPanel {
 public:
+    CalloutPanel() { Panels::Register<Panels::CalloutPanel>(*this); }
+
     static inline Ref<CalloutPanel> instance;
     static CalloutPanel* Instance();
 
@@ -19,7 +23,7 @@ public:
     void OnDestroy() override;
     void Show(float time);
     // With the hint's words.
-    void Show(const std::string& text, float time);
+    void Show(const std::string& text, float time) override;
     void Hide();
 
     static CalloutPanel& Build(Transform* canvas);

@@ -4,9 +4,13 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 
-class InGameStartPanel : public Behaviour {
+// The level finds it as its Panels::InGameStartPanel.
+class InGameStartPanel : public Behaviour, public Panels::InGameStartPanel {
 public:
+    InGameStartPanel() { Panels::Register<Panels::InGameStartPanel>(*this); }
+
     static inline Ref<InGameStartPanel> instance;
     static InGameStartPanel* Instance();
 
@@ -16,8 +20,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void SetTime(int time);
-    void Hide();
+    void SetTime(int time) override;
+    void Hide() override;
 
     static InGameStartPanel& Build(Transform* canvas);
 

@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 #include "progression/Missions.h"
 #include "ui/LevelSlots.h"
 
@@ -13,8 +14,11 @@
 class ChallengeObject;
 class PanelAnimator;
 
-class LevelStartPanelIngame : public Behaviour {
+// The level finds it as its Panels::LevelStartPanelIngame.
+class LevelStartPanelIngame : public Behaviour, public Panels::LevelStartPanelIngame {
 public:
+    LevelStartPanelIngame() { Panels::Register<Panels::LevelStartPanelIngame>(*this); }
+
     static inline Ref<LevelStartPanelIngame> instance;
     static LevelStartPanelIngame* Instance();
 
@@ -30,9 +34,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart);
+    void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart) override;
     void HideLevelPanel();
-    void StartClicked();
+    void StartClicked() override;
 
     static LevelStartPanelIngame& Build(Transform* canvas);
 };

@@ -68,7 +68,7 @@ int TopBarPanel::LitStars() const
 
 void TopBarPanel::AddStars(int stars)
 {
-    OnUpdated.Invoke(stars);
+    Panels::TopBarPanel::OnUpdated.Invoke(stars);
     Transform* parent = starContent.Get();
     if (parent == nullptr)
         return;

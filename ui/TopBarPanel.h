@@ -2,18 +2,19 @@
 // of the level lit as they are collected, and the pause, home and phone-AR buttons.
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 
 #include <string>
 
-class TopBarPanel : public Behaviour {
+// The level finds it as its Panels::TopBarPanel, whose OnUpdated it raises.
+class TopBarPanel : public Behaviour, public Panels::TopBarPanel {
 public:
+    TopBarPanel() { Panels::Register<Panels::TopBarPanel>(*this); }
+
     static inline Ref<TopBarPanel> instance;
     static TopBarPanel* Instance();
-    // Raised with the star count every time the stars are shown (the ship's star icons).
-    static inline Event<int> OnUpdated;
 
     Ref<GameObject> content;
     Ref<Transform> starContent;
@@ -26,10 +27,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    void AddStars(int stars);
-    void UpdateTwistCounter(int amount);
-    void UpdateTimer(float time);
-    void HideShowHome();
+    void AddStars(int stars) override;
+    void UpdateTwistCounter(int amount) override;
+    void UpdateTimer(float time) override;
+    void HideShowHome() override;
     void PauseClicked();
     void ToggleArClicked();
 

@@ -31,8 +31,6 @@ WinPanel* WinPanel::Instance() { return Widgets::FindInstance(instance, "WinPane
 void WinPanel::Awake()
 {
     instance = this;
-    // Each level makes its own panel: what an earlier level's panel showed is not this one's.
-    winShown = failShown = pauseShown = false;
 }
 void WinPanel::OnDestroy()
 {
@@ -65,7 +63,6 @@ void WinPanel::ShowWinPanel(int /*stars*/, int score, int oldScore, const std::v
                             int expAtLevelStart)
 {
     gameObject().SetActive(true);
-    winShown = true;
     const int levelId = CurrentLevel();
     if (LevelManager::HighestLevel() >= SaveManager::ReviewQuestionAfter() && SaveManager::AskForReview()) {
         ReviewService::Get().RequestReviewFlow([](const std::string& error, ReviewInfo info) {
@@ -156,7 +153,6 @@ void WinPanel::ShowMedalsOnly(const MissionData& mission, int levelId)
 void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart)
 {
     gameObject().SetActive(true);
-    pauseShown = true;
     transform().SetAsLastSibling();
     const int levelId = CurrentLevel();
     LevelSlots::UpdateLeaderboard(leaderboard.Get(), levelId);
@@ -179,7 +175,6 @@ void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelSt
 void WinPanel::ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart)
 {
     gameObject().SetActive(true);
-    failShown = true;
     const int levelId = CurrentLevel();
     LevelSlots::UpdateLeaderboard(leaderboard.Get(), levelId);
     if (ExperienceBar* bar = expBar.Get())
@@ -201,7 +196,6 @@ void WinPanel::ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelS
 void WinPanel::BackClicked()
 {
     UiSounds::Play("ButtonClickedSound");
-    pauseShown = false;
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Hide");
     if (GameController* gc = GameController::instance.Get())

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/Panels.h"
 #include "progression/Challenge.h"
 #include "progression/Missions.h"
 #include "progression/UpdatedObjective.h"
@@ -17,8 +18,11 @@ class ExperienceBar;
 class ObjectiveUi;
 class PanelAnimator;
 
-class WinPanel : public Behaviour {
+// The level finds it as its Panels::WinPanel.
+class WinPanel : public Behaviour, public Panels::WinPanel {
 public:
+    WinPanel() { Panels::Register<Panels::WinPanel>(*this); }
+
     static inline Ref<WinPanel> instance;
     static WinPanel* Instance();
 
@@ -37,17 +41,14 @@ public:
     LevelSlots::BestResult bestResult;
     Ref<GameObject> leaderboard;
 
-    // Which form is showing (the level's replay and the tests read them).
-    static inline bool winShown = false, failShown = false, pauseShown = false;
-
     void Awake() override;
     void OnDestroy() override;
 
     void ShowWinPanel(int stars, int score, int oldScore, const std::vector<bool>& objectivesNew,
                       const std::vector<bool>& mergedObjective, const std::vector<Challenge>& challenges,
-                      int expAtLevelStart);
-    void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart);
-    void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart);
+                      int expAtLevelStart) override;
+    void ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart) override;
+    void ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelStart) override;
 
     void BackClicked();
     void RestartClicked();

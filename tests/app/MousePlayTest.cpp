@@ -12,7 +12,6 @@
 #include "play/LevelBuilder.h"
 #include "play/LevelReplay.h"
 #include "play/Loader.h"
-#include "play/Panels.h"
 #include "tests/support/EngineTest.h"
 
 #include <SDL.h>
@@ -56,7 +55,6 @@ protected:
     {
         host.reset();
         Input::Reset();
-        Panels::ResetAll();
         Loader::Reset();
         EngineTest::TearDown();
     }

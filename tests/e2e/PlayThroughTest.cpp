@@ -32,7 +32,6 @@
 #include "ui/ExperienceBar.h"
 #include "ui/ItemToUnlock.h"
 #include "ui/LevelPanel.h"
-#include "play/Panels.h"
 #include "ui/MenuScene.h"
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
@@ -53,6 +52,12 @@ bool Won()
 {
     const GameController* gc = GameController::instance.Get();
     return gc != nullptr && gc->won;
+}
+// The level's win panel is on screen with its win header.
+bool WinPanelShowing()
+{
+    const WinPanel* win = WinPanel::instance.Get();
+    return win != nullptr && win->gameObject().activeInHierarchy() && win->topBarWin.Get()->activeSelf();
 }
 bool Resting()
 {
@@ -87,7 +92,6 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        Panels::ResetAll();
         Input::Reset();
         Time::timeScale = 1.0f;
         Screen::SetSize(540, 960);
@@ -104,7 +108,6 @@ protected:
         StartUpServices::Reset();
         Loader::Reset();
         LevelManager::Reset();
-        Panels::ResetAll();
         Input::Reset();
         Engine::Reset();
         SaveLoad::current.reset();
@@ -189,7 +192,7 @@ protected:
             }
         }
         ASSERT_TRUE(finger.RunUntil(Won, 5.0f)) << "the solution did not win level " << levelId;
-        ASSERT_TRUE(finger.RunUntil([] { return WinPanel::winShown; }, 4.0f)) << "no win panel";
+        ASSERT_TRUE(finger.RunUntil(WinPanelShowing, 4.0f)) << "no win panel";
     }
 
     support::TempDir player;

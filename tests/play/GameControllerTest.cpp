@@ -121,24 +121,24 @@ TEST_F(LevelTest, WinStoresTheResultOnlyWhenBetterOrWithANewMedal)
         gc.twistsUsed = twists;
         gc.stars = stars;
         gc.WinGame();
-        ASSERT_TRUE(replay.RunUntil([] { return Panels::WinPanel::winShown; }, 2.5f));
+        ASSERT_TRUE(replay.RunUntil(WinShown, 2.5f));
     };
     win(12.9f, 2, 0);
-    EXPECT_EQ(Panels::WinPanel::lastWin.score, 2012);
-    EXPECT_EQ(Panels::WinPanel::lastWin.oldScore, 0);
+    EXPECT_EQ(Controller().shownWin->score, 2012);
+    EXPECT_EQ(Controller().shownWin->oldScore, 0);
     EXPECT_EQ(LevelManager::GetScoreAtLevel(101), 2012);
     EXPECT_EQ(LevelManager::GetObjectivesAtLevel(101), (std::vector<bool>{true, false}));
-    EXPECT_EQ(Panels::WinPanel::lastWin.objectivesNew, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Controller().shownWin->objectivesNew, (std::vector<bool>{true, false}));
 
     // The same score again, no new medal: nothing new is stored, the old medal gives nothing.
     win(12.9f, 2, 0);
-    EXPECT_EQ(Panels::WinPanel::lastWin.oldScore, 2012);
-    EXPECT_EQ(Panels::WinPanel::lastWin.objectivesNew, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Controller().shownWin->oldScore, 2012);
+    EXPECT_EQ(Controller().shownWin->objectivesNew, (std::vector<bool>{false, false}));
     EXPECT_EQ(LevelManager::GetObjectivesAtLevel(101), (std::vector<bool>{true, false}));
 
     // A worse score with a new medal hands the result over; the better score stays.
     win(40.0f, 3, 4);
-    EXPECT_EQ(Panels::WinPanel::lastWin.objectivesNew, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Controller().shownWin->objectivesNew, (std::vector<bool>{false, true}));
     EXPECT_EQ(LevelManager::GetObjectivesAtLevel(101), (std::vector<bool>{true, true}));
     EXPECT_EQ(LevelManager::GetScoreAtLevel(101), 2012);
 }
@@ -150,8 +150,8 @@ TEST_F(LevelTest, WinPanelWaitsTwoRealSecondsEvenWithTimeFrozen)
     EXPECT_TRUE(Controller().stop);
     Time::timeScale = 0.0f;
     replay.RunUntil([] { return false; }, 1.9f);
-    EXPECT_FALSE(Panels::WinPanel::winShown);
-    EXPECT_TRUE(replay.RunUntil([] { return Panels::WinPanel::winShown; }, 0.2f));
+    EXPECT_FALSE(WinShown());
+    EXPECT_TRUE(replay.RunUntil(WinShown, 0.2f));
 }
 
 TEST_F(LevelTest, NextRestartAndHomeLeaveThroughTheLoader)
@@ -208,7 +208,7 @@ TEST_F(LevelTest, PauseFreezesTimeAndResumeStartsIt)
     Input::SetKey(KeyCode::Escape, true);
     Engine::Tick(1.0f / 60.0f);
     Input::SetKey(KeyCode::Escape, false);
-    EXPECT_TRUE(Panels::WinPanel::pauseShown);
+    EXPECT_TRUE(Controller().pauseShown);
     EXPECT_TRUE(Controller().stop);
     EXPECT_EQ(Time::timeScale, 0.0f);
     const float frozen = Controller().time;
@@ -225,14 +225,13 @@ TEST_F(LevelTest, DeathsStopPlayAndShowTheFailurePanelAfterTheirDelay)
     struct Case { deathTypes type; float delay; };
     for (const Case c : {Case{deathTypes::Lava, 2.0f}, Case{deathTypes::Ice, 5.0f}, Case{deathTypes::Portal, 3.0f}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
-        Panels::ResetAll();
         OpenAndPlay(playfixtures::oneTwist);
         Player::basePlayer->TriggerDeath(c.type, nullptr);
         EXPECT_TRUE(Controller().stop);
         EXPECT_TRUE(Controller().failed);
         replay.RunUntil([] { return false; }, c.delay - 0.1f);
-        EXPECT_FALSE(Panels::WinPanel::failShown);
-        EXPECT_TRUE(replay.RunUntil([] { return Panels::WinPanel::failShown; }, 0.2f));
+        EXPECT_FALSE(FailShown());
+        EXPECT_TRUE(replay.RunUntil(FailShown, 0.2f));
         EXPECT_TRUE(PanelsStandIn::TopBarPanel::homeHidden);
     }
 }

@@ -172,7 +172,7 @@ TEST_F(LevelFileErrors, MalformedFilesShowTheirFaultAndReturnToTheMenu)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Panels::ResetAll();
+        PanelsStandIn::Install();
         opened.clear();
         Write(101, c.text);
         LogCapture log;

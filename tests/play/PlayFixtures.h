@@ -10,7 +10,7 @@
 #include "play/LevelReplay.h"
 #include "play/Loader.h"
 #include "play/Panels.h"
-#include "play/PanelsStandIn.h"
+#include "tests/play/PanelsStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +82,14 @@ protected:
         Engine::Reset();
         Loader::Reset();
         SaveManager::CheckSaves();
+        PanelsStandIn::Install();
+        // Opening a level resets the engine, which frees the stand-ins: each level gets new ones.
+        replay.afterReset = PanelsStandIn::Install;
     }
     void TearDown() override
     {
         Engine::Reset();
         Loader::Reset();
-        Panels::ResetAll();
     }
     void Open(const char* text)
     {
@@ -101,6 +103,9 @@ protected:
         ASSERT_TRUE(play.ok()) << play.error();
     }
     static GameController& Controller() { return *LevelReplay::Controller(); }
+    // Whether the level has handed its win or its failure to the end-of-level panel.
+    static bool WinShown() { return LevelReplay::Controller() != nullptr && LevelReplay::Controller()->shownWin; }
+    static bool FailShown() { return LevelReplay::Controller() != nullptr && LevelReplay::Controller()->failShown; }
 
     LevelReplay replay;
 };

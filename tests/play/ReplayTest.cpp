@@ -14,8 +14,8 @@ TEST_F(LevelTest, OneTwistLevelIsWonByItsSolution)
     const ReplayOutcome outcome = replay.PlaySolution();
     ASSERT_TRUE(outcome.won) << outcome.failure;
     EXPECT_EQ(outcome.twists, 1);
-    EXPECT_TRUE(Panels::WinPanel::winShown);
-    EXPECT_EQ(Panels::WinPanel::lastWin.stars, 1);
+    ASSERT_TRUE(WinShown());
+    EXPECT_EQ(Controller().shownWin->stars, 1);
 }
 
 TEST_F(LevelTest, StraightRoadLevelIsWonByItsSolution)

@@ -15,7 +15,6 @@
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "ui/LevelPanel.h"
-#include "play/Panels.h"
 #include "ui/UiSounds.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +34,6 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        Panels::ResetAll();
         SaveManager::DeleteLocalSave();
         SaveManager::CheckSaves();
         SaveManager::allLevels = false;
@@ -55,7 +53,6 @@ protected:
         Loader::Reset();
         LevelManager::Reset();
         LevelPanel::ResetMemory();
-        Panels::ResetAll();
         SaveManager::allLevels = false;
         Time::timeScale = 1.0f;
     }

@@ -5,7 +5,6 @@
 #include "data/FriendsPlacement.h"
 #include "data/PictureCache.h"
 #include "data/SaveManager.h"
-#include "game/LevelPanelsWiring.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -99,8 +98,6 @@ int main(int argc, char** argv)
     Progress();
     MenuScene::Register();
     LevelBuilder::Register();
-    // The level reaches its HUD and panels as the game's boot connects them.
-    LevelPanelsWiring::Install();
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i)
             (*host)->Frame(1.0f / 60.0f);

@@ -1,14 +1,12 @@
-// The level talking to the real screens once the game is installed: its start card, countdown,
-// top bar, win panel, planet background and error dialog; a scene without them; and the
-// recording stand-ins answering again when nothing is installed.
+// The level talking to the real screens, which answer its interfaces themselves: its start card,
+// countdown, top bar, win panel, planet background and error dialog; a scene without them; and a
+// screen that is gone answering no more.
 #include "data/CloudScreens.h"
 #include "data/ErrorModal.h"
-#include "game/LevelPanelsWiring.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "play/GameController.h"
 #include "play/Panels.h"
-#include "play/PanelsStandIn.h"
 #include "scenery/BackgroundManager.h"
 #include "tests/game/GameFixture.h"
 #include "ui/ChallengeObject.h"
@@ -23,14 +21,12 @@ namespace {
 
 constexpr int levelId = 203;  // planet 2: the background must follow the level, not a default
 
-class LevelPanelsWiringTest : public support::GameTest {
+class LevelScreensTest : public support::GameTest {
 protected:
     void SetUp() override
     {
         support::GameTest::SetUp();
         SaveManager::CheckSaves();  // a new player's record, which the win is stored into
-        Panels::ResetAll();
-        ::WinPanel::winShown = false;
         // The fixture's small level, as a level of planet 2 read from the content folder.
         std::string text = levelText;
         const std::string from = R"("id": 101, "theme": "moon")";
@@ -53,9 +49,6 @@ protected:
     {
         InLevelUi::Uninstall();
         Loader::showStartMenu = false;
-        Panels::ResetAll();
-        // The game's boot installed the screens; a test that took them out puts them back.
-        LevelPanelsWiring::Install();
         support::GameTest::TearDown();
     }
 
@@ -79,7 +72,7 @@ protected:
     Ref<BackgroundManager> backgrounds;
 };
 
-TEST_F(LevelPanelsWiringTest, ALevelWithItsInterfaceStartsShowsItsProgressAndItsWinOnTheRealScreens)
+TEST_F(LevelScreensTest, ALevelWithItsInterfaceStartsShowsItsProgressAndItsWinOnTheRealScreens)
 {
     InLevelUi::Install();
     Loader::showStartMenu = true;
@@ -121,29 +114,27 @@ TEST_F(LevelPanelsWiringTest, ALevelWithItsInterfaceStartsShowsItsProgressAndIts
 
     // The win: the real panel with the score and the newly earned medal.
     gc.WinGame();
-    ASSERT_TRUE(RunUntil([] { return ::WinPanel::winShown; }, 120)) << "no win panel";
-    EXPECT_TRUE(Panels::WinPanel::winShown);
-    ::WinPanel* win = ::WinPanel::instance.Get();
+    ::WinPanel* win = FindObjectOfType<::WinPanel>(true);
     ASSERT_NE(win, nullptr);
-    EXPECT_TRUE(win->gameObject().activeSelf());
+    ASSERT_TRUE(RunUntil([win] { return win->gameObject().activeSelf(); }, 120)) << "no win panel";
     EXPECT_TRUE(win->topBarWin.Get()->activeSelf());
     EXPECT_FALSE(win->topBarFail.Get()->activeSelf());
     EXPECT_EQ(win->levelNameWin.Get()->text, LevelSlots::Title(levelId) + " complete!");
     const int score = LevelManager::GetScoreAtLevel(levelId);
     ASSERT_GT(score, 0);
-    EXPECT_EQ(Panels::WinPanel::lastWin.score, score);
+    ASSERT_TRUE(gc.shownWin);
+    EXPECT_EQ(gc.shownWin->score, score);
     EXPECT_EQ(win->bestResult.text.Get()->text, "Best: " + LevelSlots::ScoreText(score));
     EXPECT_TRUE(win->bestResult.newMark.Get()->activeSelf()) << "a first win is a new best";
-    EXPECT_EQ(Panels::WinPanel::lastWin.objectivesNew, (std::vector<bool>{true}));
+    EXPECT_EQ(gc.shownWin->objectivesNew, (std::vector<bool>{true}));
     ChallengeObject* medal = win->challengeGroup[1].Get();
     EXPECT_TRUE(medal->transform().parent()->gameObject().activeSelf()) << "a single challenge takes the middle slot";
     Frames(20, 1.0f / 30.0f);
     EXPECT_TRUE(medal->rewardIcon.Get()->activeSelf()) << "the new medal is celebrated";
     EXPECT_EQ(medal->rewardText.Get()->text, "+10");
-    EXPECT_TRUE(PanelsStandIn::Record::calls.empty()) << "no stand-in was asked anything";
 }
 
-TEST_F(LevelPanelsWiringTest, WithoutItsInterfaceALevelStillStartsAndIsWonWithWarningsInsteadOfLosses)
+TEST_F(LevelScreensTest, WithoutItsInterfaceALevelStillStartsAndIsWonWithWarningsInsteadOfLosses)
 {
     Loader::showStartMenu = true;
     LogCapture log;
@@ -160,16 +151,16 @@ TEST_F(LevelPanelsWiringTest, WithoutItsInterfaceALevelStillStartsAndIsWonWithWa
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "the level is not paused"));
     EXPECT_FALSE(gc.stop) << "no panel to resume from: the game goes on";
     gc.WinGame();
-    ASSERT_TRUE(RunUntil([] { return Panels::WinPanel::winShown; }, 120));
+    ASSERT_TRUE(RunUntil([&gc] { return gc.shownWin.has_value(); }, 120));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "is stored but not shown"));
     EXPECT_GT(LevelManager::GetScoreAtLevel(levelId), 0);
-    EXPECT_FALSE(::WinPanel::winShown);
+    EXPECT_EQ(Panels::WinPanel::Instance(), nullptr);
     // The HUD asked for every frame is simply absent, not an error per frame.
     for (const LogCapture::Line& line : log.lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-TEST_F(LevelPanelsWiringTest, ALevelFileThatCannotBePlayedIsExplainedInTheErrorDialog)
+TEST_F(LevelScreensTest, ALevelFileThatCannotBePlayedIsExplainedInTheErrorDialog)
 {
     GameObject& canvas = SceneManager::RunWideScene().CreateObject("Canvas");
     canvas.UseTransform<RectTransform>();
@@ -187,26 +178,28 @@ TEST_F(LevelPanelsWiringTest, ALevelFileThatCannotBePlayedIsExplainedInTheErrorD
     EXPECT_EQ(GameController::instance.Get(), nullptr) << "nothing of the broken level was built";
 }
 
-TEST_F(LevelPanelsWiringTest, WithNothingInstalledTheStandInsRecordAndTheRealScreensAreLeftAlone)
+TEST_F(LevelScreensTest, TheScreensOfALevelAnswerOnlyWhileTheirSceneLives)
 {
-    Panels::Install({});
     InLevelUi::Install();
-    GameController& gc = OpenLevel();
-    ASSERT_TRUE(RunUntil(Playing, 120));
-    gc.AddStar();
-    gc.TwistUsed(true);
-    Frame();
+    OpenLevel();
+    // Built inactive (not yet awake), the win panel answers all the same: screens register when
+    // they are made.
+    ::WinPanel* win = FindObjectOfType<::WinPanel>(true);
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(win->gameObject().activeSelf());
+    EXPECT_EQ(Panels::WinPanel::Instance(), static_cast<Panels::WinPanel*>(win));
+    EXPECT_EQ(Panels::TopBarPanel::Instance(), static_cast<Panels::TopBarPanel*>(::TopBarPanel::instance.Get()));
+    EXPECT_EQ(Panels::BackgroundManager::Instance(), static_cast<Panels::BackgroundManager*>(backgrounds.Get()));
 
-    EXPECT_EQ(PanelsStandIn::BackgroundManager::planetShown, 2);
-    EXPECT_EQ(PanelsStandIn::TopBarPanel::starsShown, 1);
-    EXPECT_EQ(PanelsStandIn::TopBarPanel::twistsShown, 1);
-    EXPECT_NEAR(PanelsStandIn::TopBarPanel::timeShown, gc.time, 1e-6f);
-    EXPECT_TRUE(PanelsStandIn::Record::Has("InGameStartPanel.Hide"));
-    EXPECT_EQ(backgrounds->activeBg.Get(), nullptr);
-    ::TopBarPanel* bar = ::TopBarPanel::instance.Get();
-    ASSERT_NE(bar, nullptr) << "the interface was built";
-    EXPECT_EQ(bar->LitStars(), 0);
-    EXPECT_EQ(bar->twistAmount.Get()->text, "0");
+    // Once the level is left for a scene without them, its screens answer no more (the run-wide
+    // background stays).
+    SceneManager::RegisterScene("Menu", [](Scene& s) { s.CreateObject("MenuRoot"); });
+    SceneManager::LoadScene("Menu");
+    Frames(2);
+    EXPECT_EQ(Panels::WinPanel::Instance(), nullptr);
+    EXPECT_EQ(Panels::TopBarPanel::Instance(), nullptr);
+    EXPECT_EQ(Panels::CalloutPanel::Instance(), nullptr);
+    EXPECT_NE(Panels::BackgroundManager::Instance(), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// Recording stand-ins for the panels and the HUD; see the header.
-#include "play/PanelsStandIn.h"
+// Recording stand-ins for the screens of a level; see the header.
+#include "tests/play/PanelsStandIn.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "play/GameController.h"
 #include "play/GlassesMode.h"
 
@@ -17,21 +20,39 @@ int Record::Count(const std::string& call)
 
 namespace {
 void Note(const std::string& call) { Record::calls.push_back(call); }
+
+void ClearRecords()
+{
+    Record::Clear();
+    TopBarPanel::starsShown = TopBarPanel::twistsShown = 0;
+    TopBarPanel::timeShown = 0.0f;
+    TopBarPanel::homeHidden = false;
+    LevelStartPanelIngame::startCallbackAction = nullptr;
+    InGameStartPanel::shownTimes.clear();
+    CalloutPanel::shownSeconds.clear();
+    BackgroundManager::planetShown = 0;
+    ErrorPanel::shownErrors.clear();
+}
 } // namespace
 
-void WinPanel::PresentWin(const Panels::WinArgs&) { Note("WinPanel.ShowWinPanel"); }
+void WinPanel::ShowWinPanel(int, int, int, const std::vector<bool>&, const std::vector<bool>&,
+                            const std::vector<Challenge>&, int)
+{
+    Note("WinPanel.ShowWinPanel");
+}
 
-void WinPanel::PresentPause(const MissionData&, int)
+void WinPanel::ShowPausePanel(const MissionData&, int)
 {
     Note("WinPanel.ShowPausePanel");
     if (GameController* gc = GameController::instance.Get())
         gc->StopGame(!GlassesMode::IsOn());
 }
 
-void WinPanel::PresentFailed(const MissionData&, int) { Note("WinPanel.ShowFailedPanel"); }
+void WinPanel::ShowFailedPanel(const MissionData&, int) { Note("WinPanel.ShowFailedPanel"); }
 
-void TopBarPanel::ShowStars(int stars)
+void TopBarPanel::AddStars(int stars)
 {
+    OnUpdated.Invoke(stars);
     Note("TopBarPanel.AddStars");
     starsShown = stars;
 }
@@ -88,17 +109,17 @@ void ErrorPanel::ShowError(const std::string& text)
     shownErrors.push_back(text);
 }
 
-void ResetAll()
+void Install()
 {
-    Record::Clear();
-    TopBarPanel::starsShown = TopBarPanel::twistsShown = 0;
-    TopBarPanel::timeShown = 0.0f;
-    TopBarPanel::homeHidden = false;
-    LevelStartPanelIngame::startCallbackAction = nullptr;
-    InGameStartPanel::shownTimes.clear();
-    CalloutPanel::shownSeconds.clear();
-    BackgroundManager::planetShown = 0;
-    ErrorPanel::shownErrors.clear();
+    ClearRecords();
+    GameObject& screens = SceneManager::RunWideScene().CreateObject("PanelsStandIn");
+    screens.AddComponent<WinPanel>();
+    screens.AddComponent<TopBarPanel>();
+    screens.AddComponent<LevelStartPanelIngame>();
+    screens.AddComponent<InGameStartPanel>();
+    screens.AddComponent<CalloutPanel>();
+    screens.AddComponent<BackgroundManager>();
+    screens.AddComponent<ErrorPanel>();
 }
 
 } // namespace PanelsStandIn
