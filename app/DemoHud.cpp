@@ -3,7 +3,7 @@
 #include "app/DemoHud.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "scenery/ShowcasePlanet.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "app/ReplayShots.h"
 
 #include "app/GameScenes.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Log.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/storage/DataFolder.h"

@@ -2,7 +2,7 @@
 #include "audio/AnimationAudio.h"
 
 #include "audio/SceneLevel.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 

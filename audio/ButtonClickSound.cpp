@@ -1,7 +1,7 @@
 // A button's own click; see the header.
 #include "audio/ButtonClickSound.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 

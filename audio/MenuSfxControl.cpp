@@ -1,7 +1,7 @@
 // The interface sounds; see the header.
 #include "audio/MenuSfxControl.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

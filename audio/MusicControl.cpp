@@ -1,7 +1,7 @@
 // The background music; see the header.
 #include "audio/MusicControl.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 

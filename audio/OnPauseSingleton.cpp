@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/host/HostEvents.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/time/Time.h"
 
 void OnPauseSingleton::Awake()

@@ -3,7 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/host/HostEvents.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/time/Time.h"
 
 void PlayerInactiveListener::Awake()

@@ -1,7 +1,7 @@
 // The sound-effect switch for one source; see the header.
 #include "audio/SfxVolumeControl.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 
 void SfxVolumeControl::Awake()

@@ -1,7 +1,7 @@
 // The save file's cost: writing and reading a full record (100 levels, every list filled), the
 // NRBF parse alone in MB/s, and a whole Save() with its fsync and rename.
-#include "data/GameSaveFormat.h"
-#include "data/SaveLoad.h"
+#include "data/store/GameSaveFormat.h"
+#include "data/store/SaveLoad.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/nrbf/NrbfReader.h"
 

@@ -1,6 +1,6 @@
 // Fuzzes the save file reader: the NRBF reader with and without the game's schema, and the
 // mapping to GameSave. Whatever it accepts must survive a write and read back unchanged.
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/storage/nrbf/NrbfReader.h"
 
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // CloudWiring: the start-up hooks pointed at the cloud classes.
 #include "game/CloudWiring.h"
 
-#include "data/CloudServices.h"
-#include "data/ErrorMessages.h"
-#include "data/FriendsPlacement.h"
-#include "data/PlayFabLogin.h"
-#include "data/StartUpServices.h"
+#include "data/cloud/CloudServices.h"
+#include "data/cloud/ErrorMessages.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/startup/StartUpServices.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 #include "platform/core/Log.h"
 

@@ -2,8 +2,8 @@
 #include "game/GameBoot.h"
 
 #include "audio/MusicControl.h"
-#include "data/LoadingScene.h"
-#include "data/StartUpServices.h"
+#include "data/startup/LoadingScene.h"
+#include "data/startup/StartUpServices.h"
 #include "game/InterfaceWiring.h"
 #include "game/LoaderScene.h"
 #include "game/StartScene.h"

@@ -1,11 +1,11 @@
 // Building the loading scene; see the header.
 #include "game/LoaderScene.h"
 
-#include "data/LoadingScene.h"
+#include "data/startup/LoadingScene.h"
 #include "game/UiKit.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "scenery/BackdropLayer.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "game/StartScene.h"
 
 #include "audio/MenuSfxControl.h"
-#include "data/StartUpController.h"
+#include "data/startup/StartUpController.h"
 #include "game/GameBoot.h"
 #include "game/RunWideObjects.h"
 #include "game/UiKit.h"

@@ -19,7 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "play/AgentLinkMover.h"
 #include "play/CameraDepth.h"
 #include "play/CharacterMovement.h"

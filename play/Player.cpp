@@ -1,7 +1,7 @@
 // Player: suit, deaths, scares, x-ray and the selection marker.
 #include "play/Player.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Renderer.h"
 #include "play/CharacterMovement.h"

@@ -1,7 +1,7 @@
 // The levels replay command.
 #include "play/ReplayCommand.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "levels/LevelParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 // Ship: closed until the last star, then ready to board.
 #include "play/Ship.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavPiece.h"
 #include "play/GameController.h"

@@ -1,7 +1,7 @@
 // XraySetter: the "xray" preference for other objects.
 #include "play/XraySetter.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 

@@ -2,8 +2,8 @@
 // ExperienceManager.h.
 #include "progression/ExperienceManager.h"
 
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -3,8 +3,8 @@
 // out as numbers, matching maxPlanets and maxLevelsEachPlanet.
 #include "progression/LevelManager.h"
 
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Log.h"
 
 #include <limits>

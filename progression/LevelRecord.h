@@ -1,8 +1,8 @@
-// The behaviour of a level's saved result. The record itself is `Level` in data/GameSave.h, whose
+// The behaviour of a level's saved result. The record itself is `Level` in data/store/GameSave.h, whose
 // members are the save file's layout and cannot grow methods there; the operations live here,
 // header-only, so the player state store can apply them without linking the progression library.
 #pragma once
-#include "data/GameSave.h"
+#include "data/store/GameSave.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 // panel; see ObjectiveManager.h.
 #include "progression/ObjectiveManager.h"
 
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

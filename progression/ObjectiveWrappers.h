@@ -1,7 +1,7 @@
 // The two objective lists as the cloud stores them, JSON text under "Objectives" and
 // "CompletedObjectives": {"objectives":[{"key":1,"currentValue":12}]} and {"objectives":["Stars10"]}.
 #pragma once
-#include "data/GameSave.h"
+#include "data/store/GameSave.h"
 #include "platform/core/Result.h"
 
 #include <string>

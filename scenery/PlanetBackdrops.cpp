@@ -1,7 +1,7 @@
 // Painting the planets' backgrounds; see the header.
 #include "scenery/PlanetBackdrops.h"
 
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 
 #include <algorithm>
 #include <array>

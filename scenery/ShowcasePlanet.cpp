@@ -8,7 +8,7 @@
 #include "platform/nav/RoadShape.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "platform/time/Time.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Packing content/ into the bundle files; the archive layout is platform/content/README.md's.
 #include "tools/BundleCommand.h"
 
-#include "data/StartUpBundles.h"
+#include "data/store/StartUpBundles.h"
 #include "platform/content/BundleFormat.h"
 #include "platform/storage/FileIO.h"
 

@@ -2,7 +2,7 @@
 // file replacement like the game's own saves.
 #include "tools/SaveCommand.h"
 
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/storage/FileIO.h"
 #include "tools/SaveJson.h"
 

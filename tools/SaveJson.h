@@ -1,7 +1,7 @@
 // A GameSave as JSON and back, keys in the record's member order: the form `cubehoard-tool save`
 // prints and reads.
 #pragma once
-#include "data/GameSave.h"
+#include "data/store/GameSave.h"
 #include "platform/core/Result.h"
 
 #include <nlohmann/json.hpp>

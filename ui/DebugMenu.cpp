@@ -1,7 +1,7 @@
 // The developer page.
 #include "ui/DebugMenu.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/ui/Image.h"
 #include "ui/Widgets.h"
 

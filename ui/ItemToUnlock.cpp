@@ -1,7 +1,7 @@
 // A collection entry.
 #include "ui/ItemToUnlock.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/services/Analytics.h"
 #include "ui/CollectionList.h"
 #include "ui/ItemPicture.h"

@@ -1,7 +1,7 @@
 // A planet's level map.
 #include "ui/LevelPanelBlock.h"
 
-#include "data/FriendsPlacement.h"
+#include "data/cloud/FriendsPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"

@@ -1,8 +1,8 @@
 // A level button of a planet's map.
 #include "ui/LevelPanelButton.h"
 
-#include "data/PictureCache.h"
-#include "data/WebPicture.h"
+#include "data/cloud/PictureCache.h"
+#include "data/cloud/WebPicture.h"
 #include "platform/core/Log.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"

@@ -1,9 +1,9 @@
 // The settings page.
 #include "ui/Settings.h"
 
-#include "data/PlayFabLogin.h"
+#include "data/cloud/PlayFabLogin.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
 #include "ui/SettingsLinks.h"

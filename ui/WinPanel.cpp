@@ -1,7 +1,7 @@
 // The end-of-level panel.
 #include "ui/WinPanel.h"
 
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Review.h"
 #include "platform/ui/CanvasGroup.h"

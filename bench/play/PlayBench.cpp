@@ -1,6 +1,6 @@
 // Level-play benchmarks: one headless frame of a 3×3×3 level with the astronaut walking (update,
 // physics triggers, navigation), and a whole stored solution replayed, as a multiple of real time.
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "levels/LevelParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 // One UpdateObjective call as gameplay makes it (a twist, a star), including the save of the whole
 // record that every counted event costs, on a mid-game player with the shipped objective list.
-#include "data/SaveLoad.h"
+#include "data/store/SaveLoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"

@@ -4,7 +4,7 @@
 // software rasteriser's work counts), and both with the swap. Counters report draw calls and
 // triangles per frame. The first argument picks the scene: 110 the level, 0 the demo planet.
 #include "app/DemoScene.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/host/sdl/SdlHost.h"

@@ -3,7 +3,7 @@
 // queue into the game — the first press as the countdown ends, swipes from tile to tile that
 // twist, a right-button drag that turns the planet, taps that walk, the win. (101 and 102, the
 // first lessons, do not let the planet turn.)
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/host/HostEvents.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/storage/FileIO.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineTest.h"

@@ -1,7 +1,7 @@
 // The background music: the menu track at start, a planet's track through the loading screen,
 // the same planet's track running on, the "music" switch, and one player for the run.
 #include "audio/MusicControl.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

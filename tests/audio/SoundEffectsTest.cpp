@@ -6,7 +6,7 @@
 #include "audio/MenuSfxControl.h"
 #include "audio/SfxVolumeControl.h"
 #include "audio/TwistSfx.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 // Inputs the fuzzer once found troublesome (tests/data/fuzz-regressions/): each must read as a
 // clear error or a record, never crash.
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/storage/FileIO.h"
 
 #include <gtest/gtest.h>

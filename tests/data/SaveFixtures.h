@@ -1,7 +1,7 @@
 // Records and hand-built streams shared by the save tests.
 #pragma once
-#include "data/GameSave.h"
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSave.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/storage/nrbf/NrbfWriter.h"
 
 #include <functional>

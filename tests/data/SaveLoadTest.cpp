@@ -1,9 +1,9 @@
 // SaveLoad's operations on a real file in a fresh data folder per test, the repairs of records
 // read with nulls, and the two ways a save must never be lost: a write that dies half way, and
 // a file that cannot be read.
-#include "data/SaveLoad.h"
+#include "data/store/SaveLoad.h"
 
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"

@@ -2,9 +2,9 @@
 // preferences), no record loaded, the store's run values and backend back at their start, and a
 // fresh engine for the run-wide managers. OnDisk() reads the save file back through its format.
 #pragma once
-#include "data/GameSaveFormat.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/store/GameSaveFormat.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
 #include "platform/storage/Prefs.h"

@@ -1,7 +1,7 @@
 // The store's leaderboard, friends and picture operations: each reaches the installed online
 // side with its arguments and brings its answer back, the offline stand-in answers as without a
 // session, and the store's reset makes the online side forget its state without unplugging it.
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 
 #include "tests/data/SaveManagerFixture.h"
 

@@ -1,7 +1,7 @@
 // The player state store against a real save file: each change saved at once (read back through
 // the file format), the cloud flags each operation clears (or keeps), level results, the save-file
 // housekeeping, preferences across a restart and the review countdown.
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 
 #include "platform/core/Log.h"
 #include "tests/data/SaveManagerFixture.h"

@@ -1,8 +1,8 @@
 // The start-up screens' small helpers: the two-picture loading animation (its first swap at
 // once, then one a second, from the first picture again after each switch-on) and the scene
 // video, which with no shipped clip does nothing and with one reports that no player exists.
-#include "data/LoadingAnimation.h"
-#include "data/PlayVideoFromBundle.h"
+#include "data/startup/LoadingAnimation.h"
+#include "data/startup/PlayVideoFromBundle.h"
 #include "platform/content/AppDataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -5,10 +5,10 @@
 // again on the same data folder, where the progress, the equipped item and the setting are back.
 #include "UiDriver.h"
 
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
-#include "data/StartUpBundles.h"
-#include "data/StartUpServices.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
+#include "data/store/StartUpBundles.h"
+#include "data/startup/StartUpServices.h"
 #include "game/GameBoot.h"
 #include "platform/content/AppDataFolder.h"
 #include "platform/content/BundleScenes.h"

@@ -2,13 +2,13 @@
 // temporary application data folder, a fresh player data folder, the game installed, and
 // helpers to run frames until something holds and to tap a UI element by name.
 #pragma once
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
-#include "data/StartUpBundles.h"
-#include "data/StartUpServices.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
+#include "data/store/StartUpBundles.h"
+#include "data/startup/StartUpServices.h"
 #include "game/GameBoot.h"
 #include "platform/content/AppDataFolder.h"
-#include "platform/host/HostEvents.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/content/BundleScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -1,8 +1,8 @@
 // The level talking to the real screens, which answer its interfaces themselves: its start card,
 // countdown, top bar, win panel, planet background and error dialog; a scene without them; and a
 // screen that is gone answering no more.
-#include "data/CloudScreens.h"
-#include "data/ErrorModal.h"
+#include "data/cloud/CloudScreens.h"
+#include "data/cloud/ErrorModal.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "play/GameController.h"

@@ -1,8 +1,8 @@
 // The loading scene between the menu and a level: the destination's planet, music and
 // background, the save, the hold at 0.9 until the end animation has played, and the way back.
 #include "audio/MusicControl.h"
-#include "data/LoadingScene.h"
-#include "data/StartUpController.h"
+#include "data/startup/LoadingScene.h"
+#include "data/startup/StartUpController.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "play/GameController.h"

@@ -2,10 +2,10 @@
 // the bundles held afterwards, missing and damaged bundles, a login that never answers, a
 // second start-up in the same run, and the start button opening the menu.
 #include "audio/MenuSfxControl.h"
-#include "data/ErrorModal.h"
-#include "data/LoadingPanel.h"
-#include "data/StartUpController.h"
-#include "platform/audio/synth/SoundBank.h"
+#include "data/cloud/ErrorModal.h"
+#include "data/cloud/LoadingPanel.h"
+#include "data/startup/StartUpController.h"
+#include "audio/SoundBank.h"
 #include "platform/render/Camera.h"
 #include "scenery/ShowcasePlanet.h"
 #include "platform/core/Log.h"

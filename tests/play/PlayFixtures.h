@@ -1,7 +1,7 @@
 // Small levels for the level-play tests, and a fixture that opens one headless with a player
 // record, ready for gestures.
 #pragma once
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "levels/LevelParser.h"
 #include "levels/LevelValidator.h"
 #include "platform/core/Engine.h"

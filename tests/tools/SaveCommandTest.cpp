@@ -2,7 +2,7 @@
 // such JSON back into a save file; bad input exits non-zero with one line.
 #include "tools/SaveCommand.h"
 
-#include "data/GameSaveFormat.h"
+#include "data/store/GameSaveFormat.h"
 #include "platform/storage/FileIO.h"
 #include "tests/support/TempDir.h"
 #include "tools/SaveJson.h"

@@ -2,8 +2,8 @@
 // scale by distance from the middle of the screen, and friends' avatars on the level buttons
 // (placement by the friend's highest level, three at most per button, pictures from the cache).
 #include "UiFixtures.h"
-#include "data/FriendsPlacement.h"
-#include "data/PictureCache.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/PictureCache.h"
 #include "platform/core/Log.h"
 #include "ui/LevelPanelBlock.h"
 #include "ui/LevelPanelButton.h"

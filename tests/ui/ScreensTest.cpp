@@ -20,7 +20,7 @@
 #include "ui/PanelAnimator.h"
 #include "ui/SelectedLevelPanel.h"
 #include "platform/services/Device.h"
-#include "data/SaveLoad.h"
+#include "data/store/SaveLoad.h"
 #include "ui/Settings.h"
 #include "ui/SettingsLinks.h"
 #include "ui/TopBarPanel.h"

@@ -1,8 +1,8 @@
 // A fresh engine with a player record and the authored progression loaded into run-wide
 // managers, and a scene to build the screens into.
 #pragma once
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"

@@ -2,9 +2,9 @@
 // map, the selected-level card, and a level's HUD, start card, pause, win, failure and unlock
 // panels. Renders through SDL's offscreen driver with a fixed clock, like the game's screenshot
 // mode: SDL_VIDEODRIVER=offscreen build/cubehoard-ui-shots OUT.png SCREEN [WxH]
-#include "data/FriendsPlacement.h"
-#include "data/PictureCache.h"
-#include "data/SaveManager.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/PictureCache.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

@@ -1,6 +1,6 @@
 // The upload and merge rules without a server: which side wins each field and level, what one
 // upload carries, which level keys a download asks for, and unreadable cloud values.
-#include "data/CloudMerge.h"
+#include "data/cloud/CloudMerge.h"
 
 #include <gtest/gtest.h>
 

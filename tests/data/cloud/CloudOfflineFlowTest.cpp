@@ -1,10 +1,10 @@
 // Start-up against a backend that accepts connections and never answers: the login ends with
 // the client's time-out, the merge reports success without a session, play goes on offline with
 // the local record, and the next transition tries the login again.
-#include "data/PlayFabBackend.h"
-#include "data/PlayFabLogin.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/cloud/PlayFabBackend.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

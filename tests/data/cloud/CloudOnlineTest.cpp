@@ -1,11 +1,11 @@
 // The store's online side over the real cloud classes, without a server: pictures go to the
 // shared cache (and its 60-picture rule holds through the store), best entries answer at once
 // offline, and the store's reset forgets the login, the friends' list and the pictures.
-#include "data/CloudOnline.h"
-#include "data/FriendsPlacement.h"
-#include "data/PictureCache.h"
-#include "data/PlayFabLogin.h"
-#include "data/SaveManager.h"
+#include "data/cloud/CloudOnline.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/PictureCache.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Leaderboards, friends and the backend error handling against the real server: the best
 // player overall and the best among the player and their friends (the player's own entry too),
 // the friends' progress list, and an expired session sending the game back to "Start".
-#include "data/ErrorMessages.h"
-#include "data/ErrorModal.h"
-#include "data/FriendsPlacement.h"
-#include "data/Leaderboard.h"
-#include "data/PlayFabBackend.h"
-#include "data/PlayFabLogin.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/cloud/ErrorMessages.h"
+#include "data/cloud/ErrorModal.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/Leaderboard.h"
+#include "data/cloud/PlayFabBackend.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 #include "platform/cloud/SocialPlatform.h"
 #include "platform/core/Engine.h"

@@ -1,10 +1,10 @@
 // Login and synchronisation against the real server: first login claims the record, a second
 // device on the same account gets the progress, pending local changes win the merge and go up
 // at the next transition, uploads in packages of ten, statistics keep the best result.
-#include "data/PlayFabBackend.h"
-#include "data/PlayFabLogin.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/cloud/PlayFabBackend.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 #include "platform/cloud/SignInWithApple.h"
 #include "platform/core/Engine.h"

@@ -1,10 +1,10 @@
 // Cloud flow test support; see CloudTestSupport.h.
 #include "tests/data/cloud/CloudTestSupport.h"
 
-#include "data/FriendsPlacement.h"
-#include "data/PlayFabLogin.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
+#include "data/cloud/FriendsPlacement.h"
+#include "data/cloud/PlayFabLogin.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Device.h"
