@@ -4,6 +4,7 @@
 #include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunWideInstance.h"
 #include "platform/core/SceneManager.h"
 
 MenuSfxControl* MenuSfxControl::Instance()
@@ -16,12 +17,8 @@ MenuSfxControl* MenuSfxControl::Instance()
 
 void MenuSfxControl::Awake()
 {
-    if (MenuSfxControl* live = instance.Get(); live != nullptr && live != this) {
-        Destroy(gameObject());
+    if (!RunWideInstance::Claim(instance, *this))
         return;
-    }
-    instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject());
     if (!audioS)
         audioS = GetComponent<AudioSource>();
 }

@@ -3,16 +3,12 @@
 
 #include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/RunWideInstance.h"
 
 void MusicControl::Awake()
 {
-    if (MusicControl* live = Instance.Get(); live != nullptr && live != this) {
-        Destroy(gameObject());
+    if (!RunWideInstance::Claim(Instance, *this))
         return;
-    }
-    Instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject());
     if (!audioS)
         audioS = GetComponent<AudioSource>();
 }

@@ -2,6 +2,7 @@
 #include "audio/OnPauseSingleton.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RunWideInstance.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AppLifecycle.h"
@@ -9,12 +10,8 @@
 
 void OnPauseSingleton::Awake()
 {
-    if (OnPauseSingleton* live = Instance.Get(); live != nullptr && live != this) {
-        Destroy(gameObject());
+    if (!RunWideInstance::Claim(Instance, *this))
         return;
-    }
-    Instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject());
     Ref<OnPauseSingleton> self(this);
     pauseEvents = AppLifecycle::pause.Subscribe([self](bool paused) {
         if (OnPauseSingleton* s = self.Get())

@@ -7,17 +7,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/RunWideInstance.h"
 
 void ExperienceManager::Awake()
 {
-    if (ExperienceManager* existing = Instance.Get(); existing != nullptr && existing != this) {
-        // The first instance of the run stays; a scene that brings another one loses it at once.
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject());
+    RunWideInstance::Claim(Instance, *this);
 }
 
 int ExperienceManager::CurrentExp() const

@@ -6,7 +6,7 @@
 #include "data/store/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/RunWideInstance.h"
 #include "progression/ExperienceManager.h"
 
 #include <algorithm>
@@ -30,13 +30,7 @@ const ObjectiveStruct* Progress(ObjectiveType type)
 
 void ObjectiveManager::Awake()
 {
-    if (ObjectiveManager* existing = Instance.Get(); existing != nullptr && existing != this) {
-        // The first instance of the run stays; a scene that brings another one loses it at once.
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    SceneManager::DontDestroyOnLoad(gameObject());
+    RunWideInstance::Claim(Instance, *this);
 }
 
 void ObjectiveManager::UpdateObjective(ObjectiveType obj, int valToAdd)
