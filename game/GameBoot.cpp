@@ -13,11 +13,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "play/LevelBuilder.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "scenery/BackgroundManager.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <memory>
 
@@ -26,12 +25,6 @@ std::unique_ptr<ProgressionContent>& Loaded()
 {
     static std::unique_ptr<ProgressionContent> content;
     return content;
-}
-
-bool IsLevelName(const std::string& name)
-{
-    return !name.empty() && name.size() <= 4 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // A level scene from its level file's text: checked first, so a broken level reaches the
@@ -55,9 +48,10 @@ Result<SceneBuilder> LevelFromText(const std::string& text, const std::string& f
 // content folder.
 Result<SceneBuilder> LevelFromContentFolder(const std::string& name)
 {
-    if (!IsLevelName(name))
+    const int levelId = LevelId::FromSceneName(name);
+    if (levelId == 0)
         return Error{"no scene named \"" + name + "\""};
-    const std::string path = LevelBuilder::LevelPath(std::stoi(name));
+    const std::string path = LevelBuilder::LevelPath(levelId);
     std::ifstream file(path);
     if (!file)
         return Error{"no level \"" + name + "\" in the level bundles or at " + path};

@@ -4,6 +4,7 @@
 #include "levels/LevelParser.h"
 
 #include "levels/DeviceSchema.h"
+#include "progression/LevelId.h"
 
 #include <nlohmann/json.hpp>
 
@@ -737,7 +738,7 @@ void Reader::ReadLevel(const Json& root, LevelFile& level)
     if (const Json* f = Member(root, "id", "", true))
         if (auto v = Integer(*f, "id", 101, 520, "the level id"))
             level.id = static_cast<int>(*v);
-    level.planet = level.id / 100;
+    level.planet = LevelId::Planet(level.id);
     if (const Json* f = Member(root, "planet", "", false))
         if (auto v = Integer(*f, "planet", 1, 5, "the planet"))
             level.planet = static_cast<int>(*v);

@@ -3,6 +3,7 @@
 
 #include "levels/DeviceSchema.h"
 #include "levels/Roads.h"
+#include "progression/LevelId.h"
 
 #include <fstream>
 #include <map>
@@ -82,12 +83,12 @@ private:
             Fault("size", "the cube size must be 3 or 5, not " + std::to_string(level.size));
         }
         if (level.id != 0) {
-            const int day = level.id % 100;
-            if (day < 1 || day > 20)
+            const int day = LevelId::Day(level.id);
+            if (day < 1 || day > LevelId::daysPerPlanet)
                 Fault("id", "level " + std::to_string(level.id) + " does not exist: days run 1-20 on each planet");
-            if (level.planet != level.id / 100)
+            if (level.planet != LevelId::Planet(level.id))
                 Fault("planet", "planet " + std::to_string(level.planet) + " does not match the id " +
-                                    std::to_string(level.id) + " (planet " + std::to_string(level.id / 100) + ")");
+                                    std::to_string(level.id) + " (planet " + std::to_string(LevelId::Planet(level.id)) + ")");
         }
         static const std::set<std::string> themes = {"moon", "ice", "jungle", "lava", "steam"};
         if (!level.theme.empty() && themes.count(level.theme) == 0)

@@ -15,18 +15,15 @@
 #include "play/PlayerInput.h"
 #include "play/Ship.h"
 #include "progression/ExperienceManager.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 
 #include <cmath>
-#include <cstdlib>
 
 int GameController::CurrentLevelId()
 {
-    const std::string& name = SceneManager::GetActiveScene().name();
-    char* end = nullptr;
-    const long id = std::strtol(name.c_str(), &end, 10);
-    return end != name.c_str() && *end == '\0' ? static_cast<int>(id) : 0;
+    return LevelId::FromSceneName(SceneManager::GetActiveScene().name());
 }
 
 int GameController::Score(float seconds, int twists)
@@ -69,7 +66,7 @@ void GameController::Start()
 {
     levelId = CurrentLevelId();
     if (Panels::BackgroundManager* backgrounds = Panels::BackgroundManager::Instance())
-        backgrounds->SetBackgroundToPlanetId(levelId / 100);
+        backgrounds->SetBackgroundToPlanetId(LevelId::Planet(levelId));
     if (GlassesMode::IsOn())
         SetBaseCubeActive(false);
     if (Loader::showStartMenu) {
@@ -172,7 +169,7 @@ void GameController::ShowPause()
 
 void GameController::AddStar()
 {
-    const int planet = CurrentLevelId() / 100;
+    const int planet = LevelId::Planet(CurrentLevelId());
     if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get()) {
         objectives->UpdateObjective(ObjectiveType::CollectStarsTotal, 1);
         objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectStars, 1, planet);
@@ -262,7 +259,7 @@ void GameController::WinGame()
     StopGame(false);
     won = true;
     levelId = CurrentLevelId();
-    const int planet = levelId / 100;
+    const int planet = LevelId::Planet(levelId);
     const std::optional<std::vector<bool>> old = LevelManager::GetObjectivesAtLevel(levelId);
     const size_t n = mission.challenges.size();
     std::vector<bool> newMedals(n, false);

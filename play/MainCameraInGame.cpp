@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "play/GameController.h"
+#include "progression/LevelId.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ Vector3 MainCameraInGame::ChoosePosition(int levelId, const Vector3& placed) con
 {
     if (manualOverWrite != Vec3::zero)
         return manualOverWrite;
-    const int planet = levelId / 100;
+    const int planet = LevelId::Planet(levelId);
     for (const PlanetCameraPos& entry : cameraPosByPlanetId) {
         if (entry.planetId != planet)
             continue;

@@ -1,6 +1,5 @@
-// Level-id arithmetic, level release and the catalogue reference; see LevelManager.h. The
-// planet boundary (day 20), the last planet (ids from 500) and the last id (520) are written
-// out as numbers, matching maxPlanets and maxLevelsEachPlanet.
+// Level-id arithmetic, level release and the catalogue reference; see LevelManager.h. The ids'
+// arithmetic itself is LevelId's.
 #include "progression/LevelManager.h"
 
 #include "data/store/SaveLoad.h"
@@ -10,17 +9,14 @@
 #include <limits>
 #include <string>
 
-static_assert(LevelManager::maxPlanets * 100 + LevelManager::maxLevelsEachPlanet == 520,
-              "the literal level boundaries below assume 5 planets of 20 days");
-
 int LevelManager::NextLevelId(int actualLevelId)
 {
-    const int day = actualLevelId % 100;
-    const int planet = actualLevelId / 100;
-    if (day <= 19)
-        return planet * 100 + day + 1;
-    if (actualLevelId < 500)
-        return (planet + 1) * 100 + 1;
+    const int day = LevelId::Day(actualLevelId);
+    const int planet = LevelId::Planet(actualLevelId);
+    if (day < maxLevelsEachPlanet)
+        return LevelId::Make(planet, day + 1);
+    if (planet < maxPlanets)
+        return LevelId::Make(planet + 1, 1);
     return actualLevelId;
 }
 
@@ -28,7 +24,7 @@ int LevelManager::GetNextLevelID(int actualLevelId, bool releaseNextLevel)
 {
     if (releaseNextLevel && actualLevelId == HighestLevel())
         ReleaseNextLevel();
-    if (actualLevelId >= 520)
+    if (actualLevelId >= LevelId::last)
         return actualLevelId;
     const int next = NextLevelId(actualLevelId);
     return next <= HighestLevel() ? next : actualLevelId;
@@ -36,29 +32,29 @@ int LevelManager::GetNextLevelID(int actualLevelId, bool releaseNextLevel)
 
 int LevelManager::GetPreviousLevelID(int levelIdBefore)
 {
-    const int day = levelIdBefore % 100;
-    if (day >= 2)
+    if (LevelId::Day(levelIdBefore) >= 2)
         return levelIdBefore - 1;
-    if (levelIdBefore < 200)
+    const int planet = LevelId::Planet(levelIdBefore);
+    if (planet < 2)
         return levelIdBefore;
-    return getPlanet(levelIdBefore) * 100 - 80;
+    return LevelId::Make(planet - 1, maxLevelsEachPlanet);
 }
 
 int LevelManager::GetHighestLevelOnPlanet(int planetID)
 {
     const int highest = HighestLevel();
-    const int highestPlanet = highest / 100;
+    const int highestPlanet = LevelId::Planet(highest);
     if (planetID < highestPlanet)
-        return 20;
+        return maxLevelsEachPlanet;
     if (planetID > highestPlanet)
         return 1;
-    return highest % 100;
+    return LevelId::Day(highest);
 }
 
 int LevelManager::HighestLevel()
 {
     if (SaveManager::allLevels)
-        return std::stoi(std::to_string(maxPlanets) + std::to_string(maxLevelsEachPlanet));
+        return LevelId::last;
     return SaveManager::HighestReleasedLevel();
 }
 

@@ -2,6 +2,7 @@
 // released level releases the next one, and the reference to the level catalogue. Static only:
 // everything persistent lives in the player state store (SaveManager).
 #pragma once
+#include "progression/LevelId.h"
 #include "progression/Missions.h"
 
 #include <memory>
@@ -10,8 +11,8 @@
 
 class LevelManager {
 public:
-    static constexpr int maxPlanets = 5;
-    static constexpr int maxLevelsEachPlanet = 20;
+    static constexpr int maxPlanets = LevelId::maxPlanets;
+    static constexpr int maxLevelsEachPlanet = LevelId::daysPerPlanet;
 
     // The catalogue; null until the level selection screen registers one (inside a level scene
     // opened on its own there is none).
@@ -19,10 +20,10 @@ public:
     // Set when ReleaseNextLevel raised the highest released level; cleared by WasLevelReleased.
     static inline bool wasLevelReleased = false;
 
-    static int getPlanet(int levelId) { return levelId / 100; }
-    static int getLevel(int levelId) { return levelId % 100; }
-    static int getMaxLevelId() { return 520; }
-    static int BuildLevelId(int planet, int day) { return planet * 100 + day; }
+    static int getPlanet(int levelId) { return LevelId::Planet(levelId); }
+    static int getLevel(int levelId) { return LevelId::Day(levelId); }
+    static int getMaxLevelId() { return LevelId::last; }
+    static int BuildLevelId(int planet, int day) { return LevelId::Make(planet, day); }
 
     // The level after `actualLevelId`: the next day, the first day of the next planet after day
     // 20, and 520 stays 520.

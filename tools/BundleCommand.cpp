@@ -4,11 +4,11 @@
 #include "data/store/StartUpBundles.h"
 #include "platform/content/BundleFormat.h"
 #include "platform/storage/FileIO.h"
+#include "progression/LevelId.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -31,11 +31,6 @@ std::vector<fs::path> JsonFiles(const fs::path& folder)
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-bool IsLevelName(const std::string& stem)
-{
-    return stem.size() == 3 && std::all_of(stem.begin(), stem.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 Result<std::vector<Entry>> SuitEntries(const fs::path& content)
@@ -99,9 +94,10 @@ Result<std::vector<BundleCommand::Packed>> BundleCommand::Pack(const std::string
     if (!levelFiles)
         return levelFiles.TakeError();
     for (Entry& e : *levelFiles) {
-        if (!IsLevelName(e.name))
+        const int levelId = LevelId::FromSceneName(e.name);
+        if (levelId == 0)
             continue;  // drafts and notes beside the levels stay out of the game
-        bundles[StartUpBundles::LevelsName(StartUpBundles::LevelBundleOfLevel(std::stoi(e.name)))].push_back(std::move(e));
+        bundles[StartUpBundles::LevelsName(StartUpBundles::LevelBundleOfLevel(levelId))].push_back(std::move(e));
     }
 
     const fs::path folder = fs::path(outDir) / StartUpBundles::RelativePath("");

@@ -3,6 +3,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "progression/LevelId.h"
 #include "ui/CalloutPanel.h"
 #include "ui/InGameStartPanel.h"
 #include "ui/LevelStartPanelIngame.h"
@@ -11,7 +12,6 @@
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
 
-#include <cctype>
 #include <optional>
 
 namespace InLevelUi {
@@ -21,15 +21,6 @@ std::optional<Subscription>& Hook()
     // Never destroyed: the scene manager's event may be gone when statics are torn down.
     static auto* hook = new std::optional<Subscription>();
     return *hook;
-}
-bool IsLevelName(const std::string& name)
-{
-    if (name.size() != 3)
-        return false;
-    for (char c : name)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
 }
 } // namespace
 
@@ -52,7 +43,7 @@ void Install()
     // Subscribing again replaces the earlier hook (an engine reset may have dropped it).
     Hook().reset();
     Hook() = SceneManager::sceneLoaded.Subscribe([](const std::string& name) {
-        if (IsLevelName(name))
+        if (LevelId::IsLevelSceneName(name))
             Build(SceneManager::GetActiveScene());
     });
 }

@@ -1,6 +1,7 @@
 // The level selection page.
 #include "ui/LevelPanel.h"
 
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "scenery/BackgroundManager.h"
 #include "ui/BottomBar.h"
@@ -29,7 +30,7 @@ void LevelPanel::Start()
 {
     // A block kept from an earlier catalogue would dangle: look it up again by planet.
     if (lastFocusedPlanet > 0)
-        lastFocusedPlanetBlock = LevelManager::GetMissionBlockByLevelId(lastFocusedPlanet * 100 + 1);
+        lastFocusedPlanetBlock = LevelManager::GetMissionBlockByLevelId(LevelId::Make(lastFocusedPlanet, 1));
     if (lastFocusedLevel < 0 || lastFocusedPlanetBlock == nullptr) {
         ShowPlanetMenu();
         return;

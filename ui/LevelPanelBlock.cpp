@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelPanelButton.h"
@@ -85,10 +86,10 @@ void LevelPanelBlock::ShowFriends(int idBlock, const std::vector<FriendsPlacemen
 {
     for (const FriendsPlacement& f : friends) {
         const int h = f.highestLevel;
-        if (h <= 0 || h / 100 != idBlock)
+        if (h <= 0 || LevelId::Planet(h) != idBlock)
             continue;
         // The level comes from the friend's own record: one past this map's buttons is ignored.
-        const int day = h % 100;
+        const int day = LevelId::Day(h);
         if (day < 1 || day > static_cast<int>(buttons.size()))
             continue;
         LevelPanelButton* b = buttons[static_cast<size_t>(day - 1)].Get();

@@ -4,6 +4,7 @@
 #include "data/cloud/PictureCache.h"
 #include "data/cloud/WebPicture.h"
 #include "platform/core/Log.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/PlanetPicture.h"
@@ -43,7 +44,7 @@ void LevelPanelButton::SetupButton(int day, int blockId, const MissionData& miss
         p->color = UiPalette::white;
     }
     mission = missionData;
-    levelId = blockId * 100 + day;
+    levelId = LevelId::Make(blockId, day);
     const size_t n = mission.challenges.size();
     std::vector<bool> flags = LevelManager::GetObjectivesAtLevel(levelId).value_or(std::vector<bool>(n, false));
     for (const Ref<GameObject>& s : challengeGroup)

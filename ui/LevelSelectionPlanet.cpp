@@ -2,6 +2,7 @@
 #include "ui/LevelSelectionPlanet.h"
 
 #include "platform/ui/Button.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelScroller.h"
@@ -40,7 +41,7 @@ void LevelSelectionPlanet::SetupPlanet(const MissionBlock& block, int id)
     int total = 0, earned = 0;
     for (size_t i = 0; i < block.missions.size(); ++i) {
         total += static_cast<int>(block.missions[i].challenges.size());
-        if (auto flags = LevelManager::GetObjectivesAtLevel(id * 100 + static_cast<int>(i) + 1))
+        if (auto flags = LevelManager::GetObjectivesAtLevel(LevelId::Make(id, static_cast<int>(i) + 1)))
             for (bool f : *flags)
                 earned += f ? 1 : 0;
     }

@@ -8,21 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "play/Loader.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 
-#include <cctype>
-
 namespace {
-// A level scene's name is its level id; anything else (the menu) is 0.
-int LevelIdOf(const std::string& name)
-{
-    if (name.empty() || name.size() > 6)
-        return 0;
-    for (char c : name)
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0)
-            return 0;
-    return std::stoi(name);
-}
 void ReportSave(const Result<void>& saved)
 {
     if (!saved)
@@ -41,8 +30,8 @@ void LoadingScene::Awake()
     Log::Info("Scene to load " + destination);
 
     const bool toMenu = destination == "Menu";
-    const int levelId = toMenu ? LevelIdOf(Loader::prevSceneToLoad.value_or("")) : LevelIdOf(destination);
-    planetShown = levelId / 100;
+    const int levelId = toMenu ? LevelId::FromSceneName(Loader::prevSceneToLoad.value_or("")) : LevelId::FromSceneName(destination);
+    planetShown = LevelId::Planet(levelId);
     Image* image = planetImage.Get();
     if (image != nullptr && planetShown >= 1) {
         const MissionBlock* block = LevelManager::missions ? LevelManager::GetMissionBlockByLevelId(levelId) : nullptr;

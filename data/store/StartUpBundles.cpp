@@ -2,6 +2,7 @@
 #include "data/store/StartUpBundles.h"
 
 #include "platform/content/AppDataFolder.h"
+#include "progression/LevelId.h"
 
 std::string StartUpBundles::RelativePath(const std::string& bundleName)
 {
@@ -15,7 +16,7 @@ std::string StartUpBundles::FullPath(const std::string& bundleName)
 
 int StartUpBundles::LevelBundleOfLevel(int levelId)
 {
-    const int planet = levelId / 100;
+    const int planet = LevelId::Planet(levelId);
     if (planet < 1)
         return 1;
     return planet > levelBundlesAmount ? levelBundlesAmount : planet;
