@@ -4,9 +4,7 @@
 #include "data/cloud/LoadingPanel.h"
 #include "data/cloud/MenuClickSound.h"
 #include "data/cloud/PlayFabLogin.h"
-#include "data/store/SaveManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/services/Device.h"
 
 namespace {
@@ -82,14 +80,8 @@ void AppleConnectButton::LinkFailed(const PlayFabError& error)
     }
     // The identity belongs to another account: continue there, from a fresh start-up.
     Ref<AppleConnectButton> self(this);
-    PlayFabLogin::LoginOpenId(
-        appleUser.idToken,
-        [] {
-            SaveManager::DeleteLocalSave();
-            SceneManager::LoadScene("Start");
-        },
-        [self] {
-            if (AppleConnectButton* b = self.Get())
-                b->Restore();
-        });
+    PlayFabLogin::SwitchToOpenIdAccount(appleUser.idToken, nullptr, [self] {
+        if (AppleConnectButton* b = self.Get())
+            b->Restore();
+    });
 }

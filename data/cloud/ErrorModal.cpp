@@ -3,6 +3,7 @@
 
 #include "data/cloud/ErrorButton.h"
 #include "data/cloud/MenuClickSound.h"
+#include "data/store/PlayerNotices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Templates.h"
@@ -77,4 +78,18 @@ void ErrorModal::HidePanel()
     if (GameObject* area = buttonArea.Get())
         for (ErrorButton* button : area->GetComponentsInChildren<ErrorButton>(true))
             button->HideButton();
+}
+
+bool ErrorModal::Showing() const
+{
+    const GameObject* c = contentArea.Get();
+    return c != nullptr && c->activeSelf();
+}
+
+void ErrorModal::Update()
+{
+    if (Showing() || !PlayerNotices::Pending())
+        return;
+    if (std::optional<std::string> notice = PlayerNotices::Next())
+        showPanel({ErrorModalContent("OK", nullptr, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0)}, *notice, "your progress", 0);
 }

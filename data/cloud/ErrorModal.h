@@ -1,5 +1,7 @@
 // The error dialog (one per scene that shows errors): a title, a text and a row of buttons made
 // from a template as needed; pressing a button hides the dialog, then runs the button's action.
+// When it is free it also tells the player what went wrong with the game's own files
+// (PlayerNotices), each notice with one button that closes it.
 #pragma once
 #include "data/cloud/ErrorModalContent.h"
 #include "platform/core/Behaviour.h"
@@ -33,4 +35,8 @@ public:
     void ShowError(const std::string& text) override;
     void Close();
     void HidePanel();
+    bool Showing() const;
+
+    // While no error is shown, shows the player's notices about the game's files, one at a time.
+    void Update() override;
 };

@@ -49,6 +49,93 @@ std::map<std::string, std::string> Values(const GetUserDataResult& result)
     return values;
 }
 
+void SendData(const std::vector<Level>& levelInRequest, std::function<void()> done)
+{
+    auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (!LoggedIn() || SaveLoad::current == nullptr) {
+        finish();
+        return;
+    }
+    Log::Info("Sync Level data amount: " + std::to_string(levelInRequest.size()));
+    CloudMerge::DataUpload upload =
+        CloudMerge::BuildDataUpload(*SaveLoad::current, levelInRequest, SaveManager::playerDataUpdateMax);
+    for (const std::string& problem : upload.problems)
+        Log::Warning("cloud upload: " + problem);
+    if (upload.data.empty()) {
+        finish();
+        return;
+    }
+    UpdateUserDataRequest request;
+    request.Data = upload.data;
+    request.Permission = UserDataPermission::Private;
+    PlayFabClientAPI::UpdateUserData(
+        request,
+        [upload, finish](const UpdateUserDataResult&) {
+            if (SaveLoad::current != nullptr) {
+                // Only what the cloud now holds counts as synchronised: a change made while this
+                // upload was on its way goes with the next one.
+                CloudMerge::MarkDataUploaded(*SaveLoad::current, upload);
+                Save();
+                Log::Info("Sync Level data Success");
+            }
+            finish();
+        },
+        [finish](const PlayFabError& error) {
+            FailAndIgnore(error);
+            finish();
+        });
+    // Friends read the highest level from its public copy, written beside the private one.
+    if (!SaveLoad::current->highestLevelSynced && upload.data.count("HighestReleasedLevel") != 0) {
+        UpdateUserDataRequest publicCopy;
+        publicCopy.Data[CloudMerge::publicLevelKey] = upload.data.at("HighestReleasedLevel");
+        publicCopy.Permission = UserDataPermission::Public;
+        PlayFabClientAPI::UpdateUserData(
+            publicCopy, [](const UpdateUserDataResult&) { Log::Info("Sync Level data public Success"); },
+            FailAndIgnore);
+    }
+}
+
+void SendStats(const std::vector<Level>& levelInRequest, std::function<void()> done)
+{
+    auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (!LoggedIn()) {
+        finish();
+        return;
+    }
+    Log::Info("Sync Level stats amount: " + std::to_string(levelInRequest.size()));
+    if (levelInRequest.empty()) {
+        finish();
+        return;
+    }
+    CloudMerge::StatsUpload upload = CloudMerge::BuildStatsUpload(levelInRequest, SaveManager::playerDataUpdateMax);
+    UpdatePlayerStatisticsRequest request;
+    for (const auto& [name, value] : upload.statistics)
+        request.Statistics.push_back({name, value, std::nullopt});
+    std::vector<int> sentScores;
+    for (size_t i = 0; i < upload.packageLevelIds.size(); ++i)
+        sentScores.push_back(levelInRequest[i].score);
+    PlayFabClientAPI::UpdatePlayerStatistics(
+        request,
+        [upload, sentScores, finish](const EmptyResult&) {
+            if (SaveLoad::current != nullptr) {
+                CloudMerge::MarkStatsUploaded(*SaveLoad::current, upload, sentScores);
+                Save();
+                Log::Info("Sync Level stats Success");
+            }
+            finish();
+        },
+        [finish](const PlayFabError& error) {
+            FailAndIgnore(error);
+            finish();
+        });
+}
+
 } // namespace
 
 BackendError PlayFabBackend::ToBackendError(const PlayFabError& error)
@@ -63,76 +150,46 @@ std::optional<std::string> PlayFabBackend::SessionPlayerId() const
     return PlayFabLogin::PlayFabId();
 }
 
-void PlayFabBackend::SyncPlayFab()
-{
-    if (SaveLoad::current == nullptr || SaveManager::IsInSyncWithCloud())
-        return;
-    std::vector<Level> data = Pending([](const Level& l) { return !l.syncedData; });
-    Log::Info("sync level data list: " + std::to_string(data.size()));
-    UpdateData(data);
-    UpdateStats(Pending([](const Level& l) { return !l.syncedStat; }));
-}
+void PlayFabBackend::SyncPlayFab() { SyncThen(nullptr); }
 
-void PlayFabBackend::UpdateData(const std::vector<Level>& levelInRequest)
+void PlayFabBackend::SyncThen(std::function<void()> done)
 {
-    if (!LoggedIn() || SaveLoad::current == nullptr)
+    auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (SaveLoad::current == nullptr || SaveManager::IsInSyncWithCloud() || !LoggedIn()) {
+        finish();
         return;
-    Log::Info("Sync Level data amount: " + std::to_string(levelInRequest.size()));
-    CloudMerge::DataUpload upload =
-        CloudMerge::BuildDataUpload(*SaveLoad::current, levelInRequest, SaveManager::playerDataUpdateMax);
-    if (upload.data.empty())
-        return;
-    UpdateUserDataRequest request;
-    request.Data = upload.data;
-    request.Permission = UserDataPermission::Private;
-    PlayFabClientAPI::UpdateUserData(
-        request,
-        [upload](const UpdateUserDataResult&) {
-            if (SaveLoad::current == nullptr)
-                return;
-            // Only what the cloud now holds counts as synchronised: a change made while this
-            // upload was on its way goes with the next one.
-            CloudMerge::MarkDataUploaded(*SaveLoad::current, upload);
-            Save();
-            Log::Info("Sync Level data Success");
-        },
-        FailAndIgnore);
-    // Friends read the highest level from its public copy, written beside the private one.
-    if (!SaveLoad::current->highestLevelSynced) {
-        UpdateUserDataRequest publicCopy;
-        publicCopy.Data[CloudMerge::publicLevelKey] = std::to_string(SaveLoad::current->hrl);
-        publicCopy.Permission = UserDataPermission::Public;
-        PlayFabClientAPI::UpdateUserData(
-            publicCopy, [](const UpdateUserDataResult&) { Log::Info("Sync Level data public Success"); },
-            FailAndIgnore);
     }
+    // Every upload goes over a fresh merge with the cloud's copy: another device (or this record
+    // before it was adopted by the account) may hold more there, and writing without reading
+    // would put the cloud's values back to this record's.
+    GetStatisticsData(
+        [finish] {
+            if (SaveLoad::current == nullptr) {
+                finish();
+                return;
+            }
+            std::vector<Level> data = Pending([](const Level& l) { return !l.syncedData; });
+            Log::Info("sync level data list: " + std::to_string(data.size()));
+            auto waiting = std::make_shared<int>(2);
+            auto arrived = [waiting, finish] {
+                if (--*waiting == 0)
+                    finish();
+            };
+            SendData(data, arrived);
+            SendStats(Pending([](const Level& l) { return !l.syncedStat; }), arrived);
+        },
+        [finish](const BackendError& error) {
+            SaveManager::FailAndIgnore(error);
+            finish();
+        });
 }
 
-void PlayFabBackend::UpdateStats(const std::vector<Level>& levelInRequest)
-{
-    if (!LoggedIn())
-        return;
-    Log::Info("Sync Level stats amount: " + std::to_string(levelInRequest.size()));
-    if (levelInRequest.empty())
-        return;
-    CloudMerge::StatsUpload upload = CloudMerge::BuildStatsUpload(levelInRequest, SaveManager::playerDataUpdateMax);
-    UpdatePlayerStatisticsRequest request;
-    for (const auto& [name, value] : upload.statistics)
-        request.Statistics.push_back({name, value, std::nullopt});
-    std::vector<int> sentScores;
-    for (size_t i = 0; i < upload.packageLevelIds.size(); ++i)
-        sentScores.push_back(levelInRequest[i].score);
-    PlayFabClientAPI::UpdatePlayerStatistics(
-        request,
-        [upload, sentScores](const EmptyResult&) {
-            if (SaveLoad::current == nullptr)
-                return;
-            CloudMerge::MarkStatsUploaded(*SaveLoad::current, upload, sentScores);
-            Save();
-            Log::Info("Sync Level stats Success");
-        },
-        FailAndIgnore);
-}
+void PlayFabBackend::UpdateData(const std::vector<Level>& levelInRequest) { SendData(levelInRequest, nullptr); }
+
+void PlayFabBackend::UpdateStats(const std::vector<Level>& levelInRequest) { SendStats(levelInRequest, nullptr); }
 
 void PlayFabBackend::GetStatisticsData(std::function<void()> success, std::function<void(const BackendError&)> fail)
 {

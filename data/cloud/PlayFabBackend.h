@@ -13,7 +13,9 @@
 class PlayFabBackend : public SaveManagerBackend {
 public:
     std::optional<std::string> SessionPlayerId() const override;
+    // Merges the cloud's copy first, then uploads what is still pending.
     void SyncPlayFab() override;
+    void SyncThen(std::function<void()> done) override;
     void UpdateData(const std::vector<Level>& levelInRequest) override;
     void UpdateStats(const std::vector<Level>& levelInRequest) override;
     void GetStatisticsData(std::function<void()> success, std::function<void(const BackendError&)> fail) override;

@@ -2,22 +2,36 @@
 #include "data/cloud/PlayFabLogin.h"
 
 #include "data/store/SaveManager.h"
+#include "platform/cloud/SignInWithApple.h"
 #include "platform/cloud/SocialPlatform.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Device.h"
+#include "platform/storage/Prefs.h"
 
 using namespace PlayFab;
 
 namespace {
 // The title id every login and link call carries, from the game's settings.
 std::string TitleId() { return PlayFabSettings::Current().titleId; }
+
+// The sign-in the player chose on this device, a preference ("apple" or absent). It names the
+// way to sign in, never a token or an account.
+constexpr const char* chosenSignInKey = "signIn";
 } // namespace
+
+bool PlayFabLogin::AppleAccountChosen() { return Prefs::GetString(chosenSignInKey) == "apple"; }
 
 void PlayFabLogin::Login(Action feedback) { LoginNormal(std::move(feedback)); }
 
 void PlayFabLogin::LoginNormal(Action feedback)
 {
+    // After the player switched to an Apple account here, the device's own id would lead to the
+    // account left behind (and replace this record with its own): sign in with Apple again.
+    if (AppleAccountChosen()) {
+        LoginChosenApple(std::move(feedback));
+        return;
+    }
     Log::Info("normal login");
     SocialPlatform::Authenticate([feedback = std::move(feedback)](bool authenticated) {
         Log::Info(std::string("auth done result ") + (authenticated ? "True" : "False"));
@@ -48,6 +62,49 @@ void PlayFabLogin::LoginNormal(Action feedback)
                 OnLoginSuccess(result, feedback);
             },
             [feedback](const PlayFabError& error) { OnLoginFailure(error, feedback); });
+    });
+}
+
+void PlayFabLogin::LoginChosenApple(Action feedback)
+{
+    Log::Info("apple login");
+    SignInWithApple::Login([feedback = std::move(feedback)](const AppleUserInfo& user) {
+        if (user.idToken.empty()) {
+            // Without the chosen account the game plays offline on its record; a later
+            // transition tries again.
+            Log::Warning("Sign in with Apple gave no identity (" + user.error + "); playing offline");
+            if (feedback)
+                feedback();
+            return;
+        }
+        LoginWithOpenIdConnectRequest request;
+        request.TitleId = TitleId();
+        request.ConnectionId = Device::ApplicationIdentifier();
+        request.IdToken = user.idToken;
+        PlayFabClientAPI::LoginWithOpenIdConnect(
+            request,
+            [feedback](const LoginResult& result) {
+                CheckWithLocalSave(result);
+                OnLoginSuccess(result, feedback);
+            },
+            [feedback](const PlayFabError& error) { OnLoginFailure(error, feedback); });
+    });
+}
+
+void PlayFabLogin::SwitchToOpenIdAccount(const std::string& token, Action switched, Action failed)
+{
+    // Whatever the account being left has not uploaded yet goes up while its session is open.
+    SaveManager::Backend().SyncThen([token, switched, failed] {
+        LoginOpenId(
+            token,
+            [switched] {
+                Prefs::SetString(chosenSignInKey, "apple");
+                SaveManager::DeleteLocalSave();
+                SceneManager::LoadScene("Start");
+                if (switched)
+                    switched();
+            },
+            failed);
     });
 }
 

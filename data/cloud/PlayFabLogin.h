@@ -31,6 +31,14 @@ public:
     static void LoginOpenId(const std::string& token, Action feedback, Action failFeedback);
     static void LinkOpenId(const std::string& token, const std::string& serviceUsed, Action Sucess,
         std::function<void(const PlayFabError&)> Error, bool force);
+    // The account of an Apple identity takes over this device: the open account's pending
+    // progress is uploaded first (and kept aside if that fails), then the login; once it
+    // succeeds the local record is replaced, "Start" runs for the new account and `switched`
+    // runs. The account stays chosen across restarts: the silent login signs in with Apple
+    // from then on. `failed` runs when the login fails (the record is untouched).
+    static void SwitchToOpenIdAccount(const std::string& token, Action switched, Action failed);
+    // True once the player chose an account by signing in with Apple on this device.
+    static bool AppleAccountChosen();
 
     // The name sent as the title display name: cut before the first space unless it leads.
     static std::string DisplayNameFrom(const std::string& userName);
@@ -40,6 +48,7 @@ public:
 
 private:
     static void UpdateDisplayName();
+    static void LoginChosenApple(Action feedback);
     static inline std::optional<std::string> playFabId;
     static inline std::optional<std::string> entityId;
     static inline std::optional<std::string> entityType;

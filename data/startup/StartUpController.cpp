@@ -59,26 +59,44 @@ void StartUpController::LoadingFinished()
         screen->SetActive(true);
 }
 
+// The steps run one after another; each waits frame by frame where it must.
 Routine StartUpController::StartUpRoutine()
 {
-    // Every local of the routine lives at its top, and waits capture only plain values: g++ 12
-    // mishandles inner-block locals and owning captures in an awaited expression.
-    const float r = loadingRate;
-    Ref<StartUpController> self(this);
-    std::shared_ptr<BundleCreateRequest> request;
-    float deadline = 0.0f;
     Log::Info("startUpRunning");
+    co_await CheckSave();
+    co_await LogIn();
+    co_await RefreshCloudProgress();
+    co_await LoadBundleIndex();
+    co_await LoadBundle(StartUpBundles::suitsName, StartUpBundles::suitsBundle, loadingRate);
+    co_await LoadBundle(StartUpBundles::essentialScenesName, StartUpBundles::essentialScenesBundle, loadingRate);
+    co_await LoadBundle(StartUpBundles::essentialsName, StartUpBundles::essentialBundle, loadingRate);
+    co_await LoadLevelBundles();
+    SetFill(1.0f);
+    LoadingFinished();
+}
+
+// Every local of a step lives at its top, and waits capture only plain values: g++ 12
+// mishandles inner-block locals and owning captures in an awaited expression.
+
+Routine StartUpController::CheckSave()
+{
     Status("Check booster");
     Log::Info("LoadingScreen started");
     SaveManager::CheckSaves();
-
+    // CheckSaves leaves a record even when the data folder cannot be written (the player is
+    // told and plays from memory), so this wait ends.
     while (!SaveLoad::current)
         co_await Wait::NextFrame();
     Log::Info("save data loaded");
-    SetFill(Fill() + r);
-    SetFill(Fill() + r);
+    SetFill(Fill() + loadingRate);
+    SetFill(Fill() + loadingRate);
     Status("Inspect spaceship");
+}
 
+Routine StartUpController::LogIn()
+{
+    Ref<StartUpController> self(this);
+    float deadline = 0.0f;
     if (!StartUpServices::IsLoggedIn() || StartUpServices::ForceRelogin()) {
         loginDone = false;
         StartUpServices::Login([self] {
@@ -92,13 +110,18 @@ Routine StartUpController::StartUpRoutine()
             Log::Warning("The login did not answer in " + std::to_string(int(loginTimeoutSeconds)) + " s; going on offline");
         Log::Info("done");
     }
-
-    SetFill(Fill() + r);
+    SetFill(Fill() + loadingRate);
     Log::Info("is loggedin");
+}
+
+Routine StartUpController::RefreshCloudProgress()
+{
+    Ref<StartUpController> self(this);
+    float deadline = 0.0f;
     StartUpServices::UpdateFriendPlacementList();
     refreshDone = false;
     refreshFailed = false;
-    SetFill(Fill() + r);
+    SetFill(Fill() + loadingRate);
     SaveManager::GetStatisticsData(
         [self] {
             if (StartUpController* c = self.Get())
@@ -120,12 +143,15 @@ Routine StartUpController::StartUpRoutine()
     });
     if (!refreshDone)
         Log::Warning("The cloud progress could not be refreshed; going on with the local record");
-
     refreshDone = false;
-    SetFill(Fill() + r);
-    SetFill(Fill() + r);
+    SetFill(Fill() + loadingRate);
+    SetFill(Fill() + loadingRate);
     Status("Examine recovery device");
+}
 
+Routine StartUpController::LoadBundleIndex()
+{
+    std::shared_ptr<BundleCreateRequest> request;
     if (StartUpBundles::manifest) {
         StartUpBundles::manifest->Unload(true);
         StartUpBundles::manifest.reset();
@@ -134,12 +160,11 @@ Routine StartUpController::StartUpRoutine()
     while (!request->isDone)
         co_await Wait::NextFrame();
     StartUpBundles::manifest = request->assetBundle;
-    SetFill(Fill() + r);
+    SetFill(Fill() + loadingRate);
+}
 
-    co_await LoadBundle(StartUpBundles::suitsName, StartUpBundles::suitsBundle, r);
-    co_await LoadBundle(StartUpBundles::essentialScenesName, StartUpBundles::essentialScenesBundle, r);
-    co_await LoadBundle(StartUpBundles::essentialsName, StartUpBundles::essentialBundle, r);
-
+void StartUpController::ResetLevelBundleSlots()
+{
     if (auto& levels = StartUpBundles::levels; levels) {
         Log::Info("levels bundle not null");
         Log::Info("levels length " + std::to_string(levels->size()));
@@ -154,23 +179,25 @@ Routine StartUpController::StartUpRoutine()
     } else {
         StartUpBundles::levels = std::make_unique<std::vector<std::shared_ptr<ContentBundle>>>(StartUpBundles::levelBundlesAmount);
     }
+}
+
+Routine StartUpController::LoadLevelBundles()
+{
+    std::shared_ptr<BundleCreateRequest> request;
+    ResetLevelBundleSlots();
     Log::Info("starting to get level bundles");
     Status("Arm electronics");
-
     for (levelBundleIndex = 1; levelBundleIndex <= StartUpBundles::levelBundlesAmount; ++levelBundleIndex) {
         tmpSliderVal = Fill();
         request = ContentBundle::LoadFromFileAsync(StartUpBundles::FullPath(StartUpBundles::LevelsName(levelBundleIndex)));
         while (!request->isDone) {
-            SetFill(tmpSliderVal + request->progress * r * 5.0f * 0.25f);
+            SetFill(tmpSliderVal + request->progress * loadingRate * 5.0f * 0.25f);
             co_await Wait::NextFrame();
         }
         // The bar is not raised again on completion: the four shares add up to the last 5 r.
         if (StartUpBundles::levels)
             (*StartUpBundles::levels)[size_t(levelBundleIndex - 1)] = request->assetBundle;
     }
-
-    SetFill(1.0f);
-    LoadingFinished();
 }
 
 Routine StartUpController::LoadBundle(const std::string& bundleName, std::shared_ptr<ContentBundle>& slot, float share)

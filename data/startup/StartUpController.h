@@ -42,8 +42,15 @@ public:
     bool Finished() const { return finished; }
 
 private:
+    // The start-up routine and its steps, in their order.
     Routine StartUpRoutine();
+    Routine CheckSave();
+    Routine LogIn();
+    Routine RefreshCloudProgress();
+    Routine LoadBundleIndex();
     Routine LoadBundle(const std::string& bundleName, std::shared_ptr<ContentBundle>& slot, float share);
+    Routine LoadLevelBundles();
+    void ResetLevelBundleSlots();
     void SetFill(float value);
     void Status(const std::string& line);
 

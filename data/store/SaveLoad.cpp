@@ -2,9 +2,26 @@
 #include "data/store/SaveLoad.h"
 
 #include "data/store/GameSaveFormat.h"
+#include "data/store/PlayerNotices.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
+
+namespace {
+// The system's reason at the end of a file error ("cannot create X: No space left on device").
+std::string Reason(const std::string& error)
+{
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+void TellCannotSave(const std::string& error)
+{
+    PlayerNotices::Tell(PlayerNotices::Topic::CannotSave,
+        "Your progress cannot be saved: the game cannot write to its folder " + DataFolder::Path() + " (" +
+            Reason(error) + ").\nYou can keep playing; what you earn now is kept until the game is closed.");
+}
+} // namespace
 
 std::string SaveLoad::Path() { return DataFolder::Path() + fileName; }
 
@@ -25,8 +42,13 @@ bool SaveLoad::IsPlayerClaimed()
 
 Result<void> SaveLoad::WriteRecord(const GameSave& save)
 {
+    if (unreadFileInPlace)
+        return Error{"the unreadable save at " + Path() + " is left untouched in this run"};
     std::vector<uint8_t> bytes = GameSaveFormat::Write(save);
-    return FileIO::WriteAtomically(Path(), bytes.data(), bytes.size());
+    Result<void> written = FileIO::WriteAtomically(Path(), bytes.data(), bytes.size());
+    if (!written)
+        TellCannotSave(written.error());
+    return written;
 }
 
 Result<void> SaveLoad::SaveWithNewPlayerId(const std::optional<std::string>& playerId)
@@ -61,14 +83,18 @@ Result<void> SaveLoad::CreateNew(const std::optional<std::string>& playerId)
     if (playerId)
         fresh.playerId = playerId;
     Result<void> written = WriteRecord(fresh);
-    if (!written)
+    if (!written) {
+        // The game plays on from memory; the player has been told.
+        current = std::make_unique<GameSave>(std::move(fresh));
         return written;
+    }
     return Load();
 }
 
 Result<void> SaveLoad::Load()
 {
     lastLoadError.reset();
+    unreadFileInPlace = false;
     const std::string path = Path();
     if (!FileIO::Exists(path))
         return Ok();
@@ -93,16 +119,21 @@ Result<void> SaveLoad::Load()
         Result<std::string> kept = FileIO::MoveAside(path, "corrupt");
         if (!kept) {
             Log::Error("cannot read " + path + " (" + reason + ") nor move it aside: " + kept.error());
+            unreadFileInPlace = true;
+            current = std::make_unique<GameSave>();
+            PlayerNotices::Tell(PlayerNotices::Topic::SaveSetAside,
+                "Your saved progress could not be read. It is left untouched at " + path +
+                    ".\nYou can play from a new start, but this session cannot be saved.");
             return Error{"cannot read " + path + " (" + reason + ") nor move it aside: " + kept.error()};
         }
         lastLoadError = reason + "; kept as " + *kept;
         Log::Error("cannot read " + path + ": " + reason + "; kept it as " + *kept + " and started a new record");
+        PlayerNotices::Tell(PlayerNotices::Topic::SaveSetAside,
+            "Your saved progress could not be read, so a new record was started.\nThe old file is kept at " + *kept + ".");
         GameSave fresh;
         Result<void> written = WriteRecord(fresh);
-        if (!written)
-            return written;
         current = std::make_unique<GameSave>(std::move(fresh));
-        return Ok();
+        return written;
     }
 
     // Older files may hold nulls the game cannot work with; each repair is saved at once.

@@ -3,6 +3,8 @@
 // goes to disk with the next successful save).
 #include "data/store/SaveManager.h"
 
+#include "data/store/AsideRecords.h"
+#include "data/store/PlayerNotices.h"
 #include "data/store/SaveLoad.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -230,6 +232,8 @@ void SaveManager::CheckSaves()
     }
     if (!done)
         Log::Error("SaveManager::CheckSaves: " + done.error());
+    // Progress this account left here when another one took the device comes back now.
+    AsideRecords::TakeBack();
 }
 
 bool SaveManager::CheckSavesLoaded() { return SaveLoad::IsLoaded(); }
@@ -251,6 +255,7 @@ void SaveManager::OverwriteSaveWithNewId(const std::string& playerId)
     Result<void> saved = SaveLoad::SaveWithNewPlayerId(playerId);
     if (!saved)
         Log::Error("SaveManager::OverwriteSaveWithNewId: could not save the game: " + saved.error());
+    AsideRecords::TakeBack();
 }
 
 void SaveManager::ResetSyncs()
@@ -270,6 +275,18 @@ void SaveManager::ResetSyncs()
 
 void SaveManager::DeleteLocalSave()
 {
+    // Progress of the account being left that the cloud does not hold yet is kept beside the
+    // save, and merged back when that account's record is the current one here again.
+    if (SaveLoad::current != nullptr && !IsInSyncWithCloud()) {
+        if (Result<void> kept = AsideRecords::Keep(*SaveLoad::current); !kept) {
+            // Never delete what could not be kept: the next start-up meets this record again.
+            Log::Error("SaveManager::DeleteLocalSave: the record cannot be kept aside (" + kept.error() +
+                       "); the save file stays");
+            SaveLoad::current = std::make_unique<GameSave>();
+            SaveLoad::current->playerId = std::string(emptyId);
+            return;
+        }
+    }
     Result<void> deleted = SaveLoad::Delete();
     if (!deleted)
         Log::Error("SaveManager::DeleteLocalSave: " + deleted.error());
@@ -424,4 +441,5 @@ void SaveManager::Reset()
     cacheTime = std::chrono::system_clock::time_point::min();
     SetBackend(nullptr);
     Online().Reset();
+    PlayerNotices::Reset();
 }

@@ -24,6 +24,14 @@ public:
     virtual std::optional<std::string> SessionPlayerId() const = 0;
     // Uploads pending progress (every scene transition).
     virtual void SyncPlayFab() = 0;
+    // The same, then `done` once every request of it has ended (an account switch waits for
+    // it before the record is replaced). Without requests, at once.
+    virtual void SyncThen(std::function<void()> done)
+    {
+        SyncPlayFab();
+        if (done)
+            done();
+    }
     // User-data upload of the pending global fields and the given levels.
     virtual void UpdateData(const std::vector<Level>& levelInRequest) = 0;
     // Statistics upload of the given levels.

@@ -1,6 +1,10 @@
-// The upload and merge rules without a server: which side wins each field and level, what one
-// upload carries, which level keys a download asks for, and unreadable cloud values.
+// The upload and merge rules without a server: which side wins each field and level (progress
+// only grows; the suit and ship follow a pending local choice, else the cloud), what one upload
+// carries, which level keys a download asks for, and cloud values that are unreadable or
+// outside what the game knows.
 #include "data/cloud/CloudMerge.h"
+#include "data/store/RecordMerge.h"
+#include "progression/CatalogueLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +76,7 @@ TEST(CloudMergeGlobals, AFreshAccountTurnsAllSevenFlagsFalse)
                  save.unlocksSynced || save.collectionExpSynced || save.completedObjectivesSynced);
 }
 
-TEST(CloudMergeGlobals, EveryFieldTakesItsCloudValue)
+TEST(CloudMergeGlobals, EveryFieldTakesWhatTheCloudHoldsBeyondTheLocalRecord)
 {
     GameSave save = AllSynced();
     CloudMerge::MergeGlobalFields(save, {{"CharId", "astro2"}, {"ShipId", "ship3"}, {"HighestReleasedLevel", "101"},
@@ -85,9 +89,12 @@ TEST(CloudMergeGlobals, EveryFieldTakesItsCloudValue)
     EXPECT_EQ(save.exp, 420);
     EXPECT_EQ(save.Objs, (std::vector<ObjectiveStruct>{{1, 12}}));
     EXPECT_EQ(save.ObjsCom, (std::vector<std::string>{"Stars10"}));
-    EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "astro2"}));
+    // The union: the fresh record's ship stays, and the cloud lacks it, so the list goes up.
+    EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "ship1", "astro2"}));
+    EXPECT_FALSE(save.unlocksSynced);
     // Same highest level as before: stays synchronised.
     EXPECT_TRUE(save.highestLevelSynced);
+    EXPECT_TRUE(save.collectionExpSynced && save.objectivesSynced && save.completedObjectivesSynced);
 }
 
 TEST(CloudMergeGlobals, ADifferentHighestLevelIsTakenAndMarkedForItsPublicCopy)
@@ -163,8 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelDataMerge,
             MakeLevel(101, 0, true, true, {true, false, false})},
         LevelCase{"SyncedTakesCloudFlags", MakeLevel(101, -3000, true, true, {false, false}),
             R"({"objectives":[true,true]})", MakeLevel(101, -3000, true, true, {true, true})},
-        LevelCase{"PendingKeepsLocalFlags", MakeLevel(101, -3000, false, false, {false, true}),
-            R"({"objectives":[true,true]})", MakeLevel(101, -3000, false, false, {false, true})},
+        LevelCase{"PendingMedalsAreJoinedWithTheClouds", MakeLevel(101, -3000, false, false, {false, true, false}),
+            R"({"objectives":[true,true,false]})", MakeLevel(101, -3000, false, true, {true, true, false})},
+        LevelCase{"MedalsOnlyHereStayAndGoUp", MakeLevel(101, -3000, true, true, {true, false}),
+            R"({"objectives":[false,true]})", MakeLevel(101, -3000, true, false, {true, true})},
         LevelCase{"MissingInCloudUploadsBoth", MakeLevel(101, -3000, true, true), std::nullopt,
             MakeLevel(101, -3000, false, false)},
         LevelCase{"MissingInCloudPendingLeftAlone", MakeLevel(101, -3000, true, false), std::nullopt,
@@ -184,7 +193,7 @@ struct StatCase {
 
 class StatisticMerge : public ::testing::TestWithParam<StatCase> {};
 
-TEST_P(StatisticMerge, PendingNegativeResultsStayOtherwiseTheCloudReplaces)
+TEST_P(StatisticMerge, TheBetterResultStaysAndIsSynchronisedOnlyWhenTheCloudHoldsIt)
 {
     const StatCase& c = GetParam();
     GameSave save = AllSynced();
@@ -201,10 +210,14 @@ TEST_P(StatisticMerge, PendingNegativeResultsStayOtherwiseTheCloudReplaces)
 INSTANTIATE_TEST_SUITE_P(Cases, StatisticMerge,
     ::testing::Values(StatCase{"BetterCloudReplacesSynced", MakeLevel(101, -5000, true, true), -2000,
                           MakeLevel(101, -2000, true, true)},
-        StatCase{"WorseCloudReplacesSynced", MakeLevel(101, -2000, true, false), -5000, MakeLevel(101, -5000, true, false)},
-        StatCase{"PendingNegativeStays", MakeLevel(101, -5000, false, true), -2000, MakeLevel(101, -5000, false, true)},
+        StatCase{"WorseCloudKeepsTheLocalBestForUpload", MakeLevel(101, -2000, true, false), -5000,
+            MakeLevel(101, -2000, false, false)},
+        StatCase{"BetterCloudBeatsAPendingResult", MakeLevel(101, -5000, false, true), -2000,
+            MakeLevel(101, -2000, true, true)},
         StatCase{"PendingWithoutResultTakesCloud", MakeLevel(101, 0, false, true), -2000, MakeLevel(101, -2000, true, true)},
-        StatCase{"NoLocalRecordIgnored", std::nullopt, -2000, std::nullopt}),
+        StatCase{"EqualResultsAreSynchronised", MakeLevel(101, -2000, false, true), -2000, MakeLevel(101, -2000, true, true)},
+        StatCase{"NoLocalRecordIsKeptWithItsDataToUpload", std::nullopt, -2000,
+            Level{101, -2000, true, false, LevelData{}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CloudMergeStatistics, NamesThatAreNotLevelIdsAreReportedAndSkipped)
@@ -293,6 +306,194 @@ TEST(CloudLevelData, JsonRoundTripAndShapeChecks)
     EXPECT_EQ(CloudMerge::ParseLevelData(R"({"objectives":null})"), LevelData{});
     for (const char* bad : {"", "[]", R"({"objectives":[1]})", R"({"other":[]})", "{"})
         EXPECT_FALSE(CloudMerge::ParseLevelData(bad).has_value()) << bad;
+}
+
+// ---- progress only grows ----
+struct GrowCase {
+    const char* name;
+    int localHrl, localExp;
+    bool pending;  // the local values wait for upload
+    int cloudHrl, cloudExp;
+    int expectedHrl, expectedExp;
+    bool hrlSynced, expSynced;
+};
+
+class ProgressMerge : public ::testing::TestWithParam<GrowCase> {};
+
+TEST_P(ProgressMerge, HighestLevelAndExperienceTakeTheLargerAndAreSynchronisedOnlyWhenTheCloudHoldsIt)
+{
+    const GrowCase& c = GetParam();
+    GameSave save = AllSynced();
+    save.hrl = c.localHrl;
+    save.exp = c.localExp;
+    save.highestLevelSynced = save.collectionExpSynced = !c.pending;
+    CloudMerge::MergeGlobalFields(save, {{"HighestReleasedLevel", std::to_string(c.cloudHrl)},
+                                            {"CollectionExperience", std::to_string(c.cloudExp)}});
+    EXPECT_EQ(save.hrl, c.expectedHrl);
+    EXPECT_EQ(save.exp, c.expectedExp);
+    EXPECT_EQ(save.highestLevelSynced, c.hrlSynced);
+    EXPECT_EQ(save.collectionExpSynced, c.expSynced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressMerge,
+    ::testing::Values(
+        // The reported loss: a fresh record (flags true) meets an account far ahead.
+        GrowCase{"FreshRecordMeetsAnAccountAhead", 102, 20, false, 310, 2500, 310, 2500, false, true},
+        GrowCase{"PendingRecordMeetsAnAccountAhead", 102, 20, true, 310, 2500, 310, 2500, false, true},
+        GrowCase{"LocalAheadOfTheCloudGoesUp", 203, 900, false, 110, 300, 203, 900, false, false},
+        GrowCase{"PendingEqualToTheCloudIsSynchronised", 115, 700, true, 115, 700, 115, 700, true, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CloudMergeGlobals, ListsAreJoinedAndTotalsTakeTheLargerPerKind)
+{
+    GameSave save = AllSynced();
+    save.Objs = std::vector<ObjectiveStruct>{{1, 40}, {8, 3}};
+    save.ObjsCom = std::vector<std::string>{"StarsTotal10"};
+    save.iul = std::vector<std::string>{"astro1", "ship1", "astro3"};
+    save.objectivesSynced = save.completedObjectivesSynced = save.unlocksSynced = false;
+    CloudMerge::MergeGlobalFields(save, {{"Objectives", R"({"objectives":[{"key":1,"currentValue":12},{"key":5,"currentValue":2}]})"},
+                                            {"CompletedObjectives", R"({"objectives":["MedalsTotal10"]})"},
+                                            {"UnlockedItems", R"({"items":["astro1","ship1","astro3","ship2"]})"}});
+    EXPECT_EQ(save.Objs, (std::vector<ObjectiveStruct>{{1, 40}, {8, 3}, {5, 2}}));
+    EXPECT_EQ(save.ObjsCom, (std::vector<std::string>{"StarsTotal10", "MedalsTotal10"}));
+    EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "ship1", "astro3", "ship2"}));
+    EXPECT_FALSE(save.objectivesSynced);           // the cloud lacks 40 stars and the twists
+    EXPECT_FALSE(save.completedObjectivesSynced);  // and StarsTotal10
+    EXPECT_TRUE(save.unlocksSynced);               // the cloud already holds every item
+}
+
+// ---- cloud values outside what the game knows ----
+class CloudChecks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue.items = {{ItemType::Suit, "astro1"}, {ItemType::Suit, "astro2"}, {ItemType::Ship, "ship1"}};
+        catalogue.objectives = {Objective{"StarsTotal10"}};
+        CloudMerge::UseCatalogue([this] { return &catalogue; });
+    }
+    void TearDown() override { CloudMerge::UseCatalogue(nullptr); }
+    ProgressionContent catalogue;
+};
+
+TEST_F(CloudChecks, InvalidValuesKeepTheLocalOnesAreReportedAndTheLocalOnesGoUp)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        bool GameSave::*flag;
+    };
+    const Case cases[] = {{"HighestReleasedLevel", "0", &GameSave::highestLevelSynced},
+        {"HighestReleasedLevel", "121", &GameSave::highestLevelSynced},
+        {"HighestReleasedLevel", "999", &GameSave::highestLevelSynced},
+        {"CollectionExperience", "-5", &GameSave::collectionExpSynced},
+        {"CharId", "astro99", &GameSave::charSkinSynced}, {"ShipId", "", &GameSave::shipSkinSynced},
+        {"Objectives", R"({"objectives":[{"key":99,"currentValue":4}]})", &GameSave::objectivesSynced},
+        {"Objectives", R"({"objectives":[{"key":1,"currentValue":-4}]})", &GameSave::objectivesSynced},
+        {"CompletedObjectives", R"({"objectives":["NoSuchObjective"]})", &GameSave::completedObjectivesSynced},
+        {"UnlockedItems", R"({"items":["astro1","rocket9"]})", &GameSave::unlocksSynced}};
+    for (const Case& c : cases) {
+        GameSave save = AllSynced();
+        save.hrl = 110;
+        save.exp = 70;
+        save.Objs = std::vector<ObjectiveStruct>{{1, 3}};
+        const GameSave before = save;
+        const std::vector<std::string> problems = CloudMerge::MergeGlobalFields(save, {{c.key, c.value}});
+        EXPECT_FALSE(problems.empty()) << c.key << " " << c.value;
+        EXPECT_FALSE(save.*c.flag) << c.key << " " << c.value << ": the local value repairs the cloud's";
+        // Nothing invalid entered the record.
+        GameSave unflagged = save;
+        unflagged.charSkinSynced = unflagged.shipSkinSynced = unflagged.highestLevelSynced = true;
+        unflagged.objectivesSynced = unflagged.unlocksSynced = unflagged.collectionExpSynced = true;
+        unflagged.completedObjectivesSynced = true;
+        EXPECT_EQ(unflagged, before) << c.key << " " << c.value;
+    }
+}
+
+TEST_F(CloudChecks, AHighestLevelOfZeroNeverLocksTheFirstLevel)
+{
+    GameSave save = AllSynced();
+    CloudMerge::MergeGlobalFields(save, {{"HighestReleasedLevel", "0"}});
+    EXPECT_EQ(save.hrl, 101);
+}
+
+TEST_F(CloudChecks, StatisticsOfNoLevelOrWithoutAResultAreSkipped)
+{
+    GameSave save = AllSynced();
+    save.le->push_back(MakeLevel(101, -5000, true, true));
+    const auto problems = CloudMerge::MergeStatistics(save, {{"101", 4000}, {"999", -10}, {"121", -10}, {"101", 0}});
+    EXPECT_EQ(problems.size(), 4u);
+    ASSERT_EQ(save.le->size(), 1u);
+    EXPECT_EQ(Find(save, 101)->score, -5000);
+    EXPECT_FALSE(Find(save, 101)->syncedStat) << "the cloud holds no valid result for it";
+}
+
+TEST_F(CloudChecks, AnUploadNeverCarriesAValueTheChecksRefuse)
+{
+    GameSave save = AllSynced();
+    save.hrl = 0;
+    save.exp = -3;
+    save.acs = "astro99";
+    save.iul = std::vector<std::string>{"astro1", "rocket9"};
+    save.Objs = std::vector<ObjectiveStruct>{{1, 5}, {42, 1}, {2, -1}};
+    save.charSkinSynced = save.highestLevelSynced = save.collectionExpSynced = false;
+    save.unlocksSynced = save.objectivesSynced = false;
+    std::vector<Level> levels = {MakeLevel(999, -1000, false, false), MakeLevel(102, -1000, false, false)};
+    const CloudMerge::DataUpload upload = CloudMerge::BuildDataUpload(save, levels, 10);
+    EXPECT_EQ(upload.data.count("HighestReleasedLevel"), 0u);
+    EXPECT_EQ(upload.data.count("CollectionExperience"), 0u);
+    EXPECT_EQ(upload.data.count("CharId"), 0u);
+    EXPECT_EQ(upload.data.at("UnlockedItems"), R"({"items":["astro1"]})");
+    EXPECT_EQ(upload.data.at("Objectives"), R"({"objectives":[{"currentValue":5,"key":1}]})");
+    EXPECT_EQ(upload.packageLevelIds, std::vector<int>{102});
+    EXPECT_EQ(upload.problems.size(), 6u);
+    EXPECT_EQ(CloudMerge::BuildStatsUpload(levels, 10).statistics, (std::vector<std::pair<std::string, int>>{{"102", -1000}}));
+
+    // The refused fields stay pending: the answer to this upload does not mark them.
+    CloudMerge::MarkDataUploaded(save, upload);
+    EXPECT_FALSE(save.highestLevelSynced);
+    EXPECT_FALSE(save.charSkinSynced);
+    EXPECT_TRUE(save.unlocksSynced) << "what the checks allow of the list is what the cloud holds";
+}
+
+// ---- another record of this device ----
+TEST(RecordMerge, ARecordKeptAsideMergesBackWithoutLosingEitherSide)
+{
+    GameSave mine = AllSynced();
+    mine.hrl = 130;
+    mine.exp = 300;
+    mine.le->push_back(MakeLevel(101, -3000, true, true, {true, false, false}));
+    GameSave kept = AllSynced();
+    kept.hrl = 115;
+    kept.exp = 450;
+    kept.acs = "astro4";
+    kept.charSkinSynced = false;
+    kept.iul->push_back("astro4");
+    kept.le->push_back(MakeLevel(101, -2500, false, false, {false, false, true}));
+    kept.le->push_back(MakeLevel(110, -9000, false, false, {true}));
+
+    const GameSave beforeMine = mine;
+    EXPECT_TRUE(RecordMerge::MergeRecords(mine, kept));
+    EXPECT_TRUE(RecordMerge::HoldsAllOf(mine, beforeMine));
+    std::string missing;
+    EXPECT_TRUE(RecordMerge::HoldsAllOf(mine, kept, &missing)) << missing;
+    EXPECT_EQ(mine.acs, std::string("astro4")) << "the choice it never uploaded is the newer one";
+    EXPECT_EQ(Find(mine, 101)->levelData.objectives, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(Find(mine, 101)->score, -2500);
+    EXPECT_FALSE(Find(mine, 101)->syncedData || Find(mine, 101)->syncedStat || Find(mine, 110)->syncedData);
+    EXPECT_TRUE(mine.highestLevelSynced) << "its own higher level did not change";
+    EXPECT_FALSE(mine.collectionExpSynced || mine.unlocksSynced || mine.charSkinSynced);
+    EXPECT_FALSE(RecordMerge::MergeRecords(mine, kept)) << "a second merge changes nothing";
+}
+
+TEST(RecordMerge, HoldsAllOfNamesWhatIsMissing)
+{
+    GameSave earned = AllSynced();
+    earned.le->push_back(MakeLevel(104, -2000, false, false, {false, true}));
+    GameSave record = AllSynced();
+    record.le->push_back(MakeLevel(104, -2000, false, false, {true, false}));
+    std::string missing;
+    EXPECT_FALSE(RecordMerge::HoldsAllOf(record, earned, &missing));
+    EXPECT_EQ(missing, "level 104 medal 1");
 }
 
 } // namespace

@@ -89,31 +89,8 @@ protected:
         return stats;
     }
 
-    // The Apple flow's core: link the development identity, or switch to the account that has it.
-    void ConnectApple()
-    {
-        bool done = false;
-        SignInWithApple::Login([&](const AppleUserInfo& user) {
-            ASSERT_FALSE(user.idToken.empty()) << user.error;
-            const std::string token = user.idToken;
-            PlayFabLogin::LinkOpenId(
-                token, Device::ApplicationIdentifier(), [&] { done = true; },
-                [&, token](const PlayFabError& error) {
-                    ASSERT_EQ(error.code(), 1184) << error.GenerateErrorReport();
-                    PlayFabLogin::LoginOpenId(
-                        token,
-                        [&] {
-                            SaveManager::DeleteLocalSave();
-                            SceneManager::LoadScene("Start");
-                            done = true;
-                        },
-                        [&] { done = true; });
-                },
-                false);
-        });
-        ASSERT_TRUE(PumpUntil([&] { return done; }));
-        PumpIdle();
-    }
+    // The Apple button's flow: link the development identity, or switch to the account that has it.
+    void ConnectApple() { cloudtest::ConnectApple(); }
 
     static const Level* FindLevel(int id)
     {
@@ -272,7 +249,10 @@ TEST_F(CloudSyncFlowTest, AChangeMadeWhileAnUploadIsOnItsWayIsNotLost)
     cloudtest::Transition();
     SaveManager::SetSelectedCharId("astro2");
     SaveManager::SaveScoreForLevel(101, 5000, std::vector<bool>{false});
+    // The upload is sent once the merge before it has answered.
+    LogCapture log;
     SaveManager::SyncPlayFab();
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("Sync Level data amount"); }));
     // Before the answers: another suit and a better result.
     SaveManager::SetSelectedCharId("astro3");
     SaveManager::SaveScoreForLevel(101, 4000, std::vector<bool>{true});
@@ -295,11 +275,16 @@ TEST_F(CloudSyncFlowTest, UploadsGoInPackagesOfTenEntries)
     ASSERT_TRUE(cloudtest::StartUp());
     cloudtest::Transition();  // the fresh account's first full upload
     ASSERT_TRUE(SaveManager::IsInSyncWithCloud());
-    GameSave& save = *SaveLoad::current;
     for (int day = 1; day <= 12; ++day)
         SaveManager::SaveScoreForLevel(100 + day, 1000 * day + 5, std::vector<bool>{true});
-    save.charSkinSynced = save.shipSkinSynced = save.highestLevelSynced = save.objectivesSynced = false;
-    save.unlocksSynced = save.collectionExpSynced = save.completedObjectivesSynced = false;
+    // A change of each of the seven global fields.
+    SaveManager::SetSelectedCharId("astro2");
+    SaveManager::SetSelectedShipId("ship2");
+    SaveManager::HighestReleasedLevel(113);
+    SaveManager::GainCollectionExperience(40);
+    SaveManager::UpdateObjectiveData(12, ObjectiveType::CollectStarsTotal);
+    SaveManager::SaveCompletedObjective("StarsTotal10");
+    SaveManager::SaveItemUnlocked("astro2");
 
     cloudtest::Transition();
     auto cloud = CloudData();

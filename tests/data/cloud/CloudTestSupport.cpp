@@ -6,6 +6,7 @@
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
+#include "platform/cloud/SignInWithApple.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Device.h"
 #include "platform/storage/DataFolder.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <thread>
@@ -127,6 +129,70 @@ void Transition()
         SaveManager::SyncPlayFab();
     }
     FriendsProgress::UpdateFriendPlacementList();
+    PumpIdle();
+}
+
+std::map<std::string, PlayFab::UserDataRecord> CloudData()
+{
+    std::map<std::string, PlayFab::UserDataRecord> data;
+    bool done = false;
+    PlayFab::PlayFabClientAPI::GetUserData(
+        {},
+        [&](const PlayFab::GetUserDataResult& r) {
+            data = r.Data;
+            done = true;
+        },
+        [&](const PlayFabError& e) {
+            ADD_FAILURE() << e.GenerateErrorReport();
+            done = true;
+        });
+    PumpUntil([&] { return done; });
+    return data;
+}
+
+std::map<std::string, int> CloudStatistics()
+{
+    std::map<std::string, int> stats;
+    bool done = false;
+    PlayFab::PlayFabClientAPI::GetPlayerStatistics(
+        {},
+        [&](const PlayFab::GetPlayerStatisticsResult& r) {
+            for (const PlayFab::StatisticValue& s : r.Statistics)
+                stats[s.StatisticName] = s.Value;
+            done = true;
+        },
+        [&](const PlayFabError& e) {
+            ADD_FAILURE() << e.GenerateErrorReport();
+            done = true;
+        });
+    PumpUntil([&] { return done; });
+    return stats;
+}
+
+void ConnectApple(bool* switched)
+{
+    bool done = false;
+    if (switched != nullptr)
+        *switched = false;
+    SignInWithApple::Login([&](const AppleUserInfo& user) {
+        ASSERT_FALSE(user.idToken.empty()) << user.error;
+        const std::string token = user.idToken;
+        PlayFabLogin::LinkOpenId(
+            token, Device::ApplicationIdentifier(), [&] { done = true; },
+            [&, token](const PlayFabError& error) {
+                ASSERT_EQ(error.code(), 1184) << error.GenerateErrorReport();
+                PlayFabLogin::SwitchToOpenIdAccount(
+                    token,
+                    [&] {
+                        if (switched != nullptr)
+                            *switched = true;
+                        done = true;
+                    },
+                    [&] { done = true; });
+            },
+            false);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
     PumpIdle();
 }
 

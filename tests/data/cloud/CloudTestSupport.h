@@ -3,10 +3,12 @@
 // each), and the frame pump that lets the asynchronous calls finish.
 #pragma once
 #include "platform/cloud/CloudSettings.h"
+#include "platform/cloud/PlayFabModels.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,5 +49,13 @@ void SwitchDevice(const std::string& dataFolder);
 bool StartUp(int* failCode = nullptr);
 // The transition scene's backend steps: log in without a session, then upload.
 void Transition();
+
+// The cloud's copy of the session's own user data and statistics, read through the client.
+std::map<std::string, PlayFab::UserDataRecord> CloudData();
+std::map<std::string, int> CloudStatistics();
+
+// The Apple button's flow: link the development identity to the open account, or (when
+// another account has it) switch this device to that account. `switched` tells which.
+void ConnectApple(bool* switched = nullptr);
 
 } // namespace cloudtest
