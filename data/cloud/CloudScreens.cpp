@@ -149,6 +149,10 @@ ErrorModal& BuildErrorModal(Transform& canvas)
     modal.diplayName = &Label(title, "error", 56, TextAnchor::MiddleCenter);
     GameObject& body = Span("description", &box.transform(), {0.0f, 0.3f}, {1.0f, 0.78f}, 48.0f);
     modal.description = &Label(body, "", 38, TextAnchor::MiddleCenter);
+    // Most messages are a line or two; a notice naming a folder runs longer and must still fit.
+    modal.description->resizeTextForBestFit = true;
+    modal.description->resizeTextMinSize = 20;
+    modal.description->resizeTextMaxSize = 38;
     GameObject& buttons = Span("buttons", &box.transform(), {0.0f, 0.0f}, {1.0f, 0.3f}, 24.0f);
     HorizontalLayoutGroup& row = buttons.AddComponent<HorizontalLayoutGroup>();
     row.spacing = 32.0f;

@@ -18,8 +18,8 @@ std::string Reason(const std::string& error)
 void TellCannotSave(const std::string& error)
 {
     PlayerNotices::Tell(PlayerNotices::Topic::CannotSave,
-        "Your progress cannot be saved: the game cannot write to its folder " + DataFolder::Path() + " (" +
-            Reason(error) + ").\nYou can keep playing; what you earn now is kept until the game is closed.");
+        "Your progress cannot be saved: the game cannot write to " + DataFolder::Path() + " (" + Reason(error) +
+            ").\nYou can keep playing; what you earn now is kept until you close the game.");
 }
 } // namespace
 

@@ -229,7 +229,7 @@ int main(int argc, char** argv)
 {
     int trials = 30;
     unsigned seed = std::random_device{}();
-    int maxDelayUs = 20000;
+    int maxDelayUs = 40000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--trials")
