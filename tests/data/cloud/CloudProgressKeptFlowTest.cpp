@@ -253,77 +253,105 @@ TEST_F(CloudProgressKeptFlowTest, ProgressOfAnAccountALoginLeavesBehindIsKeptAsi
     EXPECT_EQ(cloudtest::CloudData()["CollectionExperience"].Value, "77");
 }
 
-// Random sequences on two devices of one account: plays (results, medals, levels, experience,
-// items, objectives), transitions, lost sessions, restarts and switches between the devices.
-// Each device never loses what it holds; in the end every device, and a third one that only
-// downloads, holds everything either of them earned.
-// Three sequences a run, each from its own seed (shown on failure, to replay it).
-class RandomSequences : public CloudProgressKeptFlowTest, public ::testing::WithParamInterface<int> {};
+// Random sequences on two devices: device A on the account with the Apple identity, device B
+// first on its own account until, at a random moment, the player signs in with Apple there and
+// switches it to A's account. Plays (results, medals, levels, experience, items, objectives),
+// transitions, lost sessions, restarts and changes between the devices come in random order.
+// A device never loses what its record held (across the switch: what B's own account earned
+// stays in that account); in the end both devices, and a third one that only downloads, hold
+// everything earned on A's account, and B's own account holds what B earned before the switch.
+class RandomSequences : public CloudProgressKeptFlowTest, public ::testing::WithParamInterface<int> {
+protected:
+    // One won level with its side effects, as the level and the menus make them.
+    void Play(std::mt19937& random)
+    {
+        auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(1, 100)(random) <= percent; };
+        auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        static const std::vector<std::string> items = {"astro2", "astro3", "astro4", "ship2", "ship3", "ship4"};
+        static const std::vector<std::string> objectives = {"StarsTotal10", "MedalsTotal10", "StarsTotal50"};
+        const std::vector<int> released = CloudMerge::LevelKeysUpTo(SaveManager::HighestReleasedLevel());
+        const int level = released[static_cast<size_t>(pick(0, static_cast<int>(released.size()) - 1))];
+        std::vector<bool> medals = {chance(40), chance(40), chance(40)};
+        if (std::optional<std::vector<bool>> won = SaveManager::GetObjectiveResultsForLevel(level))
+            for (size_t i = 0; i < medals.size() && i < won->size(); ++i)
+                medals[i] = medals[i] || (*won)[i];
+        SaveManager::SaveScoreForLevel(level, pick(1, 9) * 1000 + pick(0, 120), medals);
+        if (level == SaveManager::HighestReleasedLevel() && chance(70) && level < 520) {
+            SaveManager::HighestReleasedLevel(LevelManager::NextLevelId(level));
+            (void)SaveLoad::Save();
+        }
+        SaveManager::GainCollectionExperience(pick(5, 60));
+        if (chance(20))
+            SaveManager::SaveItemUnlocked(items[static_cast<size_t>(pick(0, 5))]);
+        if (chance(15))
+            SaveManager::SaveCompletedObjective(objectives[static_cast<size_t>(pick(0, 2))]);
+        int stars = 0;
+        for (const ObjectiveStruct& total : SaveLoad::current->Objs.value_or(std::vector<ObjectiveStruct>{}))
+            if (total.key == static_cast<int>(ObjectiveType::CollectStarsTotal))
+                stars = total.currentValue;
+        SaveManager::UpdateObjectiveData(stars + pick(0, 6), ObjectiveType::CollectStarsTotal);
+    }
+};
 
 TEST_P(RandomSequences, RandomPlaysLoginsSwitchesAndRestartsOnTwoDevicesLoseNothing)
 {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(1, 100)(random) <= percent; };
     auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const std::string deviceId = "5ba5ed0000000001";
     const support::TempDir* devices[] = {&deviceA, &deviceB};
-    GameSave held[2];   // what each device's record held last
-    GameSave earned;    // everything either device earned
+    const std::string ids[] = {"a11ce0000000000a", "b0b0000000000000b"};
+    GameSave held[2];     // what each device's record held last
+    GameSave earned;      // everything earned on A's account, on either device
+    GameSave earnedByB;   // what device B earned on its own account before it switched
+    bool switched = false;
     int active = 0;
 
-    UseDevice(deviceA, deviceId);
+    UseDevice(deviceA, ids[0]);
     ASSERT_TRUE(cloudtest::StartUp());
+    cloudtest::Transition();
+    cloudtest::ConnectApple();
+    const std::string accountA = *PlayFabLogin::PlayFabId();
     held[0] = earned = *SaveLoad::current;
-    UseDevice(deviceB, deviceId);
+    UseDevice(deviceB, ids[1]);
     ASSERT_TRUE(cloudtest::StartUp());
-    held[1] = *SaveLoad::current;
+    held[1] = earnedByB = *SaveLoad::current;
     active = 1;
 
-    const std::vector<std::string> items = {"astro2", "astro3", "astro4", "ship2", "ship3", "ship4"};
-    const std::vector<std::string> objectives = {"StarsTotal10", "MedalsTotal10", "StarsTotal50"};
+    auto switchB = [&] {
+        // The link needs a session (without one the button only comes back).
+        if (!PlayFabClientAPI::IsClientLoggedIn())
+            cloudtest::Transition();
+        bool done = false;
+        cloudtest::ConnectApple(&done);
+        ASSERT_TRUE(done);
+        RunStartAgain();
+        ASSERT_EQ(*PlayFabLogin::PlayFabId(), accountA);
+        switched = true;
+        held[1] = *SaveLoad::current;
+    };
     for (int step = 0; step < 80; ++step) {
         const int op = pick(0, 99);
         if (op < 45) {
-            // A level played and won: on a released level, sometimes releasing the next one.
-            const std::vector<int> released = CloudMerge::LevelKeysUpTo(SaveManager::HighestReleasedLevel());
-            const int level = released[static_cast<size_t>(pick(0, static_cast<int>(released.size()) - 1))];
-            std::vector<bool> medals = {chance(40), chance(40), chance(40)};
-            if (std::optional<std::vector<bool>> won = SaveManager::GetObjectiveResultsForLevel(level))
-                for (size_t i = 0; i < medals.size() && i < won->size(); ++i)
-                    medals[i] = medals[i] || (*won)[i];
-            SaveManager::SaveScoreForLevel(level, pick(1, 9) * 1000 + pick(0, 120), medals);
-            if (level == SaveManager::HighestReleasedLevel() && chance(70) && level < 520) {
-                SaveManager::HighestReleasedLevel(LevelManager::NextLevelId(level));
-                (void)SaveLoad::Save();
-            }
-            SaveManager::GainCollectionExperience(pick(5, 60));
-            if (chance(20))
-                SaveManager::SaveItemUnlocked(items[static_cast<size_t>(pick(0, 5))]);
-            if (chance(15))
-                SaveManager::SaveCompletedObjective(objectives[static_cast<size_t>(pick(0, 2))]);
-            const int stars = pick(0, 200);
-            const std::optional<std::vector<ObjectiveStruct>>& totals = SaveLoad::current->Objs;
-            int before = 0;
-            for (const ObjectiveStruct& s : totals.value_or(std::vector<ObjectiveStruct>{}))
-                if (s.key == 1)
-                    before = s.currentValue;
-            SaveManager::UpdateObjectiveData(before + stars % 7, ObjectiveType::CollectStarsTotal);
-            RecordMerge::MergeRecords(earned, *SaveLoad::current);
-        } else if (op < 65) {
+            Play(random);
+            RecordMerge::MergeRecords(active == 1 && !switched ? earnedByB : earned, *SaveLoad::current);
+        } else if (op < 62) {
             cloudtest::Transition();
-        } else if (op < 70) {
+        } else if (op < 67) {
             PlayFabClientAPI::ForgetAllCredentials();  // the session is lost; the next transition logs in
-        } else if (op < 80) {
+        } else if (op < 77) {
             Restart();
-            UseDevice(*devices[active], deviceId);
+            UseDevice(*devices[active], ids[active]);
             ASSERT_TRUE(cloudtest::StartUp());
+        } else if (op < 83 && active == 1 && !switched) {
+            switchB();
+            continue;
         } else {
             // The player picks up the other device, which was running (no start-up) or restarts.
             active = 1 - active;
-            UseDevice(*devices[active], deviceId);
-            if (chance(40))
+            Restart();
+            UseDevice(*devices[active], ids[active]);
+            if (pick(1, 100) <= 40)
                 ASSERT_TRUE(cloudtest::StartUp());
             else
                 SaveManager::CheckSaves();
@@ -333,29 +361,46 @@ TEST_P(RandomSequences, RandomPlaysLoginsSwitchesAndRestartsOnTwoDevicesLoseNoth
             << "step " << step << ", device " << active << " lost " << missing;
         held[active] = *SaveLoad::current;
     }
+    if (!switched) {
+        Restart();
+        UseDevice(deviceB, ids[1]);
+        ASSERT_TRUE(cloudtest::StartUp());
+        switchB();
+    }
 
     // Both devices reach the cloud (twice round, so each sees what the other uploaded).
     for (int round = 0; round < 2; ++round) {
         for (int d = 0; d < 2; ++d) {
             Restart();
-            UseDevice(*devices[d], deviceId);
+            UseDevice(*devices[d], ids[d]);
             ASSERT_TRUE(cloudtest::StartUp());
             cloudtest::Transition();
         }
     }
     for (int d = 0; d < 2; ++d) {
         Restart();
-        UseDevice(*devices[d], deviceId);
+        UseDevice(*devices[d], ids[d]);
         ASSERT_TRUE(cloudtest::StartUp());
+        EXPECT_EQ(*PlayFabLogin::PlayFabId(), accountA);
         std::string missing;
         EXPECT_TRUE(RecordMerge::HoldsAllOf(*SaveLoad::current, earned, &missing)) << "device " << d << " lacks " << missing;
     }
-    // A new device holds it all from the cloud alone.
-    Restart();
-    UseDevice(deviceC, deviceId);
-    ASSERT_TRUE(cloudtest::StartUp());
-    std::string missing;
-    EXPECT_TRUE(RecordMerge::HoldsAllOf(*SaveLoad::current, earned, &missing)) << "the cloud lacks " << missing;
+    // A new device on A's account holds it all from the cloud alone, and so does one on B's own.
+    const struct {
+        const char* id;
+        const GameSave* want;
+    } fresh[] = {{"a11ce0000000000a", &earned}, {"b0b0000000000000b", &earnedByB}};
+    for (const auto& device : fresh) {
+        support::TempDir folder;
+        Restart();
+        cloudtest::SwitchDevice(folder.path());
+        std::ofstream(folder.File("device-id"), std::ios::trunc) << device.id;
+        Device::Reset();
+        ASSERT_TRUE(cloudtest::StartUp());
+        std::string missing;
+        EXPECT_TRUE(RecordMerge::HoldsAllOf(*SaveLoad::current, *device.want, &missing))
+            << device.id << "'s account lacks " << missing;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RandomSequences, ::testing::Range(0, 3));
