@@ -4,6 +4,7 @@
 #include "data/store/RecordMerge.h"
 
 #include "progression/CatalogueLoader.h"
+#include "progression/LevelId.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveType.h"
 #include "progression/ObjectiveWrappers.h"
@@ -84,9 +85,7 @@ void UseCatalogue(std::function<const ProgressionContent*()> catalogue) { Catalo
 
 bool IsLevelId(int levelId)
 {
-    const int planet = LevelManager::getPlanet(levelId);
-    const int day = LevelManager::getLevel(levelId);
-    return planet >= 1 && planet <= LevelManager::maxPlanets && day >= 1 && day <= LevelManager::maxLevelsEachPlanet;
+    return LevelId::IsValid(levelId);
 }
 
 bool IsKnownItem(const std::string& itemId)

@@ -2,13 +2,13 @@
 // (built as the game builds it) says once that progress cannot be saved, or that an unreadable
 // save was set aside and where, while start-up still reaches the start screen and the game
 // plays on from memory.
-#include "data/CloudScreens.h"
-#include "data/ErrorButton.h"
-#include "data/ErrorModal.h"
-#include "data/PlayerNotices.h"
-#include "data/SaveLoad.h"
-#include "data/SaveManager.h"
-#include "data/StartUpController.h"
+#include "data/cloud/CloudScreens.h"
+#include "data/cloud/ErrorButton.h"
+#include "data/cloud/ErrorModal.h"
+#include "data/store/PlayerNotices.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
+#include "data/startup/StartUpController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
