@@ -8,6 +8,8 @@
 #include "platform/core/Templates.h"
 #include "platform/time/Time.h"
 
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace {
 struct System {
     int id;
     Engine::Phase phase;
-    std::function<void()> fn;
+    // Shared, so a phase's snapshot keeps a system that removes itself alive while it runs.
+    std::shared_ptr<const std::function<void()>> fn;
 };
 std::vector<System>& Systems()
 {
@@ -32,14 +35,21 @@ std::vector<std::function<void()>>& Posted()
 }
 
 float fixedAccumulator = 0.0f;
+float lastFrameSeconds = 0.0f;
 
 void RunSystems(Engine::Phase phase)
 {
-    // Copy: a system may add or remove systems.
-    std::vector<System> snapshot = Systems();
-    for (const System& s : snapshot)
+    // A snapshot: a system may add or remove systems. Its buffer is kept from frame to frame.
+    static std::vector<std::shared_ptr<const std::function<void()>>> spare;
+    std::vector<std::shared_ptr<const std::function<void()>>> snapshot;
+    snapshot.swap(spare);
+    for (const System& s : Systems())
         if (s.phase == phase)
-            s.fn();
+            snapshot.push_back(s.fn);
+    for (const auto& fn : snapshot)
+        (*fn)();
+    snapshot.clear();
+    spare.swap(snapshot);
 }
 
 void RunPosted()
@@ -53,20 +63,29 @@ void RunPosted()
         fn();
 }
 
+using BehaviourList = std::shared_ptr<const std::vector<Ref<Behaviour>>>;
+
 // The behaviours of active objects, in hierarchy order, the run-wide scene first. Disabled ones
-// are included: their routines go on, as only deactivating an object stops them.
-std::vector<Ref<Behaviour>> ActiveBehaviours()
+// are included: their routines go on, as only deactivating an object stops them. Made again only
+// after the hierarchy changed; a list in use stays alive while a newer one replaces it.
+BehaviourList ActiveBehaviours()
 {
-    std::vector<Ref<Behaviour>> list;
+    static BehaviourList cached;
+    static uint64_t version = 0;
+    if (cached && version == HierarchyVersion())
+        return cached;
+    auto list = std::make_shared<std::vector<Ref<Behaviour>>>();
     for (Scene* scene : LoadedScenes()) {
         scene->Visit(false, [&list](const GameObject& go) {
             for (const auto& c : go.Components())
                 if (auto* b = c->AsBehaviour(); b != nullptr && !b->IsDestroyPending())
-                    list.push_back(Ref<Behaviour>(b));
+                    list->push_back(Ref<Behaviour>(b));
             return true;
         });
     }
-    return list;
+    cached = std::move(list);
+    version = HierarchyVersion();
+    return cached;
 }
 
 template <typename F>
@@ -83,15 +102,16 @@ void ForEachRunning(const std::vector<Ref<Behaviour>>& list, F&& call)
 
 void Engine::Tick(float realSeconds)
 {
+    const auto started = std::chrono::steady_clock::now();
     Time::BeginFrame(realSeconds);
     ObjectLifetime::MarkDueDestroys();
     RunPosted();
     SceneManager::ProcessLoads();
     RunSystems(Phase::EarlyUpdate);
 
-    std::vector<Ref<Behaviour>> list = ActiveBehaviours();
+    BehaviourList list = ActiveBehaviours();
     // Start runs before the first Update; behaviours added by a Start wait for the next frame.
-    ForEachRunning(list, [](Behaviour& b) {
+    ForEachRunning(*list, [](Behaviour& b) {
         if (!b.started) {
             b.started = true;
             b.Start();
@@ -106,7 +126,7 @@ void Engine::Tick(float realSeconds)
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachRunning(list, [](Behaviour& b) {
+        ForEachRunning(*list, [](Behaviour& b) {
             if (b.started)
                 b.FixedUpdate();
         });
@@ -115,15 +135,16 @@ void Engine::Tick(float realSeconds)
         Time::deltaTime = frameDelta;
     }
 
-    ForEachRunning(list, [](Behaviour& b) {
+    ForEachRunning(*list, [](Behaviour& b) {
         if (b.started)
             b.Update();
     });
     // Routines of inactive objects were stopped; those of disabled behaviours go on.
-    for (const Ref<Behaviour>& r : ActiveBehaviours())
+    const BehaviourList stepping = ActiveBehaviours();
+    for (const Ref<Behaviour>& r : *stepping)
         if (Behaviour* b = r.Get(); b != nullptr && !b->IsDestroyPending() && b->gameObject().activeInHierarchy())
             b->routines.Step();
-    ForEachRunning(list, [](Behaviour& b) {
+    ForEachRunning(*list, [](Behaviour& b) {
         if (b.started)
             b.LateUpdate();
     });
@@ -131,7 +152,10 @@ void Engine::Tick(float realSeconds)
     RunSystems(Phase::LateFrame);
     RunSystems(Phase::Render);
     ObjectLifetime::Flush();
+    lastFrameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
 }
+
+float Engine::LastFrameSeconds() { return lastFrameSeconds; }
 
 void Engine::Run(int frames, float realSeconds)
 {
@@ -142,7 +166,7 @@ void Engine::Run(int frames, float realSeconds)
 int Engine::AddSystem(Phase phase, std::function<void()> system)
 {
     const int id = nextSystemId++;
-    Systems().push_back({id, phase, std::move(system)});
+    Systems().push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(system))});
     return id;
 }
 
@@ -176,5 +200,6 @@ void Engine::Reset()
         Posted().clear();
     }
     fixedAccumulator = 0.0f;
+    lastFrameSeconds = 0.0f;
     Time::Reset();
 }

@@ -25,6 +25,10 @@ public:
     // which also survives an Engine::Reset.
     static bool HasSystem(int id);
 
+    // How long the last Tick took on the clock: the main thread's work for one frame (update
+    // and draw calls; the host's wait for the screen comes after it).
+    static float LastFrameSeconds();
+
     // Runs `fn` on the main thread at the start of the next frame. Safe from any thread.
     static void Post(std::function<void()> fn);
 

@@ -63,10 +63,16 @@ GameObject::~GameObject()
 
 bool GameObject::activeInHierarchy() const
 {
+    if (activeVersion == HierarchyVersion())
+        return activeAnswer;
+    activeAnswer = true;
     for (const Transform* t = transformComponent; t != nullptr; t = t->parent())
-        if (!t->gameObject().active)
-            return false;
-    return true;
+        if (!t->gameObject().active) {
+            activeAnswer = false;
+            break;
+        }
+    activeVersion = HierarchyVersion();
+    return activeAnswer;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component)
@@ -74,6 +80,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    NoteHierarchyChange();
     if (!activeInHierarchy())
         return;  // wakes when the object is first activated
     if (ObjectLifetime::InAwakeBatch())
@@ -97,6 +104,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement)
     std::replace(siblings.begin(), siblings.end(), &old, replacement.get());
     transformComponent = replacement.get();
     components[0] = std::move(replacement);
+    NoteHierarchyChange();
 }
 
 void GameObject::SetActive(bool value)
@@ -105,6 +113,7 @@ void GameObject::SetActive(bool value)
         return;
     const bool wasActive = activeInHierarchy();
     active = value;
+    NoteHierarchyChange();
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive)
         return;
@@ -287,6 +296,7 @@ void ObjectLifetime::MarkForDestroy(Object& object)
         }
     }
     destroyQueue.push_back(object.GetInstanceId());
+    NoteHierarchyChange();
 }
 
 void ObjectLifetime::DestroyLater(Object& object, float gameTime)
@@ -337,6 +347,7 @@ void ObjectLifetime::Flush()
             for (size_t k = 1; k < list.size(); ++k) {
                 if (list[k].get() == c) {
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+                    NoteHierarchyChange();
                     break;
                 }
             }
@@ -358,6 +369,7 @@ void ObjectLifetime::DestroyNow(GameObject& go)
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     if (refs.front().Get() == nullptr)
         return;  // a handle that no longer resolves: nothing of it can be reached safely
+    NoteHierarchyChange();
     for (const Ref<GameObject>& r : refs) {
         GameObject* o = r.Get();
         if (o == nullptr)
@@ -384,6 +396,7 @@ void ObjectLifetime::DestroyNow(GameObject& go)
     std::vector<Transform*>& siblings = root->transform().Siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root->transform()), siblings.end());
     root->transform().parentTransform = nullptr;
+    NoteHierarchyChange();
     // Children first, so no transform outlives its parent's knowledge of it.
     for (auto it = refs.rbegin(); it != refs.rend(); ++it)
         if (GameObject* o = it->Get())
@@ -393,12 +406,15 @@ void ObjectLifetime::DestroyNow(GameObject& go)
 void ObjectLifetime::TearDown(Scene& scene)
 {
     scene.unloading = true;
+    NoteHierarchyChange();
     while (!scene.roots.empty()) {
         Transform* last = scene.roots.back();
         DestroyNow(last->gameObject());
         // Never spin on a root that could not be taken down.
-        if (!scene.roots.empty() && scene.roots.back() == last)
+        if (!scene.roots.empty() && scene.roots.back() == last) {
             scene.roots.pop_back();
+            NoteHierarchyChange();
+        }
     }
 }
 
@@ -416,4 +432,5 @@ void ObjectLifetime::MoveRoot(GameObject& root, Scene& to)
     for (GameObject* o : Subtree(root))
         to.Adopt(from.Release(*o));
     to.roots.push_back(&root.transform());
+    NoteHierarchyChange();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -154,6 +155,9 @@ private:
     Scene* ownerScene = nullptr;
     size_t sceneIndex = 0;  // position in the scene's object list
     bool active = true;
+    // activeInHierarchy as of a hierarchy version: asked many times a frame, it changes rarely.
+    mutable uint64_t activeVersion = ~uint64_t{0};
+    mutable bool activeAnswer = true;
 };
 
 // Component accessors that need GameObject (the plain ones are in Component.cpp).

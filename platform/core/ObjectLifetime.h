@@ -2,8 +2,7 @@
 // batches and the deferred-destruction queue. Game code never includes this.
 #pragma once
 #include "platform/core/GameObject.h"
-
-class Scene;
+#include "platform/core/Scene.h"
 
 class ObjectLifetime {
 public:
@@ -30,5 +29,9 @@ public:
     static void TearDown(Scene& scene);
     static void MoveRoot(GameObject& root, Scene& to);
 
-    static void SetDestroyPending(Object& o) { o.destroyPending = true; }
+    static void SetDestroyPending(Object& o)
+    {
+        o.destroyPending = true;
+        NoteHierarchyChange();
+    }
 };

@@ -4,9 +4,20 @@
 #include "platform/core/ObjectLifetime.h"
 #include "platform/core/SceneManager.h"
 
-Scene::Scene(std::string name) : sceneName(std::move(name)) {}
+namespace {
+uint64_t hierarchyVersion = 0;
+} // namespace
 
-Scene::~Scene() { ObjectLifetime::TearDown(*this); }
+uint64_t HierarchyVersion() { return hierarchyVersion; }
+void NoteHierarchyChange() { ++hierarchyVersion; }
+
+Scene::Scene(std::string name) : sceneName(std::move(name)) { NoteHierarchyChange(); }
+
+Scene::~Scene()
+{
+    ObjectLifetime::TearDown(*this);
+    NoteHierarchyChange();
+}
 
 GameObject& Scene::CreateObject(const std::string& name, Transform* parent)
 {
@@ -19,6 +30,7 @@ GameObject& Scene::CreateObject(const std::string& name, Transform* parent)
     ref.components.push_back(std::move(transform));
     Adopt(std::move(go));
     roots.push_back(&ref.transform());
+    NoteHierarchyChange();
     if (parent != nullptr)
         ref.transform().SetParent(parent, false);
     return ref;
@@ -37,6 +49,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> object)
     object->ownerScene = this;
     object->sceneIndex = objects.size();
     objects.push_back(std::move(object));
+    NoteHierarchyChange();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object)
@@ -48,5 +61,6 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object)
         objects[index]->sceneIndex = index;
     }
     objects.pop_back();
+    NoteHierarchyChange();
     return owned;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/core/GameObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ std::vector<Scene*> LoadedScenes();
 // Whether `scene` is one of those (no list made: asked per object in per-frame look-ups).
 bool IsLoadedScene(const Scene& scene);
 
+// Counts every change that can alter the answer of a scene-wide look-up: objects and components
+// added or freed, activation, parents and sibling order, destruction marks, scenes loaded and
+// unloaded. The per-frame look-ups keep their last answer while it stays the same.
+uint64_t HierarchyVersion();
+void NoteHierarchyChange();
+
 // Scene-wide component look-ups.
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false)
@@ -69,16 +76,35 @@ T* FindObjectOfType(bool includeInactive = false)
     return nullptr;
 }
 
+// Every frame the physics, navigation and drawing ask for all of one kind; the walk over the
+// scenes runs again only after the hierarchy changed.
+template <typename T>
+const std::vector<T*>& FindObjectsOfTypeCached(bool includeInactive = false)
+{
+    struct Answer {
+        uint64_t version = ~uint64_t{0};
+        std::vector<T*> found;
+    };
+    static Answer answers[2];
+    Answer& a = answers[includeInactive ? 1 : 0];
+    if (a.version != HierarchyVersion()) {
+        a.found.clear();
+        for (Scene* scene : LoadedScenes()) {
+            scene->Visit(includeInactive, [&a](const GameObject& go) {
+                for (const auto& c : go.Components())
+                    if (T* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyPending())
+                        a.found.push_back(t);
+                return true;
+            });
+        }
+        a.version = HierarchyVersion();
+    }
+    return a.found;
+}
+
+// A copy: the caller may change the hierarchy while it walks the list.
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
-    std::vector<T*> found;
-    for (Scene* scene : LoadedScenes()) {
-        scene->Visit(includeInactive, [&found](const GameObject& go) {
-            for (T* t : go.GetComponents<T>())
-                found.push_back(t);
-            return true;
-        });
-    }
-    return found;
+    return FindObjectsOfTypeCached<T>(includeInactive);
 }

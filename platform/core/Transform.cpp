@@ -145,6 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
             target.Adopt(go->scene().Release(*go));
     }
     Siblings().push_back(this);
+    NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -208,6 +209,7 @@ void Transform::SetSiblingIndex(int index)
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NoteHierarchyChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }

@@ -2,6 +2,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -17,5 +18,9 @@ bool Collider::IsLive() const
 
 Rigidbody* Collider::attachedRigidbody() const
 {
-    return GetComponentInParent<Rigidbody>();
+    if (bodyVersion != HierarchyVersion()) {
+        body = GetComponentInParent<Rigidbody>();
+        bodyVersion = HierarchyVersion();
+    }
+    return body;
 }

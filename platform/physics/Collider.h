@@ -6,6 +6,8 @@
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Shapes.h"
 
+#include <cstdint>
+
 class Rigidbody;
 
 class Collider : public Component {
@@ -37,4 +39,7 @@ protected:
 
 private:
     bool enabledSelf = true;
+    // attachedRigidbody as of a hierarchy version: the physics step asks for it every step.
+    mutable uint64_t bodyVersion = ~uint64_t{0};
+    mutable Rigidbody* body = nullptr;
 };

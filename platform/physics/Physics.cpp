@@ -49,7 +49,7 @@ PairKey KeyOf(const Collider& a, const Collider& b)
 std::vector<Collider*> LiveColliders(int layerMask)
 {
     std::vector<Collider*> live;
-    for (Collider* c : FindObjectsOfType<Collider>())
+    for (Collider* c : FindObjectsOfTypeCached<Collider>())
         if (c->IsLive() && LayerMask::Contains(layerMask, c->gameObject().layer))
             live.push_back(c);
     return live;

@@ -5,7 +5,7 @@
 
 Light* Light::Main()
 {
-    for (Light* l : FindObjectsOfType<Light>())
+    for (Light* l : FindObjectsOfTypeCached<Light>())
         if (l->enabled())
             return l;
     return nullptr;

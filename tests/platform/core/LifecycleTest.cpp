@@ -178,4 +178,46 @@ TEST_F(LifecycleTest, LookUpsFindByTagNameAndType)
     EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
     EXPECT_EQ(a.transform().Find("nothing"), nullptr);
 }
+
+// The type look-ups and activeInHierarchy keep their answer between hierarchy changes; after
+// each kind of change they must answer anew.
+TEST_F(LifecycleTest, KeptLookUpAnswersFollowEveryHierarchyChange)
+{
+    GameObject& child = GameObject::Create("child");
+    GameObject& other = GameObject::Create("other");
+    GameObject& parent = GameObject::Create("parent");
+    Recorder* first = &child.AddComponent<Recorder>();
+    auto names = [] {
+        std::vector<std::string> list;
+        for (Recorder* r : FindObjectsOfType<Recorder>())
+            list.push_back(r->gameObject().name + ":" + r->label);
+        return list;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"child:r"}));
+    other.AddComponent<Recorder>().label = "o";
+    EXPECT_EQ(names(), (Names{"child:r", "other:o"})) << "a component added";
+    child.transform().SetParent(&parent.transform());
+    EXPECT_EQ(names(), (Names{"other:o", "child:r"})) << "a new parent moves it in hierarchy order";
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(names(), (Names{"other:o"})) << "its parent deactivated";
+    parent.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    parent.transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), (Names{"child:r", "other:o"})) << "the sibling order";
+    Destroy(first);
+    EXPECT_EQ(names(), (Names{"other:o"})) << "marked for destruction";
+    Frame(0.0f);
+    EXPECT_EQ(names(), (Names{"other:o"})) << "freed";
+    child.AddComponent<Recorder>().label = "again";
+    EXPECT_EQ(names(), (Names{"other:o", "child:again"}));
+    Destroy(&other, 0.5f);
+    Frame(0.25f);
+    EXPECT_EQ(names().size(), 2u);
+    Frame(0.3f);
+    EXPECT_EQ(names(), (Names{"child:again"})) << "a delayed destruction fell due";
+    GameObject::Create("late").AddComponent<Recorder>().label = "l";
+    EXPECT_EQ(names(), (Names{"child:again", "late:l"}));
+}
 } // namespace
