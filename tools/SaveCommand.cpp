@@ -8,6 +8,18 @@
 
 namespace {
 
+// A crafted file can declare a string list of two billion nulls in a few bytes; the dump shows
+// a list as it is only up to this many.
+constexpr uint64_t maxShownNulls = 1u << 20;
+
+uint64_t NullCount(const std::vector<GameSaveFormat::NullRun>& runs)
+{
+    uint64_t n = 0;
+    for (const GameSaveFormat::NullRun& r : runs)
+        n += r.count;
+    return n;
+}
+
 int Dump(const std::string& path, std::ostream& out, std::ostream& err)
 {
     Result<std::vector<uint8_t>> bytes = FileIO::ReadBytes(path);
@@ -16,15 +28,22 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err)
         return 1;
     }
     std::vector<std::string> warnings;
-    Result<GameSave> save = GameSaveFormat::Read(*bytes, &warnings);
+    GameSaveFormat::StringListNulls nulls;
+    Result<GameSave> save = GameSaveFormat::Read(*bytes, &warnings, &nulls);
     if (!save) {
         err << "save dump: " << path << ": " << save.error() << "\n";
         return 1;
     }
+    for (const auto& [name, runs] : {std::pair{"ObjsCom", &nulls.ObjsCom}, std::pair{"iul", &nulls.iul}})
+        if (const uint64_t n = NullCount(*runs); n > maxShownNulls) {
+            err << "save dump: " << path << ": list " << name << " holds " << n << " null entries, more than the "
+                << maxShownNulls << " a dump shows\n";
+            return 1;
+        }
     for (const std::string& w : warnings)
         err << "save dump: warning: " << w << "\n";
     // Replace rather than throw on strings that are not UTF-8: the record is still worth seeing.
-    out << SaveJson::ToJson(*save).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    out << SaveJson::ToJson(*save, nulls).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -40,12 +59,13 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
         err << "save write: " << jsonPath << ": not valid JSON\n";
         return 1;
     }
-    Result<GameSave> save = SaveJson::FromJson(json);
+    GameSaveFormat::StringListNulls nulls;
+    Result<GameSave> save = SaveJson::FromJson(json, &nulls);
     if (!save) {
         err << "save write: " << jsonPath << ": " << save.error() << "\n";
         return 1;
     }
-    std::vector<uint8_t> bytes = GameSaveFormat::Write(*save);
+    std::vector<uint8_t> bytes = GameSaveFormat::Write(*save, nulls);
     Result<void> written = FileIO::WriteAtomically(outPath, bytes.data(), bytes.size());
     if (!written) {
         err << "save write: " << written.error() << "\n";

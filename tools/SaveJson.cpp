@@ -7,13 +7,23 @@ namespace {
 
 ordered_json Str(const std::optional<std::string>& s) { return s ? ordered_json(*s) : ordered_json(nullptr); }
 
-ordered_json Strings(const std::optional<std::vector<std::string>>& list)
+// The list as the file holds it: the record's entries with the file's null entries between them.
+ordered_json Strings(const std::optional<std::vector<std::string>>& list, const std::vector<GameSaveFormat::NullRun>& nulls)
 {
     if (!list)
         return nullptr;
     ordered_json a = ordered_json::array();
-    for (const std::string& s : *list)
+    size_t run = 0;
+    auto nullsDue = [&](bool all) {
+        for (; run < nulls.size() && (all || nulls[run].at <= a.size()); ++run)
+            for (uint32_t i = 0; i < nulls[run].count; ++i)
+                a.push_back(nullptr);
+    };
+    for (const std::string& s : *list) {
+        nullsDue(false);
         a.push_back(s);
+    }
+    nullsDue(true);
     return a;
 }
 
@@ -70,10 +80,11 @@ public:
         out = v->get<std::string>();
         return true;
     }
-    // A list member: null, or an array whose entries `each` converts.
+    // A list member: null, or an array whose entries `each` converts. With `nullRuns`, null
+    // entries are allowed and noted there instead.
     template <typename T, typename F>
     bool List(const ordered_json& o, const char* key, const std::string& where, std::optional<std::vector<T>>& out,
-              F each)
+              F each, std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
         const ordered_json* v = Member(o, key, where);
         if (v == nullptr)
@@ -86,6 +97,14 @@ public:
             return Fail(where + "." + key + " is not an array or null");
         out.emplace();
         for (size_t i = 0; i < v->size(); ++i) {
+            if (nullRuns != nullptr && (*v)[i].is_null()) {
+                const auto at = static_cast<uint32_t>(i);
+                if (!nullRuns->empty() && nullRuns->back().at + nullRuns->back().count == at)
+                    ++nullRuns->back().count;
+                else
+                    nullRuns->push_back({at, 1});
+                continue;
+            }
             T item{};
             if (!each((*v)[i], where + "." + key + "[" + std::to_string(i) + "]", item))
                 return false;
@@ -101,7 +120,7 @@ public:
 
 } // namespace
 
-ordered_json SaveJson::ToJson(const GameSave& save)
+ordered_json SaveJson::ToJson(const GameSave& save, const GameSaveFormat::StringListNulls& nulls)
 {
     ordered_json j;
     j["hrl"] = save.hrl;
@@ -137,8 +156,8 @@ ordered_json SaveJson::ToJson(const GameSave& save)
     } else {
         j["Objs"] = nullptr;
     }
-    j["ObjsCom"] = Strings(save.ObjsCom);
-    j["iul"] = Strings(save.iul);
+    j["ObjsCom"] = Strings(save.ObjsCom, nulls.ObjsCom);
+    j["iul"] = Strings(save.iul, nulls.iul);
     j["playerId"] = Str(save.playerId);
     j["completedObjectivesSynced"] = save.completedObjectivesSynced;
     j["collectionExpSynced"] = save.collectionExpSynced;
@@ -150,9 +169,10 @@ ordered_json SaveJson::ToJson(const GameSave& save)
     return j;
 }
 
-Result<GameSave> SaveJson::FromJson(const ordered_json& json)
+Result<GameSave> SaveJson::FromJson(const ordered_json& json, GameSaveFormat::StringListNulls* nulls)
 {
     Parser p;
+    GameSaveFormat::StringListNulls found;
     GameSave s;
     const std::string root = "record";
     auto string = [&p](const ordered_json& v, const std::string& where, std::string& out) {
@@ -182,7 +202,8 @@ Result<GameSave> SaveJson::FromJson(const ordered_json& json)
     bool ok = p.Object(json, root) && p.Int(json, "hrl", root, s.hrl) && p.Int(json, "exp", root, s.exp) &&
               p.Str(json, "acs", root, s.acs) && p.Str(json, "ass", root, s.ass) &&
               p.List(json, "le", root, s.le, level) && p.List(json, "Objs", root, s.Objs, objective) &&
-              p.List(json, "ObjsCom", root, s.ObjsCom, string) && p.List(json, "iul", root, s.iul, string) &&
+              p.List(json, "ObjsCom", root, s.ObjsCom, string, nulls != nullptr ? &found.ObjsCom : nullptr) &&
+              p.List(json, "iul", root, s.iul, string, nulls != nullptr ? &found.iul : nullptr) &&
               p.Str(json, "playerId", root, s.playerId) &&
               p.Bool(json, "completedObjectivesSynced", root, s.completedObjectivesSynced) &&
               p.Bool(json, "collectionExpSynced", root, s.collectionExpSynced) &&
@@ -193,5 +214,7 @@ Result<GameSave> SaveJson::FromJson(const ordered_json& json)
               p.Bool(json, "unlocksSynced", root, s.unlocksSynced);
     if (!ok)
         return Error{p.error};
+    if (nulls != nullptr)
+        *nulls = std::move(found);
     return s;
 }

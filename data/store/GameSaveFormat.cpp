@@ -5,6 +5,8 @@
 
 #include "platform/storage/nrbf/NrbfWriter.h"
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <map>
 
@@ -125,6 +127,8 @@ std::vector<MemberType> TypesOf(const std::string& className, const std::vector<
 // arrays, Level instances) wait in a queue and follow at top level, in the order referenced.
 class Layout {
 public:
+    explicit Layout(const GameSaveFormat::StringListNulls& nulls) : nulls(nulls) {}
+
     std::vector<uint8_t> Write(const GameSave& save)
     {
         w.Header(1);
@@ -136,8 +140,8 @@ public:
         StringValue(save.ass);
         ListValue(save.le, Pending::LevelList);
         ListValue(save.Objs, Pending::ObjectiveList);
-        ListValue(save.ObjsCom, Pending::StringList);
-        ListValue(save.iul, Pending::StringList);
+        ListValue(save.ObjsCom, Pending::StringList, &nulls.ObjsCom);
+        ListValue(save.iul, Pending::StringList, &nulls.iul);
         StringValue(save.playerId);
         for (bool flag : {save.completedObjectivesSynced, save.collectionExpSynced, save.shipSkinSynced,
                  save.charSkinSynced, save.highestLevelSynced, save.objectivesSynced, save.unlocksSynced})
@@ -158,8 +162,10 @@ private:
         Kind kind;
         int32_t id;
         const void* data;
+        const std::vector<GameSaveFormat::NullRun>* nulls = nullptr;  // string lists
     };
 
+    const GameSaveFormat::StringListNulls& nulls;
     nrbf::NrbfWriter w;
     std::deque<Pending> queue;
     std::map<std::string, int32_t> metadata;  // class name -> id of its first record
@@ -188,7 +194,8 @@ private:
     }
 
     template <typename T>
-    void ListValue(const std::optional<T>& list, typename Pending::Kind kind)
+    void ListValue(const std::optional<T>& list, typename Pending::Kind kind,
+                   const std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
         if (!list) {
             w.Null();
@@ -196,18 +203,28 @@ private:
         }
         const int32_t id = nextId++;
         w.Reference(id);
-        queue.push_back(Pending{kind, id, &*list});
+        queue.push_back(Pending{kind, id, &*list, nullRuns});
     }
 
     void ListRecord(const std::string& name, int32_t id, int32_t size, typename Pending::Kind arrayKind,
-                    const void* data)
+                    const void* data, const std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
         ClassHeader(name, id, listMembers, 0);
         const int32_t arrayId = nextId++;
         w.Reference(arrayId);
         w.Int32(size);
         w.Int32(0);
-        queue.push_back(Pending{arrayKind, arrayId, data});
+        queue.push_back(Pending{arrayKind, arrayId, data, nullRuns});
+    }
+
+    // A string list's length in the file: its entries and its null entries.
+    static int32_t StringListLength(size_t entries, const std::vector<GameSaveFormat::NullRun>* runs)
+    {
+        int64_t n = static_cast<int64_t>(entries);
+        if (runs != nullptr)
+            for (const GameSaveFormat::NullRun& r : *runs)
+                n += r.count;
+        return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
     }
 
     void WritePending(const Pending& p)
@@ -226,8 +243,7 @@ private:
         }
         case Pending::StringList: {
             const auto& v = *static_cast<const std::vector<std::string>*>(p.data);
-            ListRecord(CoreListName("System.String"), p.id, static_cast<int32_t>(v.size()), Pending::StringArray,
-                       p.data);
+            ListRecord(CoreListName("System.String"), p.id, StringListLength(v.size(), p.nulls), Pending::StringArray, p.data, p.nulls);
             break;
         }
         case Pending::BoolList: {
@@ -264,9 +280,24 @@ private:
         }
         case Pending::StringArray: {
             const auto& v = *static_cast<const std::vector<std::string>*>(p.data);
-            w.ArraySingleString(p.id, static_cast<int32_t>(v.size()));
-            for (const std::string& s : v)
+            w.ArraySingleString(p.id, StringListLength(v.size(), p.nulls));
+            static const std::vector<GameSaveFormat::NullRun> none;
+            const std::vector<GameSaveFormat::NullRun>& runs = p.nulls != nullptr ? *p.nulls : none;
+            size_t run = 0;
+            uint64_t at = 0;  // index in the list as written, nulls counted
+            auto nullsDue = [&](bool all) {
+                for (; run < runs.size() && (all || runs[run].at <= at); ++run)
+                    if (runs[run].count > 0) {
+                        w.Nulls(runs[run].count);
+                        at += runs[run].count;
+                    }
+            };
+            for (const std::string& s : v) {
+                nullsDue(false);
                 w.String(nextId++, s);
+                ++at;
+            }
+            nullsDue(true);
             break;
         }
         case Pending::LevelRecord: {
@@ -304,9 +335,9 @@ std::string GameSaveFormat::ListElementType(const std::string& typeName)
     return inner;
 }
 
-std::vector<uint8_t> GameSaveFormat::Write(const GameSave& save)
+std::vector<uint8_t> GameSaveFormat::Write(const GameSave& save, const StringListNulls& nulls)
 {
-    Layout layout;
+    Layout layout(nulls);
     return layout.Write(save);
 }
 
@@ -327,10 +358,70 @@ nrbf::MemberSchema GameSaveFormat::Schema()
 
 namespace {
 
+// What a class of the stream is to the game, worked out once per class rather than per object.
+enum class Role : uint8_t { Other, GameSave, Level, LevelData, Objective, List };
+
+// Indices into the member lists above.
+enum GameSaveMember { Hrl, Exp, Acs, Ass, Le, Objs, ObjsCom, Iul, PlayerId, FirstFlag };
+enum LevelMember { LevelIdMember, ScoreMember, SyncedStatMember, SyncedDataMember, LevelDataMember };
+enum ObjectiveMember { KeyMember, CurrentValueMember };
+enum ListMember { ItemsMember, SizeMember };
+
+const std::vector<std::string>& MembersOf(Role role)
+{
+    static const std::vector<std::string> none;
+    switch (role) {
+    case Role::GameSave: return gameSaveMembers;
+    case Role::Level: return levelMembers;
+    case Role::LevelData: return levelDataMembers;
+    case Role::Objective: return objectiveMembers;
+    case Role::List: return listMembers;
+    default: return none;
+    }
+}
+
+struct ClassRole {
+    Role role = Role::Other;
+    std::string element;         // List: its element type ("Level", "System.String", ...)
+    std::vector<int32_t> slots;  // per member of the role: its index among the object's values, or -1
+};
+
+ClassRole RoleOfClass(const nrbf::ClassInfo& info)
+{
+    ClassRole r;
+    if (info.name == "GameSave")
+        r.role = Role::GameSave;
+    else if (info.name == "Level")
+        r.role = Role::Level;
+    else if (info.name == "LevelData")
+        r.role = Role::LevelData;
+    else if (info.name == "ObjectiveStruct")
+        r.role = Role::Objective;
+    else if (r.element = GameSaveFormat::ListElementType(info.name); !r.element.empty())
+        r.role = Role::List;
+    // The first member of each name counts, as when looking members up by name.
+    for (const std::string& wanted : MembersOf(r.role)) {
+        int32_t slot = -1;
+        for (size_t i = 0; i < info.memberNames.size(); ++i)
+            if (info.memberNames[i] == wanted) {
+                slot = static_cast<int32_t>(i);
+                break;
+            }
+        r.slots.push_back(slot);
+    }
+    return r;
+}
+
 // Turns the graph of a save stream into a GameSave, checking every member's type on the way.
 class Mapper {
 public:
-    Mapper(const nrbf::Graph& graph, std::vector<std::string>* warnings) : g(graph), warnings(warnings) {}
+    Mapper(const nrbf::Graph& graph, std::vector<std::string>* warnings, GameSaveFormat::StringListNulls* nulls)
+        : g(graph), warnings(warnings), nulls(nulls)
+    {
+        roles.reserve(graph.classes.size());
+        for (const nrbf::ClassInfo& c : graph.classes)
+            roles.push_back(RoleOfClass(c));
+    }
 
     std::string error;
 
@@ -339,35 +430,53 @@ public:
         const nrbf::Object& root = g.Root();
         if (root.kind != nrbf::Object::Kind::Class)
             return Fail("root object is not a class instance", root);
-        if (g.ClassOf(root).name != "GameSave")
+        if (RoleOf(root) != Role::GameSave)
             return Fail("root object is a " + g.ClassOf(root).name + ", not a GameSave", root);
         // A member missing from the file keeps .NET's default, as BinaryFormatter leaves it.
-        out = GameSave{};
+        out.hrl = 0;
+        out.exp = 0;
         out.acs.reset();
         out.ass.reset();
-        out.le.reset();
-        out.Objs.reset();
-        out.ObjsCom.reset();
-        out.iul.reset();
         out.playerId.reset();
         bool* flags[] = {&out.completedObjectivesSynced, &out.collectionExpSynced, &out.shipSkinSynced,
             &out.charSkinSynced, &out.highestLevelSynced, &out.objectivesSynced, &out.unlocksSynced};
-        out.hrl = 0;
         for (bool* f : flags)
             *f = false;
-        if (!Int(root, "hrl", out.hrl) || !Int(root, "exp", out.exp) || !Str(root, "acs", out.acs) ||
-            !Str(root, "ass", out.ass) || !Str(root, "playerId", out.playerId))
+        if (!Int(root, Hrl, out.hrl) || !Int(root, Exp, out.exp) || !Str(root, Acs, out.acs) ||
+            !Str(root, Ass, out.ass) || !Str(root, PlayerId, out.playerId))
             return false;
-        for (size_t i = 0; i < 7; ++i)
-            if (!Bool(root, gameSaveMembers[9 + i], *flags[i]))
+        for (int i = 0; i < 7; ++i)
+            if (!Bool(root, FirstFlag + i, *flags[i]))
                 return false;
-        return Levels(root, out.le) && Objectives(root, out.Objs) && Strings(root, "ObjsCom", out.ObjsCom) &&
-               Strings(root, "iul", out.iul);
+        auto level = [this](const nrbf::Value& e, Level& item) {
+            const nrbf::Object* o = Instance(e, Role::Level);
+            return o != nullptr && Int(*o, LevelIdMember, item.levelId) && Int(*o, ScoreMember, item.score) &&
+                   Bool(*o, SyncedStatMember, item.syncedStat) && Bool(*o, SyncedDataMember, item.syncedData) &&
+                   LevelDataOf(*o, item.levelData);
+        };
+        auto objective = [this](const nrbf::Value& e, ObjectiveStruct& item) {
+            const nrbf::Object* o = Instance(e, Role::Objective);
+            return o != nullptr && Int(*o, KeyMember, item.key) && Int(*o, CurrentValueMember, item.currentValue);
+        };
+        auto string = [this](const nrbf::Value& e, std::string& item) {
+            if (e.kind != nrbf::Value::Kind::Object || g.At(e).kind != nrbf::Object::Kind::String)
+                return false;
+            item = g.At(e).text;
+            return true;
+        };
+        return List(root, Le, "Level", "a Level", out.le, level) &&
+               List(root, Objs, "ObjectiveStruct", "an ObjectiveStruct", out.Objs, objective) &&
+               List(root, ObjsCom, "System.String", "a string", out.ObjsCom, string, NullEntries::Dropped,
+                    nulls != nullptr ? &nulls->ObjsCom : nullptr) &&
+               List(root, Iul, "System.String", "a string", out.iul, string, NullEntries::Dropped,
+                    nulls != nullptr ? &nulls->iul : nullptr);
     }
 
 private:
     const nrbf::Graph& g;
     std::vector<std::string>* warnings;
+    GameSaveFormat::StringListNulls* nulls;
+    std::vector<ClassRole> roles;  // by class index
 
     bool Fail(const std::string& what, const nrbf::Object& at)
     {
@@ -380,14 +489,23 @@ private:
         if (warnings != nullptr)
             warnings->push_back(what + " at byte " + std::to_string(at.offset));
     }
-    std::string Where(const nrbf::Object& o, const std::string& member)
+
+    Role RoleOf(const nrbf::Object& o) const { return roles[static_cast<size_t>(o.classIndex)].role; }
+    const std::string& Name(const nrbf::Object& o, int member) const { return MembersOf(RoleOf(o))[static_cast<size_t>(member)]; }
+    std::string Where(const nrbf::Object& o, int member) const
     {
-        return "member " + member + " of " + g.ClassOf(o).name;
+        return "member " + Name(o, member) + " of " + g.ClassOf(o).name;
+    }
+    // The value of one of the role's members, or nullptr when the class has no such member.
+    const nrbf::Value* Member(const nrbf::Object& o, int member) const
+    {
+        const int32_t slot = roles[static_cast<size_t>(o.classIndex)].slots[static_cast<size_t>(member)];
+        return slot >= 0 && static_cast<size_t>(slot) < o.values.size() ? &o.values[static_cast<size_t>(slot)] : nullptr;
     }
 
-    bool Int(const nrbf::Object& o, const std::string& member, int& out)
+    bool Int(const nrbf::Object& o, int member, int& out)
     {
-        const nrbf::Value* v = g.Member(o, member);
+        const nrbf::Value* v = Member(o, member);
         if (v == nullptr)
             return true;
         if (!v->IsInt32())
@@ -395,9 +513,9 @@ private:
         out = v->AsInt32();
         return true;
     }
-    bool Bool(const nrbf::Object& o, const std::string& member, bool& out)
+    bool Bool(const nrbf::Object& o, int member, bool& out)
     {
-        const nrbf::Value* v = g.Member(o, member);
+        const nrbf::Value* v = Member(o, member);
         if (v == nullptr)
             return true;
         if (!v->IsBoolean())
@@ -405,9 +523,9 @@ private:
         out = v->AsBoolean();
         return true;
     }
-    bool Str(const nrbf::Object& o, const std::string& member, std::optional<std::string>& out)
+    bool Str(const nrbf::Object& o, int member, std::optional<std::string>& out)
     {
-        const nrbf::Value* v = g.Member(o, member);
+        const nrbf::Value* v = Member(o, member);
         if (v == nullptr || v->IsNull()) {
             out.reset();
             return true;
@@ -417,196 +535,129 @@ private:
         out = g.At(*v).text;
         return true;
     }
-    // The class instance a value refers to, when it is one of the named class.
-    const nrbf::Object* Instance(const nrbf::Value& v, const std::string& className)
+    // The class instance a value refers to, when it is one of the role's class.
+    const nrbf::Object* Instance(const nrbf::Value& v, Role role) const
     {
         if (v.kind != nrbf::Value::Kind::Object)
             return nullptr;
         const nrbf::Object& o = g.At(v);
-        if (o.kind != nrbf::Object::Kind::Class || g.ClassOf(o).name != className)
+        if (o.kind != nrbf::Object::Kind::Class || RoleOf(o) != role)
             return nullptr;
         return &o;
     }
 
-    // A List<T> member: `list` is null when the member is null; else `elements` are the first
-    // _size slots of _items (null runs expanded only as far as needed).
-    bool List(const nrbf::Object& owner, const std::string& member, const std::string& elementType,
-              const nrbf::Object*& list, std::vector<const nrbf::Value*>& elements, uint32_t& nulls)
+    enum class NullEntries { Dropped, Refused };
+
+    // Every list of the record, read the one way: a List<T> member is null when the member is;
+    // else its first _size slots of _items, each entry through `entry` (false: not a `what`).
+    // Null entries are refused, or dropped: noted in `nullRuns` when given (runs counted only as
+    // far as _size reaches), else with a warning.
+    template <typename T, typename Entry>
+    bool List(const nrbf::Object& owner, int member, const char* elementType, const char* what,
+              std::optional<std::vector<T>>& out, Entry entry, NullEntries nullEntries = NullEntries::Dropped,
+              std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
-        list = nullptr;
-        elements.clear();
-        nulls = 0;
-        const nrbf::Value* v = g.Member(owner, member);
+        out.reset();
+        const nrbf::Value* v = Member(owner, member);
         if (v == nullptr || v->IsNull())
             return true;
+        const nrbf::Object* list = nullptr;
         if (v->kind == nrbf::Value::Kind::Object) {
             const nrbf::Object& o = g.At(*v);
-            if (o.kind == nrbf::Object::Kind::Class &&
-                GameSaveFormat::ListElementType(g.ClassOf(o).name) == elementType)
+            if (o.kind == nrbf::Object::Kind::Class && RoleOf(o) == Role::List &&
+                roles[static_cast<size_t>(o.classIndex)].element == elementType)
                 list = &o;
         }
+        const std::string& name = Name(owner, member);
         if (list == nullptr)
             return Fail(Where(owner, member) + " is not a list of " + elementType, owner);
-        int size = 0;
-        const nrbf::Value* items = g.Member(*list, "_items");
-        const nrbf::Value* sizeValue = g.Member(*list, "_size");
+        const nrbf::Value* sizeValue = Member(*list, SizeMember);
         if (sizeValue == nullptr || !sizeValue->IsInt32())
-            return Fail("list " + member + " has no 32-bit _size", *list);
-        size = sizeValue->AsInt32();
+            return Fail("list " + name + " has no 32-bit _size", *list);
+        const int size = sizeValue->AsInt32();
         if (size < 0)
-            return Fail("list " + member + " has a negative _size " + std::to_string(size), *list);
+            return Fail("list " + name + " has a negative _size " + std::to_string(size), *list);
+        const nrbf::Value* items = Member(*list, ItemsMember);
         if (items == nullptr || items->IsNull()) {
             if (size != 0)
-                return Fail("list " + member + " has _size " + std::to_string(size) + " but no _items", *list);
+                return Fail("list " + name + " has _size " + std::to_string(size) + " but no _items", *list);
+            out.emplace();
             return true;
         }
         if (items->kind != nrbf::Value::Kind::Object || g.At(*items).kind != nrbf::Object::Kind::Array)
-            return Fail("_items of list " + member + " is not an array", *list);
+            return Fail("_items of list " + name + " is not an array", *list);
         const nrbf::Object& array = g.At(*items);
         if (static_cast<uint64_t>(size) > array.Length())
-            return Fail("list " + member + " has _size " + std::to_string(size) + " beyond its " +
+            return Fail("list " + name + " has _size " + std::to_string(size) + " beyond its " +
                             std::to_string(array.Length()) + " _items",
                         *list);
         // Shared empty arrays are fine (size 0); a non-empty list needs a one-dimensional array.
         if (size > 0 && array.lengths.size() != 1)
-            return Fail("_items of list " + member + " is not one-dimensional", array);
-        uint64_t taken = 0;
+            return Fail("_items of list " + name + " is not one-dimensional", array);
+        out.emplace();
+        // The values are in memory already: a bound on the entries that no declared size can raise.
+        out->reserve(std::min<size_t>(static_cast<size_t>(size), array.values.size()));
+        uint64_t taken = 0, dropped = 0;
         for (const nrbf::Value& e : array.values) {
             if (taken >= static_cast<uint64_t>(size))
                 break;
-            if (e.kind == nrbf::Value::Kind::NullRun) {
-                uint64_t n = std::min<uint64_t>(e.count, static_cast<uint64_t>(size) - taken);
-                nulls += static_cast<uint32_t>(n);
+            if (e.IsNull()) {
+                if (nullEntries == NullEntries::Refused)
+                    return Fail("list " + name + " holds nulls", *list);
+                const uint64_t n = e.kind == nrbf::Value::Kind::NullRun
+                    ? std::min<uint64_t>(e.count, static_cast<uint64_t>(size) - taken)
+                    : 1;
+                if (nullRuns != nullptr) {
+                    if (!nullRuns->empty() && nullRuns->back().at + nullRuns->back().count == taken)
+                        nullRuns->back().count += static_cast<uint32_t>(n);
+                    else
+                        nullRuns->push_back({static_cast<uint32_t>(taken), static_cast<uint32_t>(n)});
+                }
+                dropped += n;
                 taken += n;
                 continue;
             }
             ++taken;
-            if (e.kind == nrbf::Value::Kind::Null) {
-                ++nulls;
-                continue;
-            }
-            elements.push_back(&e);
+            T item{};
+            if (!entry(e, item))
+                return Fail("an entry of list " + name + " is not " + what, *list);
+            out->push_back(std::move(item));
         }
         if (taken < static_cast<uint64_t>(size))
-            return Fail("_items of list " + member + " holds fewer elements than declared", array);
+            return Fail("_items of list " + name + " holds fewer elements than declared", array);
+        if (dropped > 0 && nullRuns == nullptr)
+            Warn("dropped " + std::to_string(dropped) + " null entries of list " + name, *list);
         return true;
     }
-
-    void WarnNulls(uint32_t nulls, const std::string& member, const nrbf::Object& list)
-    {
-        if (nulls > 0)
-            Warn("dropped " + std::to_string(nulls) + " null entries of list " + member, list);
-    }
-
-    bool Strings(const nrbf::Object& owner, const std::string& member, std::optional<std::vector<std::string>>& out)
-    {
-        const nrbf::Object* list = nullptr;
-        std::vector<const nrbf::Value*> elements;
-        uint32_t nulls = 0;
-        out.reset();
-        if (!List(owner, member, "System.String", list, elements, nulls))
-            return false;
-        if (list == nullptr)
-            return true;
-        out.emplace();
-        out->reserve(elements.size());
-        for (const nrbf::Value* e : elements) {
-            if (e->kind != nrbf::Value::Kind::Object || g.At(*e).kind != nrbf::Object::Kind::String)
-                return Fail("an entry of list " + member + " is not a string", *list);
-            out->push_back(g.At(*e).text);
-        }
-        WarnNulls(nulls, member, *list);
-        return true;
-    }
-
-    bool Objectives(const nrbf::Object& owner, std::optional<std::vector<ObjectiveStruct>>& out)
-    {
-        const nrbf::Object* list = nullptr;
-        std::vector<const nrbf::Value*> elements;
-        uint32_t nulls = 0;
-        out.reset();
-        if (!List(owner, "Objs", "ObjectiveStruct", list, elements, nulls))
-            return false;
-        if (list == nullptr)
-            return true;
-        out.emplace();
-        out->reserve(elements.size());
-        for (const nrbf::Value* e : elements) {
-            const nrbf::Object* o = Instance(*e, "ObjectiveStruct");
-            if (o == nullptr)
-                return Fail("an entry of list Objs is not an ObjectiveStruct", *list);
-            ObjectiveStruct s;
-            if (!Int(*o, "key", s.key) || !Int(*o, "currentValue", s.currentValue))
-                return false;
-            out->push_back(s);
-        }
-        WarnNulls(nulls, "Objs", *list);
-        return true;
-    }
-
-    bool Levels(const nrbf::Object& owner, std::optional<std::vector<Level>>& out)
-    {
-        const nrbf::Object* list = nullptr;
-        std::vector<const nrbf::Value*> elements;
-        uint32_t nulls = 0;
-        out.reset();
-        if (!List(owner, "le", "Level", list, elements, nulls))
-            return false;
-        if (list == nullptr)
-            return true;
-        out.emplace();
-        out->reserve(elements.size());
-        for (const nrbf::Value* e : elements) {
-            const nrbf::Object* o = Instance(*e, "Level");
-            if (o == nullptr)
-                return Fail("an entry of list le is not a Level", *list);
-            Level level;
-            if (!Int(*o, "levelId", level.levelId) || !Int(*o, "score", level.score) ||
-                !Bool(*o, "syncedStat", level.syncedStat) || !Bool(*o, "syncedData", level.syncedData) ||
-                !LevelDataOf(*o, level.levelData))
-                return false;
-            out->push_back(std::move(level));
-        }
-        WarnNulls(nulls, "le", *list);
-        return true;
-    }
-
     bool LevelDataOf(const nrbf::Object& level, LevelData& out)
     {
-        const nrbf::Value* v = g.Member(level, "levelData");
+        const nrbf::Value* v = Member(level, LevelDataMember);
         if (v == nullptr || v->IsNull())
             return true;
-        const nrbf::Object* data = Instance(*v, "LevelData");
+        const nrbf::Object* data = Instance(*v, Role::LevelData);
         if (data == nullptr)
-            return Fail(Where(level, "levelData") + " is not a LevelData", level);
-        const nrbf::Object* list = nullptr;
-        std::vector<const nrbf::Value*> elements;
-        uint32_t nulls = 0;
-        if (!List(*data, "objectives", "System.Boolean", list, elements, nulls))
-            return false;
-        if (list == nullptr)
+            return Fail(Where(level, LevelDataMember) + " is not a LevelData", level);
+        auto flag = [](const nrbf::Value& e, bool& item) {
+            if (!e.IsBoolean())
+                return false;
+            item = e.AsBoolean();
             return true;
-        if (nulls > 0)
-            return Fail("list objectives holds nulls", *list);
-        out.objectives.emplace();
-        out.objectives->reserve(elements.size());
-        for (const nrbf::Value* e : elements) {
-            if (!e->IsBoolean())
-                return Fail("an entry of list objectives is not a boolean", *list);
-            out.objectives->push_back(e->AsBoolean());
-        }
-        return true;
+        };
+        return List(*data, 0, "System.Boolean", "a boolean", out.objectives, flag, NullEntries::Refused);
     }
 };
 
 } // namespace
 
-Result<GameSave> GameSaveFormat::Read(const uint8_t* data, size_t size, std::vector<std::string>* warnings)
+Result<GameSave> GameSaveFormat::Read(const uint8_t* data, size_t size, std::vector<std::string>* warnings,
+                                      StringListNulls* nulls)
 {
     Result<nrbf::Graph> graph = nrbf::NrbfReader::Read(data, size, Schema());
     if (!graph)
         return Error{"save file: " + graph.error()};
-    Mapper mapper(*graph, warnings);
+    if (nulls != nullptr)
+        *nulls = {};
+    Mapper mapper(*graph, warnings, nulls);
     GameSave save;
     if (!mapper.MapRoot(save))
         return Error{"save file: " + mapper.error};

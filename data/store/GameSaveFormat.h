@@ -17,14 +17,33 @@ public:
     static constexpr const char* libraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr const char* coreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
-    // The stream for one record, in the layout BinaryFormatter itself uses.
-    static std::vector<uint8_t> Write(const GameSave& save);
+    // A run of `count` null entries starting at index `at` of a list as the file holds it (nulls
+    // counted).
+    struct NullRun {
+        uint32_t at = 0;
+        uint32_t count = 0;
+        bool operator==(const NullRun&) const = default;
+    };
+    // The null entries of the two string lists, in order: a .NET list can hold them, GameSave
+    // cannot. The save tool keeps them so that a file it rewrites keeps them too.
+    struct StringListNulls {
+        std::vector<NullRun> ObjsCom;
+        std::vector<NullRun> iul;
+        bool operator==(const StringListNulls&) const = default;
+    };
+
+    // The stream for one record, in the layout BinaryFormatter itself uses; `nulls` go back into
+    // the string lists where they were (runs past a list's end follow its last entry).
+    static std::vector<uint8_t> Write(const GameSave& save, const StringListNulls& nulls = {});
     // Errors read "save file: <what> at byte N". Null entries inside lists cannot be held by
-    // GameSave; they are dropped and described in `warnings` when given.
-    static Result<GameSave> Read(const uint8_t* data, size_t size, std::vector<std::string>* warnings = nullptr);
-    static Result<GameSave> Read(const std::vector<uint8_t>& bytes, std::vector<std::string>* warnings = nullptr)
+    // GameSave: those of the string lists are noted in `nulls` when given; the others (and those,
+    // without `nulls`) are dropped and described in `warnings` when given.
+    static Result<GameSave> Read(const uint8_t* data, size_t size, std::vector<std::string>* warnings = nullptr,
+                                 StringListNulls* nulls = nullptr);
+    static Result<GameSave> Read(const std::vector<uint8_t>& bytes, std::vector<std::string>* warnings = nullptr,
+                                 StringListNulls* nulls = nullptr)
     {
-        return Read(bytes.data(), bytes.size(), warnings);
+        return Read(bytes.data(), bytes.size(), warnings, nulls);
     }
 
     // Member types of the game's classes and lists, for class records written without them.

@@ -213,9 +213,11 @@ TEST(GameSaveFormat, MissingMembersTakeDefaultsAndExtraMembersAreIgnored)
     EXPECT_FALSE(save->unlocksSynced);
 }
 
-TEST(GameSaveFormat, DropsNullListEntriesWithAWarning)
+// A string list with a null and a run of 300 nulls between its two entries (and unused slots
+// after them), and a list of levels with a null first.
+std::vector<uint8_t> StreamWithNullEntries()
 {
-    std::vector<uint8_t> bytes = Stream(
+    return Stream(
         "GameSave", {"iul", "le"},
         {SystemClass(GameSaveFormat::ListTypeName("System.String", monoCore)),
          SystemClass(GameSaveFormat::ListTypeName("Level", otherGame))},
@@ -243,6 +245,11 @@ TEST(GameSaveFormat, DropsNullListEntriesWithAWarning)
             w.ClassWithTypes(9, "Level", {"levelId"}, {Prim(PrimitiveType::Int32)}, 2);
             w.Int32(404);
         });
+}
+
+TEST(GameSaveFormat, DropsNullListEntriesWithAWarning)
+{
+    std::vector<uint8_t> bytes = StreamWithNullEntries();
     std::vector<std::string> warnings;
     Result<GameSave> save = GameSaveFormat::Read(bytes, &warnings);
     ASSERT_TRUE(save.ok()) << save.error();
@@ -251,6 +258,38 @@ TEST(GameSaveFormat, DropsNullListEntriesWithAWarning)
     EXPECT_EQ(save->le->at(0).levelId, 404);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("dropped 1 null entries of list le"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("dropped 301 null entries of list iul"), std::string::npos) << warnings[1];
+}
+
+// The save tool keeps what GameSave cannot hold: where the string lists hold nulls.
+TEST(GameSaveFormat, NotesStringListNullsAndWritesThemBackWhereTheyWere)
+{
+    std::vector<std::string> warnings;
+    GameSaveFormat::StringListNulls nulls;
+    Result<GameSave> save = GameSaveFormat::Read(StreamWithNullEntries(), &warnings, &nulls);
+    ASSERT_TRUE(save.ok()) << save.error();
+    EXPECT_EQ(save->iul, (std::vector<std::string>{"astro1", "ship1"}));
+    EXPECT_EQ(nulls.iul, (std::vector<GameSaveFormat::NullRun>{{1, 301}}));
+    EXPECT_TRUE(nulls.ObjsCom.empty());
+    ASSERT_EQ(warnings.size(), 1u) << "the string list's nulls are noted, not dropped";
+    EXPECT_NE(warnings[0].find("list le"), std::string::npos) << warnings[0];
+
+    GameSave record = *save;
+    record.ObjsCom = {"a", "b"};
+    const GameSaveFormat::StringListNulls written{{{0, 2}, {3, 1}, {9, 256}}, {{1, 301}}};
+    GameSaveFormat::StringListNulls back;
+    Result<GameSave> again = GameSaveFormat::Read(GameSaveFormat::Write(record, written), nullptr, &back);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(*again, record);
+    // A run past the list's end follows its last entry.
+    EXPECT_EQ(back.ObjsCom, (std::vector<GameSaveFormat::NullRun>{{0, 2}, {3, 1}, {5, 256}}));
+    EXPECT_EQ(back.iul, written.iul);
+
+    // The game's own read drops them with a warning, as before.
+    warnings.clear();
+    ASSERT_TRUE(GameSaveFormat::Read(GameSaveFormat::Write(record, written), &warnings).ok());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("dropped 259 null entries of list ObjsCom"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("dropped 301 null entries of list iul"), std::string::npos) << warnings[1];
 }
 

@@ -87,6 +87,45 @@ TEST(SaveCommand, WriteThenDumpGivesTheSameJson)
     EXPECT_EQ(Tool({"dump", dir.File("out.zaru")}).out, json + "\n");
 }
 
+// A .NET list of strings can hold nulls: the tool shows them where they are and writes them back.
+TEST(SaveCommand, NullEntriesOfStringListsAreShownAndWrittenBack)
+{
+    support::TempDir dir;
+    GameSave s;
+    s.ObjsCom = {"a"};
+    const GameSaveFormat::StringListNulls nulls{{{1, 1}}, {{0, 1}, {2, 2}}};
+    const std::vector<uint8_t> bytes = GameSaveFormat::Write(s, nulls);
+    Put(dir.File("s.zaru"), bytes);
+    Output dump = Tool({"dump", dir.File("s.zaru")});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"ObjsCom\":[\"a\",null],\"iul\":[null,\"astro1\",null,null,\"ship1\"]"), std::string::npos)
+        << dump.out;
+    EXPECT_EQ(dump.err, "");
+
+    Put(dir.File("in.json"), dump.out);
+    Output write = Tool({"write", dir.File("in.json"), dir.File("out.zaru")});
+    ASSERT_EQ(write.code, 0) << write.err;
+    EXPECT_EQ(*FileIO::ReadBytes(dir.File("out.zaru")), bytes);
+
+    // The game's record still skips them, with its warning.
+    std::vector<std::string> warnings;
+    Result<GameSave> game = GameSaveFormat::Read(bytes, &warnings);
+    ASSERT_TRUE(game.ok()) << game.error();
+    EXPECT_EQ(*game, s);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST(SaveCommand, DumpRefusesAListOfMoreNullsThanItCanShow)
+{
+    support::TempDir dir;
+    Put(dir.File("s.zaru"), GameSaveFormat::Write(GameSave{}, {{}, {{2, 2000000000u}}}));
+    Output o = Tool({"dump", dir.File("s.zaru")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("list iul holds 2000000000 null entries, more than the 1048576 a dump shows"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
 TEST(SaveCommand, BadInputExitsWithOneLine)
 {
     support::TempDir dir;
@@ -115,6 +154,7 @@ TEST(SaveCommand, BadInputExitsWithOneLine)
         {"flag as int", with("shipSkinSynced", 1), "record.shipSkinSynced is not a boolean"},
         {"list entry", with("iul", nlohmann::ordered_json::array({"a", 5})), "record.iul[1] is not a string"},
         {"level entry", with("le", nlohmann::ordered_json::array({{{"levelId", 1}}})), "record.le[0]: missing \"score\""},
+        {"null level", with("le", nlohmann::ordered_json::array({nullptr})), "record.le[0] is not an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

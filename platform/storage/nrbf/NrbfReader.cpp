@@ -54,9 +54,12 @@ public:
 
     Result<Graph> Run()
     {
-        // A rough guess from the size (real saves have an object every 20-30 bytes) saves most
-        // regrowth; it is bounded by the input, so a large file cannot make it absurd.
-        graph.objects.reserve(size / 32);
+        // A guess from the size (real saves have an object every 20-30 bytes) saves the regrowth
+        // that would move every object read so far; capped, so a large file cannot make it absurd.
+        const size_t guess = std::min<size_t>(size / 16, 1u << 16);
+        graph.objects.reserve(guess);
+        objectsById.reserve(guess);
+        fixups.reserve(guess);
         if (!ReadHeader() || !ReadRecords() || !Resolve())
             return Error{error};
         return std::move(graph);
@@ -248,19 +251,20 @@ private:
     bool IndexIds()
     {
         std::sort(objectsById.begin(), objectsById.end());
-        std::vector<std::pair<int32_t, int32_t>> unique;
-        unique.reserve(objectsById.size());
-        for (const auto& entry : objectsById) {
-            if (!unique.empty() && unique.back().first == entry.first) {
+        // Duplicates folded in place.
+        size_t kept = 0;
+        for (size_t i = 0; i < objectsById.size(); ++i) {
+            const auto entry = objectsById[i];
+            if (kept > 0 && objectsById[kept - 1].first == entry.first) {
                 if (entry.first > 0)
                     return Fail("object id " + std::to_string(entry.first) + " defined twice",
                                 graph.objects[static_cast<size_t>(entry.second)].offset);
-                unique.back().second = ambiguousId;
+                objectsById[kept - 1].second = ambiguousId;
                 continue;
             }
-            unique.push_back(entry);
+            objectsById[kept++] = entry;
         }
-        objectsById = std::move(unique);
+        objectsById.resize(kept);
         return true;
     }
 
@@ -275,11 +279,10 @@ private:
 
     int32_t NewObject(Object::Kind kind, int32_t id, size_t at)
     {
-        Object o;
+        Object& o = graph.objects.emplace_back();
         o.kind = kind;
         o.id = id;
         o.offset = at;
-        graph.objects.push_back(std::move(o));
         return static_cast<int32_t>(graph.objects.size() - 1);
     }
 
@@ -405,11 +408,11 @@ private:
             return Fail("array of " + std::to_string(count) + " elements exceeds the " +
                             std::to_string(Left()) + " bytes left",
                         at);
-        std::vector<Value> values(static_cast<size_t>(count));
+        std::vector<Value>& values = graph.objects[static_cast<size_t>(objectIndex)].values;
+        values.resize(static_cast<size_t>(count));
         for (Value& v : values)
             if (!ReadPrimitive(type, v))
                 return false;
-        graph.objects[static_cast<size_t>(objectIndex)].values = std::move(values);
         return true;
     }
 
