@@ -147,9 +147,12 @@ void EnsureFpsDisplay()
     const Place first{Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), Vector2(30.0f, -210.0f), Vector2(420.0f, 50.0f), Vector2(0.0f, 1.0f)};
     Place second = first;
     second.anchoredPosition.y -= 50.0f;
+    Place third = second;
+    third.anchoredPosition.y -= 50.0f;
     Text& rate = MakeText("FpsText", root, first, "", 34);
     Text& rate2 = MakeText("FpsText2", root, second, "", 34);
-    for (Text* t : {&rate, &rate2}) {
+    Text& cost = MakeText("FrameCostText", root, third, "", 34);
+    for (Text* t : {&rate, &rate2, &cost}) {
         t->alignment = TextAnchor::MiddleLeft;
         t->raycastTarget = false;
         t->gameObject().SetActive(false);
@@ -157,6 +160,7 @@ void EnsureFpsDisplay()
     fps& display = canvas.gameObject().AddComponent<fps>();
     display.text = &rate;
     display.text2 = &rate2;
+    display.frameCost = &cost;
     display.shown = [] { return SaveManager::fps; };
     SceneManager::DontDestroyOnLoad(canvas.gameObject());
     FpsSlot() = &display;

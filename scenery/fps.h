@@ -1,5 +1,6 @@
 // fps: the developer's frame-rate display: ten times a second, the frame rate of the last frame
-// ("FPS2: ") and of the smoothed frame time ("FPS: ").
+// ("FPS2: ") and of the smoothed frame time ("FPS: "), and what the last frame cost: the main
+// thread's time for it and the draw calls it made ("CPU: 2.41 ms, 31 draw calls").
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Text.h"
@@ -14,6 +15,7 @@ public:
 
     Ref<Text> text;
     Ref<Text> text2;
+    Ref<Text> frameCost;
     // The smoothed frame time.
     float deltaTime = 0.0f;
     // Seconds since the display was last written.
@@ -27,4 +29,6 @@ public:
     void Sample(float frameTime);
     // A rate as the display writes it (up to seven significant digits).
     static std::string Number(float value);
+    // The frame-cost line for a frame of `cpuSeconds` with `drawCalls` draw calls.
+    static std::string FrameCost(float cpuSeconds, int drawCalls);
 };

@@ -1,6 +1,10 @@
 // Renderer: shared materials and the per-renderer instance.
 #include "platform/render/Renderer.h"
 
+#include "platform/render/RenderStats.h"
+
+RenderStats RenderStats::last;
+
 void Renderer::SetSharedMaterial(MaterialPtr m)
 {
     if (sharedMaterials.empty())

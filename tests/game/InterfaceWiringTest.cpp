@@ -314,6 +314,8 @@ TEST_F(InterfaceWiringTest, TheDebugSwitchShowsTheFrameRateOverEveryScene)
     ASSERT_TRUE(counter->text->gameObject().activeSelf());
     EXPECT_EQ(counter->text->text.rfind("FPS: ", 0), 0u) << counter->text->text;
     EXPECT_EQ(counter->text2->text.rfind("FPS2: ", 0), 0u) << counter->text2->text;
+    ASSERT_TRUE(counter->frameCost->gameObject().activeSelf());
+    EXPECT_EQ(counter->frameCost->text.rfind("CPU: ", 0), 0u) << counter->frameCost->text;
 
     SceneManager::LoadScene("Menu");
     Frames(2);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderStats.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenery/BackgroundObjectMove.h"
@@ -310,6 +311,20 @@ TEST_F(DecorationsTest, TheFrameRateIsWrittenTenTimesASecondAndHidesWithItsSwitc
     on = true;
     Frame(0.02f);
     EXPECT_TRUE(rate.gameObject().activeSelf());
+}
+
+TEST_F(DecorationsTest, TheFrameCostShowsTheLastFramesTimeAndDrawCalls)
+{
+    EXPECT_EQ(fps::FrameCost(0.00241f, 31), "CPU: 2.41 ms, 31 draw calls");
+    GameObject& go = GameObject::Create("Fps");
+    fps& counter = go.AddComponent<fps>();
+    Text& cost = GameObject::Create("Cost").AddComponent<Text>();
+    counter.frameCost = &cost;
+    RenderStats::last.drawCalls = 7;
+    Frames(6, 0.02f);
+    RenderStats::last = {};
+    EXPECT_EQ(cost.text.rfind("CPU: ", 0), 0u) << cost.text;
+    EXPECT_NE(cost.text.find(" ms, 7 draw calls"), std::string::npos) << cost.text;
 }
 
 // ---- DeactivateAfterTime, SetFirstSibling, deactivateObject ----

@@ -15,7 +15,7 @@
     X(Uniform4f) X(UniformMatrix4fv) X(UniformMatrix3fv) X(GenVertexArrays) X(BindVertexArray) \
     X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) X(DeleteBuffers) \
     X(EnableVertexAttribArray) X(DisableVertexAttribArray) X(VertexAttribPointer) X(VertexAttrib4f) \
-    X(DrawElements) X(DrawArrays) X(GenTextures) X(BindTexture) X(TexImage2D) X(TexParameteri) \
+    X(DrawElements) X(DrawElementsInstanced) X(VertexAttribDivisor) X(DrawArrays) X(GenTextures) X(BindTexture) X(TexImage2D) X(TexParameteri) \
     X(DeleteTextures) X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(Finish) X(GetIntegerv) \
     X(GenFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) \
     X(DeleteFramebuffers) X(BlitFramebuffer)

@@ -18,7 +18,9 @@
 #include "platform/ui/UIDrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -107,6 +109,14 @@ void SetSceneAttributes()
     gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
 }
 
+// One copy's placement in an instanced draw: its model matrix and normal matrix, as the uniforms
+// of a single draw would carry them.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLuint instanceModelLocation = 4, instanceNormalLocation = 8;
+
 SceneVertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const Vector2& uv)
 {
     return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
@@ -115,6 +125,26 @@ SceneVertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const
 void Uniform(GLint loc, const Color& c) { gl::Uniform4f(loc, c.r, c.g, c.b, c.a); }
 void Uniform3(GLint loc, const Color& c, float k = 1.0f) { gl::Uniform3f(loc, c.r * k, c.g * k, c.b * k); }
 void Uniform(GLint loc, const Vector3& v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
+
+// One renderer's mesh to draw in the opaque or see-through pass.
+struct MeshItem {
+    MeshRenderer* renderer;
+    const Material* material;
+    GpuMesh* mesh;
+    int order;      // materials in the order the frame first met them, after their render queue
+    int meshOrder;  // within a material, meshes likewise: copies of one mesh draw as one
+};
+
+enum class BlendKind { Mesh, Particles, Line };
+
+struct BlendItem {
+    float distance;
+    BlendKind kind;
+    Renderer* renderer;
+    const Material* material;
+    GpuMesh* mesh;
+    Matrix4 model;
+};
 } // namespace
 
 struct GLRenderer::Impl {
@@ -122,7 +152,7 @@ struct GLRenderer::Impl {
     GLuint scene = 0, sky = 0, ui = 0;
     struct {
         GLint model, viewProj, normalMat, mode, color, emission, lightDir, lightColor, ambSky, ambGround, camPos, gloss,
-            xray, softDot, tex, hasTex, texST, fog, fogColor;
+            xray, softDot, tex, hasTex, texST, fog, fogColor, instanced;
     } su{};
     struct {
         GLint top, bottom, accent, style, density, seed, time, res;
@@ -132,6 +162,7 @@ struct GLRenderer::Impl {
     } uu{};
     GLuint emptyVao = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint instanceVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint white = 0;
     // The sky is drawn into its own picture a few times a second and copied to the screen every
@@ -139,13 +170,29 @@ struct GLRenderer::Impl {
     GLuint skyFbo = 0, skyTex = 0;
     int skyWidth = 0, skyHeight = 0;
     float skyDrawnAt = -1.0f;
-    std::vector<float> skyKey;
+    std::array<float, 12> skyKey{};
     bool skyCacheBroken = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<int, GpuTexture> uiTextures;
     int frame = 0;
     RenderStats* stats = nullptr;
+    // What renderers without a material are drawn with: made with the renderer, so drawing
+    // never changes the scene.
+    std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>("Default");
+
+    // The frame's lists, kept from frame to frame so that drawing allocates nothing once warm.
+    std::vector<MeshItem> opaque, xrayed;
+    std::vector<InstanceData> instances;
+    std::vector<BlendItem> blended;
+    std::unordered_map<const Material*, int> materialOrder;
+    std::unordered_map<const GpuMesh*, int> meshOrder;
+    std::vector<SceneVertex> streamVertices;
+    std::vector<uint32_t> streamIndices;
+    std::vector<Vector3> linePoints;
+    // The material whose uniforms are set, so a run of draws with one material sets them once.
+    const Material* boundMaterial = nullptr;
+    int boundMode = -1;
 
     // Per-frame view state.
     Matrix4 viewProj{1.0f};
@@ -205,8 +252,18 @@ struct GLRenderer::Impl {
         return g.id;
     }
 
+    const Material& MaterialOf(const Renderer& r) const
+    {
+        const Material* m = r.sharedMaterials.empty() ? nullptr : r.sharedMaterials[0].get();
+        return m != nullptr ? *m : *defaultMaterial;
+    }
+
     void SetMaterial(const Material& m, int mode)
     {
+        if (&m == boundMaterial && mode == boundMode)
+            return;
+        boundMaterial = &m;
+        boundMode = mode;
         gl::Uniform1i(su.mode, mode);
         Uniform(su.color, m.GetColor("_Color"));
         const Color e = m.GetColor("_EmissionColor");
@@ -239,6 +296,35 @@ struct GLRenderer::Impl {
         gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         stats->drawCalls++;
         stats->triangles += g.indexCount / 3;
+    }
+
+    // `count` copies of one mesh, their placements from `first` on in the instance buffer.
+    void DrawInstanced(const GpuMesh& g, size_t first, size_t count)
+    {
+        gl::Uniform1i(su.instanced, 1);
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = sizeof(InstanceData);
+        const size_t base = first * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c) {
+            gl::EnableVertexAttribArray(instanceModelLocation + c);
+            gl::VertexAttribPointer(instanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+            gl::VertexAttribDivisor(instanceModelLocation + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            gl::EnableVertexAttribArray(instanceNormalLocation + c);
+            gl::VertexAttribPointer(instanceNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+            gl::VertexAttribDivisor(instanceNormalLocation + c, 1);
+        }
+        gl::DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        // Single draws of this mesh read their placement from the uniforms again.
+        for (GLuint l = instanceModelLocation; l < instanceNormalLocation + 3; ++l)
+            gl::DisableVertexAttribArray(l);
+        gl::Uniform1i(su.instanced, 0);
+        stats->drawCalls++;
+        stats->triangles += g.indexCount / 3 * static_cast<int>(count);
     }
 
     void DrawStream(const std::vector<SceneVertex>& v, const std::vector<uint32_t>& idx)
@@ -284,7 +370,8 @@ struct GLRenderer::Impl {
 
     void BuildLine(const LineRenderer& line, std::vector<SceneVertex>& v, std::vector<uint32_t>& idx)
     {
-        std::vector<Vector3> pts = line.WorldPoints();
+        std::vector<Vector3>& pts = linePoints;
+        pts = line.WorldPoints();
         if (line.loop && pts.size() > 2)
             pts.push_back(pts.front());
         if (pts.size() < 2)
@@ -433,8 +520,8 @@ struct GLRenderer::Impl {
             skyHeight = height;
             skyDrawnAt = -1.0f;
         }
-        const std::vector<float> key{sky.top.r, sky.top.g, sky.top.b, sky.bottom.r, sky.bottom.g, sky.bottom.b, sky.accent.r, sky.accent.g,
-                                     sky.accent.b, static_cast<float>(sky.style), sky.density, sky.seed};
+        const std::array<float, 12> key{sky.top.r, sky.top.g, sky.top.b, sky.bottom.r, sky.bottom.g, sky.bottom.b, sky.accent.r, sky.accent.g,
+                                        sky.accent.b, static_cast<float>(sky.style), sky.density, sky.seed};
         // Ten times a second is smooth enough for twinkling stars, drifting aurora and embers.
         const float now = Time::unscaledTime;
         if (key != skyKey || skyDrawnAt < 0.0f || now < skyDrawnAt || now - skyDrawnAt >= 0.1f) {
@@ -450,6 +537,19 @@ struct GLRenderer::Impl {
         gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
         gl::Viewport(0, 0, width, height);
     }
+
+    // The frame's steps, in the order Render takes them.
+    GLint BeginFrame(int width, int height);
+    Camera* ViewCamera() const;
+    void Clear(const Camera* cam) const;
+    void SetView(const Camera& cam);
+    void Gather(const Camera& cam);
+    void SetSceneUniforms();
+    void DrawOpaque();
+    void DrawXrayed();
+    void DrawBlended();
+    void DrawOpaqueItem(const MeshItem& item);
+    void EndFrame();
 
     void ForgetUnused()
     {
@@ -509,12 +609,13 @@ Result<std::unique_ptr<GLRenderer>> GLRenderer::Create(gl::Loader loader, bool g
             loc(d.scene, "uColor"), loc(d.scene, "uEmission"), loc(d.scene, "uLightDir"), loc(d.scene, "uLightColor"),
             loc(d.scene, "uAmbSky"), loc(d.scene, "uAmbGround"), loc(d.scene, "uCamPos"), loc(d.scene, "uGloss"),
             loc(d.scene, "uXray"), loc(d.scene, "uSoftDot"), loc(d.scene, "uTex"), loc(d.scene, "uHasTex"),
-            loc(d.scene, "uTexST"), loc(d.scene, "uFog"), loc(d.scene, "uFogColor")};
+            loc(d.scene, "uTexST"), loc(d.scene, "uFog"), loc(d.scene, "uFogColor"), loc(d.scene, "uInstanced")};
     d.ku = {loc(d.sky, "uTop"), loc(d.sky, "uBottom"), loc(d.sky, "uAccent"), loc(d.sky, "uStyle"), loc(d.sky, "uDensity"),
             loc(d.sky, "uSeed"), loc(d.sky, "uTime"), loc(d.sky, "uRes")};
     d.uu = {loc(d.ui, "uProj"), loc(d.ui, "uTex"), loc(d.ui, "uTexMode")};
 
     gl::GenVertexArrays(1, &d.emptyVao);
+    gl::GenBuffers(1, &d.instanceVbo);
     gl::GenVertexArrays(1, &d.streamVao);
     gl::GenBuffers(1, &d.streamVbo);
     gl::GenBuffers(1, &d.streamIbo);
@@ -565,6 +666,7 @@ GLRenderer::~GLRenderer()
         gl::DeleteFramebuffers(1, &impl->skyFbo);
         gl::DeleteTextures(1, &impl->skyTex);
     }
+    gl::DeleteBuffers(1, &impl->instanceVbo);
     gl::DeleteProgram(impl->scene);
     gl::DeleteProgram(impl->sky);
     gl::DeleteProgram(impl->ui);
@@ -601,16 +703,6 @@ std::vector<uint8_t> GLRenderer::ReadPixels(int width, int height) const
     return pixels;
 }
 
-namespace {
-struct BlendItem {
-    float distance;
-    int kind;  // 0 mesh, 1 particles, 2 line
-    Renderer* renderer;
-    GpuMesh* mesh;
-    Matrix4 model;
-};
-} // namespace
-
 void GLRenderer::Render(int width, int height)
 {
     Impl& d = *impl;
@@ -618,173 +710,262 @@ void GLRenderer::Render(int width, int height)
     stats = {};
     width = std::max(1, width);
     height = std::max(1, height);
-    gl::Viewport(0, 0, width, height);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
-    gl::StencilMask(0xff);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    GLint screenFbo = 0;
-    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
-    Camera* cam = Camera::main();
-    if (cam == nullptr) {
-        std::vector<Camera*> all = Camera::allCameras();
-        cam = all.empty() ? nullptr : all.front();
-    }
-    const Color bg = cam ? cam->backgroundColor : Color(0, 0, 0, 1);
-    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
-    gl::ClearStencil(0);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
+    const GLint screenFbo = d.BeginFrame(width, height);
+    Camera* cam = d.ViewCamera();
+    d.Clear(cam);
     const UIDrawList* overlay = Overlay::Current();
     if (cam != nullptr) {
         const SkyBackground* skyBg = cam->GetComponent<SkyBackground>();
         if (cam->clearFlags == CameraClearFlags::Skybox && skyBg != nullptr)
             d.DrawSky(*skyBg, width, height, screenFbo);
-        d.viewProj = cam->viewProjectionMatrix();
-        const Transform& ct = cam->transform();
-        d.camPos = ct.position();
-        d.camRight = ct.right();
-        d.camUp = ct.up();
-        d.camForward = ct.forward();
-
-        // Gather what this camera sees.
-        std::vector<std::pair<MeshRenderer*, GpuMesh*>> opaque, xrayed;
-        std::vector<BlendItem> blended;
-        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-            if (!r->enabled() || (cam->cullingMask & (1 << (r->gameObject().layer & 31))) == 0)
-                continue;
-            const MeshFilter* f = r->GetComponent<MeshFilter>();
-            if (f == nullptr || !f->sharedMesh || f->sharedMesh->triangles.empty() || !f->sharedMesh->IsValid())
-                continue;
-            if (!r->sharedMaterial())
-                r->SetSharedMaterial(std::make_shared<Material>("Default"));
-            GpuMesh* g = d.Upload(f->sharedMesh);
-            stats.meshRenderers++;
-            const ShaderKind kind = r->sharedMaterial()->shader;
-            if (kind == ShaderKind::Transparent || kind == ShaderKind::Additive) {
-                const Matrix4 model = r->transform().localToWorldMatrix();
-                blended.push_back({glm::length(Vector3(model[3]) - d.camPos), 0, r, g, model});
-            } else if (r->xray && r->sharedMaterial()->XrayActive()) {
-                xrayed.push_back({r, g});
-            } else {
-                opaque.push_back({r, g});
-            }
-        }
-        for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
-            if (ps->enabled() && ps->particleCount() > 0) {
-                blended.push_back({glm::length(ps->transform().position() - d.camPos), 1, ps, nullptr, Matrix4(1.0f)});
-                stats.particles += ps->particleCount();
-            }
-        for (LineRenderer* l : FindObjectsOfType<LineRenderer>())
-            if (l->enabled() && l->positionCount() >= 2)
-                blended.push_back({0.0f, 2, l, nullptr, Matrix4(1.0f)});
-
-        gl::UseProgram(d.scene);
-        gl::UniformMatrix4fv(d.su.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProj));
-        Vector3 lightDir = Vec3::Normalized(Vector3(0.35f, -0.8f, 0.45f));
-        Color lightColor(1.0f, 0.97f, 0.92f, 1.0f);
-        if (const Light* sun = Light::Main()) {
-            lightDir = sun->transform().forward();
-            lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity);
-        }
-        Uniform(d.su.lightDir, lightDir);
-        Uniform3(d.su.lightColor, lightColor);
-        Uniform3(d.su.ambSky, RenderSettings::ambientSkyColor, RenderSettings::ambientIntensity);
-        Uniform3(d.su.ambGround, RenderSettings::ambientGroundColor, RenderSettings::ambientIntensity);
-        Uniform(d.su.camPos, d.camPos);
-        gl::Uniform3f(d.su.fog, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f);
-        Uniform3(d.su.fogColor, RenderSettings::fogColor);
-        gl::Uniform1i(d.su.tex, 0);
-
-        // Our meshes wind counter-clockwise about their outward normals in world space; the
-        // view's z flip mirrors them, so front faces arrive clockwise.
-        gl::FrontFace(GL_CW);
-        gl::CullFace(GL_BACK);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LESS);
-        gl::DepthMask(GL_TRUE);
-        gl::Disable(GL_BLEND);
-        auto drawOpaque = [&](MeshRenderer* r, GpuMesh* g) {
-            const Material& m = *r->sharedMaterial();
-            d.SetMaterial(m, m.shader == ShaderKind::Unlit ? ModeUnlit : ModeLit);
-            d.DrawMesh(*g, r->transform().localToWorldMatrix());
-        };
-        for (auto& [r, g] : opaque)
-            drawOpaque(r, g);
-
-        if (!xrayed.empty()) {
-            // Silhouettes where the planet hides them: only fragments behind what is drawn, each
-            // pixel once (the stencil), blended flat over the cube.
-            gl::Enable(GL_STENCIL_TEST);
-            gl::StencilFunc(GL_EQUAL, 0, 0xff);
-            gl::StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-            gl::DepthFunc(GL_GREATER);
-            gl::DepthMask(GL_FALSE);
-            gl::Enable(GL_BLEND);
-            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            for (auto& [r, g] : xrayed) {
-                const Material& m = *r->sharedMaterial();
-                d.SetMaterial(m, ModeXray);
-                const Color x = m.HasProperty("_XrayColor") && m.GetColor("_XrayColor") != Color(1, 1, 1, 1) ? m.GetColor("_XrayColor")
-                                                                                                            : RenderSettings::xrayColor;
-                Uniform(d.su.xray, Color(x.r, x.g, x.b, x.a * Mathf::Clamp01(m.GetFloat("_Fade"))));
-                d.DrawMesh(*g, r->transform().localToWorldMatrix());
-            }
-            gl::Disable(GL_STENCIL_TEST);
-            gl::Disable(GL_BLEND);
-            gl::DepthFunc(GL_LESS);
-            gl::DepthMask(GL_TRUE);
-            for (auto& [r, g] : xrayed)
-                drawOpaque(r, g);
-        }
-
-        // Transparent and glowing things, far to near.
-        std::stable_sort(blended.begin(), blended.end(), [](const BlendItem& a, const BlendItem& b) { return a.distance > b.distance; });
-        gl::Enable(GL_BLEND);
-        gl::DepthMask(GL_FALSE);
-        gl::DepthFunc(GL_LEQUAL);
-        std::vector<SceneVertex> sv;
-        std::vector<uint32_t> si;
-        for (BlendItem& item : blended) {
-            const Material& m = *item.renderer->sharedMaterial();
-            const bool additive = m.shader == ShaderKind::Additive;
-            if (additive)
-                gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else
-                gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            const int mode = additive ? ModeGlow : ModeTransparent;
-            if (item.kind == 0) {
-                d.SetMaterial(m, mode);
-                d.DrawMesh(*item.mesh, item.model);
-                continue;
-            }
-            sv.clear();
-            si.clear();
-            d.SetMaterial(m, mode);
-            gl::Disable(GL_CULL_FACE);
-            if (item.kind == 1) {
-                gl::Uniform1f(d.su.softDot, m.HasProperty("_SoftDot") && m.GetFloat("_SoftDot") == 0.0f && m.GetTexture("_MainTex") ? 0.0f : 1.0f);
-                d.BuildParticles(static_cast<ParticleSystem&>(*item.renderer), sv, si);
-            } else {
-                d.BuildLine(static_cast<LineRenderer&>(*item.renderer), sv, si);
-            }
-            d.DrawStream(sv, si);
-        }
-
+        d.SetView(*cam);
+        d.Gather(*cam);
+        d.SetSceneUniforms();
+        d.DrawOpaque();
+        d.DrawXrayed();
+        d.DrawBlended();
         if (overlay != nullptr) {
             gl::Enable(GL_DEPTH_TEST);
             d.DrawUI(*overlay, UISpace::World, d.viewProj, width, height);
         }
     }
-
     if (overlay != nullptr) {
         gl::Disable(GL_DEPTH_TEST);
         const Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
         d.DrawUI(*overlay, UISpace::Screen, ortho, width, height);
     }
+    d.EndFrame();
+    d.ForgetUnused();
+    RenderStats::last = stats;
+}
+
+GLint GLRenderer::Impl::BeginFrame(int width, int height)
+{
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::StencilMask(0xff);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLint screenFbo = 0;
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    return screenFbo;
+}
+
+Camera* GLRenderer::Impl::ViewCamera() const
+{
+    if (Camera* cam = Camera::main())
+        return cam;
+    std::vector<Camera*> all = Camera::allCameras();
+    return all.empty() ? nullptr : all.front();
+}
+
+void GLRenderer::Impl::Clear(const Camera* cam) const
+{
+    const Color bg = cam ? cam->backgroundColor : Color(0, 0, 0, 1);
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::ClearStencil(0);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderer::Impl::SetView(const Camera& cam)
+{
+    viewProj = cam.viewProjectionMatrix();
+    const Transform& ct = cam.transform();
+    camPos = ct.position();
+    camRight = ct.right();
+    camUp = ct.up();
+    camForward = ct.forward();
+}
+
+// What this camera sees, sorted into the passes: opaque meshes grouped by material (in the order
+// the frame first meets each, after its render queue), the see-through ones, and what blends.
+void GLRenderer::Impl::Gather(const Camera& cam)
+{
+    opaque.clear();
+    xrayed.clear();
+    blended.clear();
+    materialOrder.clear();
+    meshOrder.clear();
+    auto orderOf = [this](const Material& m) {
+        return materialOrder.emplace(&m, static_cast<int>(materialOrder.size())).first->second;
+    };
+    auto meshOrderOf = [this](const GpuMesh* g) { return meshOrder.emplace(g, static_cast<int>(meshOrder.size())).first->second; };
+    for (MeshRenderer* r : FindObjectsOfTypeCached<MeshRenderer>()) {
+        if (!r->enabled() || (cam.cullingMask & (1 << (r->gameObject().layer & 31))) == 0)
+            continue;
+        const MeshFilter* f = r->GetComponent<MeshFilter>();
+        if (f == nullptr || !f->sharedMesh || f->sharedMesh->triangles.empty() || !f->sharedMesh->IsValid())
+            continue;
+        GpuMesh* g = Upload(f->sharedMesh);
+        stats->meshRenderers++;
+        const Material& m = MaterialOf(*r);
+        if (m.shader == ShaderKind::Transparent || m.shader == ShaderKind::Additive) {
+            const Matrix4 model = r->transform().localToWorldMatrix();
+            blended.push_back({glm::length(Vector3(model[3]) - camPos), BlendKind::Mesh, r, &m, g, model});
+        } else if (r->xray && m.XrayActive()) {
+            xrayed.push_back({r, &m, g, orderOf(m), meshOrderOf(g)});
+        } else {
+            opaque.push_back({r, &m, g, orderOf(m), meshOrderOf(g)});
+        }
+    }
+    for (ParticleSystem* ps : FindObjectsOfTypeCached<ParticleSystem>())
+        if (ps->enabled() && ps->particleCount() > 0) {
+            blended.push_back({glm::length(ps->transform().position() - camPos), BlendKind::Particles, ps, &MaterialOf(*ps),
+                               nullptr, Matrix4(1.0f)});
+            stats->particles += ps->particleCount();
+        }
+    for (LineRenderer* l : FindObjectsOfTypeCached<LineRenderer>())
+        if (l->enabled() && l->positionCount() >= 2)
+            blended.push_back({0.0f, BlendKind::Line, l, &MaterialOf(*l), nullptr, Matrix4(1.0f)});
+    auto byMaterial = [](const MeshItem& a, const MeshItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.meshOrder < b.meshOrder;
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), byMaterial);
+    std::stable_sort(xrayed.begin(), xrayed.end(), byMaterial);
+    // Transparent and glowing things, far to near.
+    std::stable_sort(blended.begin(), blended.end(), [](const BlendItem& a, const BlendItem& b) { return a.distance > b.distance; });
+}
+
+void GLRenderer::Impl::SetSceneUniforms()
+{
+    gl::UseProgram(scene);
+    boundMaterial = nullptr;
+    gl::Uniform1i(su.instanced, 0);
+    gl::UniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    Vector3 lightDir = Vec3::Normalized(Vector3(0.35f, -0.8f, 0.45f));
+    Color lightColor(1.0f, 0.97f, 0.92f, 1.0f);
+    if (const Light* sun = Light::Main()) {
+        lightDir = sun->transform().forward();
+        lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity);
+    }
+    Uniform(su.lightDir, lightDir);
+    Uniform3(su.lightColor, lightColor);
+    Uniform3(su.ambSky, RenderSettings::ambientSkyColor, RenderSettings::ambientIntensity);
+    Uniform3(su.ambGround, RenderSettings::ambientGroundColor, RenderSettings::ambientIntensity);
+    Uniform(su.camPos, camPos);
+    gl::Uniform3f(su.fog, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f);
+    Uniform3(su.fogColor, RenderSettings::fogColor);
+    gl::Uniform1i(su.tex, 0);
+}
+
+void GLRenderer::Impl::DrawOpaqueItem(const MeshItem& item)
+{
+    SetMaterial(*item.material, item.material->shader == ShaderKind::Unlit ? ModeUnlit : ModeLit);
+    DrawMesh(*item.mesh, item.renderer->transform().localToWorldMatrix());
+}
+
+void GLRenderer::Impl::DrawOpaque()
+{
+    // Our meshes wind counter-clockwise about their outward normals in world space; the
+    // view's z flip mirrors them, so front faces arrive clockwise.
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    // Every placement in one upload; each run of one mesh with one material is one draw.
+    instances.clear();
+    for (const MeshItem& item : opaque) {
+        const Matrix4 model = item.renderer->transform().localToWorldMatrix();
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        InstanceData& d = instances.emplace_back();
+        std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+        std::memcpy(d.normal, glm::value_ptr(nm), sizeof d.normal);
+    }
+    if (!instances.empty()) {
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
+                       GL_STREAM_DRAW);
+    }
+    for (size_t i = 0; i < opaque.size();) {
+        size_t end = i + 1;
+        while (end < opaque.size() && opaque[end].material == opaque[i].material && opaque[end].mesh == opaque[i].mesh)
+            ++end;
+        if (end - i == 1) {
+            DrawOpaqueItem(opaque[i]);
+        } else {
+            const Material& m = *opaque[i].material;
+            SetMaterial(m, m.shader == ShaderKind::Unlit ? ModeUnlit : ModeLit);
+            DrawInstanced(*opaque[i].mesh, i, end - i);
+        }
+        i = end;
+    }
+}
+
+void GLRenderer::Impl::DrawXrayed()
+{
+    if (xrayed.empty())
+        return;
+    // Silhouettes where the planet hides them: only fragments behind what is drawn, each
+    // pixel once (the stencil), blended flat over the cube.
+    gl::Enable(GL_STENCIL_TEST);
+    gl::StencilFunc(GL_EQUAL, 0, 0xff);
+    gl::StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    gl::DepthFunc(GL_GREATER);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const MeshItem& item : xrayed) {
+        const Material& m = *item.material;
+        SetMaterial(m, ModeXray);
+        const Color x = m.HasProperty("_XrayColor") && m.GetColor("_XrayColor") != Color(1, 1, 1, 1) ? m.GetColor("_XrayColor")
+                                                                                                    : RenderSettings::xrayColor;
+        Uniform(su.xray, Color(x.r, x.g, x.b, x.a * Mathf::Clamp01(m.GetFloat("_Fade"))));
+        DrawMesh(*item.mesh, item.renderer->transform().localToWorldMatrix());
+    }
+    gl::Disable(GL_STENCIL_TEST);
+    gl::Disable(GL_BLEND);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
+    for (const MeshItem& item : xrayed)
+        DrawOpaqueItem(item);
+}
+
+void GLRenderer::Impl::DrawBlended()
+{
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    gl::DepthFunc(GL_LEQUAL);
+    for (const BlendItem& item : blended) {
+        const Material& m = *item.material;
+        const bool additive = m.shader == ShaderKind::Additive;
+        if (additive)
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const int mode = additive ? ModeGlow : ModeTransparent;
+        if (item.kind == BlendKind::Mesh) {
+            SetMaterial(m, mode);
+            DrawMesh(*item.mesh, item.model);
+            continue;
+        }
+        streamVertices.clear();
+        streamIndices.clear();
+        SetMaterial(m, mode);
+        gl::Disable(GL_CULL_FACE);
+        if (item.kind == BlendKind::Particles) {
+            gl::Uniform1f(su.softDot, m.HasProperty("_SoftDot") && m.GetFloat("_SoftDot") == 0.0f && m.GetTexture("_MainTex") ? 0.0f : 1.0f);
+            // The material's own value is no longer the one set.
+            boundMaterial = nullptr;
+            BuildParticles(static_cast<ParticleSystem&>(*item.renderer), streamVertices, streamIndices);
+        } else {
+            // Culling was switched off behind the material's back.
+            boundMaterial = nullptr;
+            BuildLine(static_cast<LineRenderer&>(*item.renderer), streamVertices, streamIndices);
+        }
+        DrawStream(streamVertices, streamIndices);
+    }
+}
+
+void GLRenderer::Impl::EndFrame()
+{
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);
-    d.ForgetUnused();
+    boundMaterial = nullptr;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/Result.h"
+#include "platform/render/RenderStats.h"
 #include "platform/render/gl/GLFunctions.h"
 
 #include <cstdint>
@@ -18,12 +19,6 @@ class Mesh;
 struct Texture;
 struct UIDrawList;
 
-struct RenderStats {
-    int drawCalls = 0;
-    int triangles = 0;
-    int meshRenderers = 0;
-    int particles = 0;
-};
 
 class GLRenderer {
 public:

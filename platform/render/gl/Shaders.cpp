@@ -6,17 +6,21 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+// Instanced draws (one mesh many times with one material) carry each copy's placement here.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform int uInstanced;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = (uInstanced == 1 ? aModel : uModel) * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = (uInstanced == 1 ? aNormalMat : uNormalMat) * aNormal;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * w;
