@@ -211,7 +211,7 @@ TEST_F(LifecycleTest, KeptLookUpAnswersFollowEveryHierarchyChange)
     Frame(0.0f);
     EXPECT_EQ(names(), (Names{"other:o"})) << "freed";
     child.AddComponent<Recorder>().label = "again";
-    EXPECT_EQ(names(), (Names{"other:o", "child:again"}));
+    EXPECT_EQ(names(), (Names{"child:again", "other:o"}));
     Destroy(&other, 0.5f);
     Frame(0.25f);
     EXPECT_EQ(names().size(), 2u);
