@@ -18,6 +18,9 @@ namespace {
 struct Entry {
     std::function<Synth::Buffer()> make;
     bool loop = false;
+    // Made when first played: the music tracks take most of a second together, and a start
+    // plays one of them at most.
+    bool deferred = false;
 };
 
 const std::map<std::string, Entry>& Recipes()
@@ -52,7 +55,7 @@ const std::map<std::string, Entry>& Recipes()
                 r["step_" + planet + "_" + std::to_string(v)] = {[p, v] { return SoundRecipes::Step(p, v); }};
         }
         for (int p = 0; p <= SoundRecipes::planetCount; ++p)
-            r[std::string("music_") + SoundRecipes::PlanetName(p)] = {[p] { return SoundRecipes::Music(p); }, true};
+            r[std::string("music_") + SoundRecipes::PlanetName(p)] = {[p] { return SoundRecipes::Music(p); }, true, true};
         return r;
     }();
     return recipes;
@@ -100,7 +103,9 @@ std::shared_ptr<AudioClip> Get(const std::string& name)
             Log::Error("SoundBank: no sound named '" + name + "'");
         return nullptr;
     }
-    auto clip = AudioClip::FromSamples(name, recipe->second.make(), 1, Synth::sampleRate);
+    const Entry& entry = recipe->second;
+    auto clip = entry.deferred ? AudioClip::Deferred(name, entry.make, 1, Synth::sampleRate)
+                               : AudioClip::FromSamples(name, entry.make(), 1, Synth::sampleRate);
     cache[name] = clip;
     return clip;
 }

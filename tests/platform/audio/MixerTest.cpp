@@ -62,6 +62,30 @@ TEST(AudioMixer, GainIsTheProductOfSourceVoiceGroupChainAndListener)
     }
 }
 
+// A deferred clip is made once, when something first needs its samples, and plays as if it had
+// been made at once.
+TEST(AudioMixer, ADeferredClipIsMadeOnceWhenFirstPlayed)
+{
+    int made = 0;
+    auto clip = AudioClip::Deferred(
+        "later",
+        [&made] {
+            ++made;
+            return std::vector<float>(1001, 0.25f);
+        },
+        2, 48000);
+    EXPECT_EQ(made, 0) << "nothing made before it is asked for";
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 48000);
+    EXPECT_EQ(clip->samples(), 500) << "a trailing partial frame is dropped";
+    EXPECT_FLOAT_EQ(clip->length(), 500.0f / 48000.0f);
+    AudioMixer mixer;
+    const uint32_t source = mixer.CreateSource();
+    ASSERT_NE(mixer.PlayVoice(source, clip, 1.0f, false, false), 0u);
+    EXPECT_NEAR(Block(mixer, 16)[4], 0.25f, 1e-6f);
+    EXPECT_EQ(made, 1);
+}
+
 TEST(AudioMixer, VoicesAddUpAndStereoClipsKeepTheirSides)
 {
     AudioMixer mixer;
