@@ -133,11 +133,13 @@ struct MeshItem {
     GpuMesh* mesh;
     int order;      // materials in the order the frame first met them, after their render queue
     int meshOrder;  // within a material, meshes likewise: copies of one mesh draw as one
+    int sequence;   // scene order, the last word (std::stable_sort would allocate every frame)
 };
 
 enum class BlendKind { Mesh, Particles, Line };
 
 struct BlendItem {
+    int sequence;
     float distance;
     BlendKind kind;
     Renderer* renderer;
@@ -185,8 +187,9 @@ struct GLRenderer::Impl {
     std::vector<MeshItem> opaque, xrayed;
     std::vector<InstanceData> instances;
     std::vector<BlendItem> blended;
-    std::unordered_map<const Material*, int> materialOrder;
-    std::unordered_map<const GpuMesh*, int> meshOrder;
+    // The order the frame first met each material and mesh in; sorted by pointer for the look-up,
+    // kept vectors so that no frame allocates (a hash map allocates a node per entry).
+    std::vector<std::pair<const void*, int>> materialOrder, meshOrder;
     std::vector<SceneVertex> streamVertices;
     std::vector<uint32_t> streamIndices;
     std::vector<Vector3> linePoints;
@@ -370,8 +373,16 @@ struct GLRenderer::Impl {
 
     void BuildLine(const LineRenderer& line, std::vector<SceneVertex>& v, std::vector<uint32_t>& idx)
     {
+        // Into the kept buffer: WorldPoints would make a new list every frame.
         std::vector<Vector3>& pts = linePoints;
-        pts = line.WorldPoints();
+        pts.clear();
+        if (line.useWorldSpace) {
+            pts.assign(line.positions.begin(), line.positions.end());
+        } else {
+            const Matrix4 m = line.transform().localToWorldMatrix();
+            for (const Vector3& p : line.positions)
+                pts.push_back(Vector3(m * Vector4(p, 1.0f)));
+        }
         if (line.loop && pts.size() > 2)
             pts.push_back(pts.front());
         if (pts.size() < 2)
@@ -784,12 +795,18 @@ void GLRenderer::Impl::Gather(const Camera& cam)
     opaque.clear();
     xrayed.clear();
     blended.clear();
+    int sequence = 0;
+    auto next = [&sequence] { return sequence++; };
     materialOrder.clear();
     meshOrder.clear();
-    auto orderOf = [this](const Material& m) {
-        return materialOrder.emplace(&m, static_cast<int>(materialOrder.size())).first->second;
+    auto firstMet = [](std::vector<std::pair<const void*, int>>& seen, const void* key) {
+        auto it = std::lower_bound(seen.begin(), seen.end(), key, [](const auto& e, const void* k) { return e.first < k; });
+        if (it == seen.end() || it->first != key)
+            it = seen.insert(it, {key, static_cast<int>(seen.size())});
+        return it->second;
     };
-    auto meshOrderOf = [this](const GpuMesh* g) { return meshOrder.emplace(g, static_cast<int>(meshOrder.size())).first->second; };
+    auto orderOf = [&](const Material& m) { return firstMet(materialOrder, &m); };
+    auto meshOrderOf = [&](const GpuMesh* g) { return firstMet(meshOrder, g); };
     for (MeshRenderer* r : FindObjectsOfTypeCached<MeshRenderer>()) {
         if (!r->enabled() || (cam.cullingMask & (1 << (r->gameObject().layer & 31))) == 0)
             continue;
@@ -801,33 +818,37 @@ void GLRenderer::Impl::Gather(const Camera& cam)
         const Material& m = MaterialOf(*r);
         if (m.shader == ShaderKind::Transparent || m.shader == ShaderKind::Additive) {
             const Matrix4 model = r->transform().localToWorldMatrix();
-            blended.push_back({glm::length(Vector3(model[3]) - camPos), BlendKind::Mesh, r, &m, g, model});
+            blended.push_back({next(), glm::length(Vector3(model[3]) - camPos), BlendKind::Mesh, r, &m, g, model});
         } else if (r->xray && m.XrayActive()) {
-            xrayed.push_back({r, &m, g, orderOf(m), meshOrderOf(g)});
+            xrayed.push_back({r, &m, g, orderOf(m), meshOrderOf(g), next()});
         } else {
-            opaque.push_back({r, &m, g, orderOf(m), meshOrderOf(g)});
+            opaque.push_back({r, &m, g, orderOf(m), meshOrderOf(g), next()});
         }
     }
     for (ParticleSystem* ps : FindObjectsOfTypeCached<ParticleSystem>())
         if (ps->enabled() && ps->particleCount() > 0) {
-            blended.push_back({glm::length(ps->transform().position() - camPos), BlendKind::Particles, ps, &MaterialOf(*ps),
-                               nullptr, Matrix4(1.0f)});
+            blended.push_back({next(), glm::length(ps->transform().position() - camPos), BlendKind::Particles, ps,
+                               &MaterialOf(*ps), nullptr, Matrix4(1.0f)});
             stats->particles += ps->particleCount();
         }
     for (LineRenderer* l : FindObjectsOfTypeCached<LineRenderer>())
         if (l->enabled() && l->positionCount() >= 2)
-            blended.push_back({0.0f, BlendKind::Line, l, &MaterialOf(*l), nullptr, Matrix4(1.0f)});
+            blended.push_back({next(), 0.0f, BlendKind::Line, l, &MaterialOf(*l), nullptr, Matrix4(1.0f)});
     auto byMaterial = [](const MeshItem& a, const MeshItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.order != b.order)
             return a.order < b.order;
-        return a.meshOrder < b.meshOrder;
+        if (a.meshOrder != b.meshOrder)
+            return a.meshOrder < b.meshOrder;
+        return a.sequence < b.sequence;
     };
-    std::stable_sort(opaque.begin(), opaque.end(), byMaterial);
-    std::stable_sort(xrayed.begin(), xrayed.end(), byMaterial);
+    std::sort(opaque.begin(), opaque.end(), byMaterial);
+    std::sort(xrayed.begin(), xrayed.end(), byMaterial);
     // Transparent and glowing things, far to near.
-    std::stable_sort(blended.begin(), blended.end(), [](const BlendItem& a, const BlendItem& b) { return a.distance > b.distance; });
+    std::sort(blended.begin(), blended.end(), [](const BlendItem& a, const BlendItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.sequence < b.sequence;
+    });
 }
 
 void GLRenderer::Impl::SetSceneUniforms()
