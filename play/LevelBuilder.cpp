@@ -99,10 +99,12 @@ void BuildTile(Built& built, const LevelFile& level, const SlotInfo& slot, Trans
     GameObject& face = Child(TileRefText(slot.ref), cubelet, "Face", LevelBuilder::tileLayer);
     face.transform().localPosition = V(slot.normal) * 0.5f;
     face.transform().localRotation = FaceFrame(slot);
-    // The pointer hits the tile's top: its centre is the face object's position.
+    // The pointer hits the tile's top: its centre is the face object's position. Thin, so that
+    // at a cube edge the neighbouring face's box does not reach out to the edge and take the
+    // presses on this tile's last strip.
     BoxCollider& hitBox = face.AddComponent<BoxCollider>();
-    hitBox.size = Vector3(1.0f, 0.1f, 1.0f);
-    hitBox.center = Vector3(0.0f, -0.05f, 0.0f);
+    hitBox.size = Vector3(1.0f, 0.01f, 1.0f);
+    hitBox.center = Vector3(0.0f, -0.005f, 0.0f);
     built.faces[slot.ref] = &face;
 
     // First child: the walkable part, whose first child is the walk target when it can be walked to.
@@ -154,6 +156,7 @@ void BuildStar(Built& built, const LevelStar& star)
     sphere.isTrigger = true;
     sphere.radius = 0.3f;
     GameObject& model = Models::CreateStar(&volume.transform());
+    LevelBuilder::AddTapVolume(volume, Vector3(0.4f), Vec3::zero);
     Animator& anim = model.AddComponent<Animator>();
     anim.SetController(PlayAnimations::Star());
     GameObject& glow = Child("Particles", volume.transform());
@@ -223,6 +226,8 @@ void BuildShip(Built& built, const LevelFile& level)
     GameObject& blockade = Models::CreateRoadBlock(level.planet, &shipObject.transform());
     blockade.name = "ShipBlockade";
 
+    // On the ship's object, not its model: an equipped ship replaces the model.
+    LevelBuilder::AddTapVolume(shipObject, Vector3(0.6f, 1.3f, 0.6f), Vector3(0.0f, 0.65f, 0.0f));
     Ship& ship = shipObject.AddComponent<Ship>();
     ship.shipPlacement = &placement;
     ship.blockade = &blockade;
@@ -322,6 +327,15 @@ std::vector<PlayerInputDataTutorial> BuildTutorial(Built& built, const LevelFile
     return steps;
 }
 } // namespace
+
+GameObject& LevelBuilder::AddTapVolume(GameObject& standing, const Vector3& size, const Vector3& centre)
+{
+    GameObject& volume = Child("TapVolume", standing.transform(), "Untagged", standingLayer);
+    BoxCollider& box = volume.AddComponent<BoxCollider>();
+    box.size = size;
+    box.center = centre;
+    return volume;
+}
 
 void LevelBuilder::SetContentDir(const std::string& dir) { ContentOverride() = dir; }
 

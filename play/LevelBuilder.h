@@ -6,16 +6,19 @@
 // back to the menu.
 #pragma once
 #include "levels/LevelFile.h"
+#include "platform/core/Math.h"
 #include "platform/core/Result.h"
 
 #include <string>
 
+class GameObject;
 class Scene;
 
 class LevelBuilder {
 public:
     // Layers the level's ray casts and triggers rely on.
     static constexpr int tileLayer = 8;        // tile faces, hit by the pointer
+    static constexpr int standingLayer = 9;    // what stands on a tile: a press on it is a press on the tile
     static constexpr int characterLayer = 10;  // characters, hit when a level has several
     static constexpr int walkLayer = 14;       // the "Tile" parts and their "tileDestination" volumes
 
@@ -32,6 +35,10 @@ public:
     static Result<LevelFile> Load(const std::string& path);
     // Builds the level into `scene` (the active scene being built).
     static void Build(Scene& scene, const LevelFile& level);
+    // Makes what stands on a tile (a star, the ship, a device) part of the tile for the pointer:
+    // a box of `size` around `centre` (in the object's frame) that the pointer's ray hits, so a
+    // tap on it is a tap on the tile it stands on.
+    static GameObject& AddTapVolume(GameObject& standing, const Vector3& size, const Vector3& centre);
     // The stand-in scene of a level that could not be read: shows why and goes to the menu.
     static void BuildError(Scene& scene, const std::string& message);
 };

@@ -27,7 +27,7 @@
 #include <cmath>
 
 namespace {
-constexpr int tileMask = 1 << LevelBuilder::tileLayer;
+constexpr int tileMask = 1 << LevelBuilder::tileLayer | 1 << LevelBuilder::standingLayer;
 // A press can select a tile seen at up to this angle from its normal (the ray test decides).
 constexpr float facingDegrees = 85.0f;
 // Turning the planet to a tile goes on until the tile faces the camera this squarely.
@@ -204,7 +204,11 @@ bool LevelReplay::Pressable(const GameObject& face) const
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(Vector2(s)), hit, 100.0f, tileMask))
         return false;
-    return hit.gameObject.Get() == &face && Vec3::Distance(hit.point, centre) < 0.3f;
+    // The ship or a star standing on the tile is the tile for the finger; the bare tile is
+    // pressable when its centre is not hidden behind another.
+    if (PlayerInput::PressedObject(hit) != &face)
+        return false;
+    return hit.gameObject.Get() != &face || Vec3::Distance(hit.point, centre) < 0.3f;
 }
 
 Vector2 LevelReplay::EmptyScreenPoint() const

@@ -23,12 +23,25 @@ namespace {
 constexpr float rayLength = 100.0f;
 constexpr float wandTriggerThreshold = 0.4f;
 
-float HitCentreDistance(const RaycastHit& hit)
-{
-    const GameObject* go = hit.gameObject.Get();
-    return go == nullptr ? 1e9f : Vec3::Distance(hit.point, go->transform().position());
-}
 } // namespace
+
+GameObject* PlayerInput::PressedObject(const RaycastHit& hit)
+{
+    GameObject* hitObject = hit.gameObject.Get();
+    for (Transform* t = hitObject != nullptr ? &hitObject->transform() : nullptr; t != nullptr; t = t->parent())
+        if (t->CompareTag("Face") || t->CompareTag("Player"))
+            return &t->gameObject();
+    return hitObject;
+}
+
+float PlayerInput::DistanceFromCentre(const RaycastHit& hit, const GameObject& object)
+{
+    // Across the object's surface: a hit high on the ship reads as near the centre of its tile.
+    const Transform& t = object.transform();
+    const Vector3 offset = hit.point - t.position();
+    const Vector3 normal = t.up();
+    return glm::length(offset - normal * glm::dot(offset, normal));
+}
 
 void PlayerInput::SetVisible(const Ref<GameObject>& object, bool visible)
 {
@@ -138,7 +151,7 @@ bool PlayerInput::MinDistTraveled() const
     return glm::length(Vector2(startPos) - PointerScreenPosition()) > minSwipe;
 }
 
-bool PlayerInput::CastPointer(RaycastHit& hit) const
+bool PlayerInput::CastPointer(RaycastHit& hit, bool standing) const
 {
     Ray ray;
     if (GlassesMode::IsOn()) {
@@ -149,7 +162,7 @@ bool PlayerInput::CastPointer(RaycastHit& hit) const
             return false;
         ray = cam->ScreenPointToRay(PointerScreenPosition());
     }
-    return Physics::Raycast(ray, hit, rayLength, layerMaskPlanet);
+    return Physics::Raycast(ray, hit, rayLength, standing ? layerMaskPlanet | layerMaskStanding : layerMaskPlanet);
 }
 
 bool PlayerInput::ActiveCharacterWalking() const
@@ -202,21 +215,18 @@ void PlayerInput::StepPress()
         startT5Dir = GlassesMode::service->PointerRay().direction;
     RaycastHit hit;
     if (CastPointer(hit)) {
-        const float distance = HitCentreDistance(hit);
-        if (distance < twistCenterDistStart) {
-            GameObject& object = *hit.gameObject;
-            tempStartObject = &object;
-            if (!GlassesMode::IsOn()) {
-                if (GameObject* marker = twistSeeker.Get()) {
-                    marker->transform().SetParent(&object.transform(), false);
-                    marker->transform().localPosition = Vec3::zero;
-                    if (Transform* first = object.transform().GetChild(0))
-                        marker->transform().localRotation = first->localRotation;
-                    twistSeekerPos = marker->transform().position();
-                }
+        // Anywhere on a tile, or on what stands on it, selects the tile: a press near a corner
+        // or on the foreshortened side of the planet is as good as one on the centre.
+        GameObject& object = *PressedObject(hit);
+        tempStartObject = &object;
+        if (!GlassesMode::IsOn()) {
+            if (GameObject* marker = twistSeeker.Get()) {
+                marker->transform().SetParent(&object.transform(), false);
+                marker->transform().localPosition = Vec3::zero;
+                if (Transform* first = object.transform().GetChild(0))
+                    marker->transform().localRotation = first->localRotation;
+                twistSeekerPos = marker->transform().position();
             }
-        } else {
-            Log::Info("first touch object: " + std::to_string(distance));
         }
         return;
     }
@@ -247,7 +257,8 @@ bool PlayerInput::StepTwist()
     if (!glasses)
         SetVisible(twistSeeker, true);
     RaycastHit hit;
-    if (!CastPointer(hit)) {
+    // The tiles alone: a star or the ship on the way must not take the swipe to their tile.
+    if (!CastPointer(hit, false)) {
         // The finger left the planet: the press becomes a drag.
         if (!blockRot) {
             if (!glasses)
@@ -259,12 +270,14 @@ bool PlayerInput::StepTwist()
     }
     if (!glasses)
         twistSeekerPos = hit.point;
-    const float distance = HitCentreDistance(hit);
+    GameObject& end = *PressedObject(hit);
+    // The finger must be well inside the next tile, so a swipe along a tile's edge does not pick
+    // the tile beside it.
+    const float distance = DistanceFromCentre(hit, end);
     if (distance >= twistCenterDistEnd) {
         Log::Info("second touch object: " + std::to_string(distance));
         return true;
     }
-    GameObject& end = *hit.gameObject;
     tempEndObject = &end;
     if (!end.CompareTag("Face") || &end == start)
         return true;

@@ -28,8 +28,9 @@ public:
     int layerMaskPlanet = 256;
     int layerMaskMultiChars = 1280;  // layers 8 and 10: tiles and characters
     int layermaskSingleChar = 256;   // layer 8: tiles
+    int layerMaskStanding = 512;     // layer 9: what stands on a tile, pressed as that tile
     float minSwipe = 30.0f;          // pixels
-    float twistCenterDistStart = 0.5f;
+    // A press selects whatever tile it hits; a swipe's second tile only near its centre.
     float twistCenterDistEnd = 0.4f;
     float dragStartDelay = 0.1f;
     Ref<GameObject> activePlayer;
@@ -93,9 +94,16 @@ public:
     void PlaceObject();
     GameObject* getStartPlayer(const std::vector<GameObject*>& players) const;
 
+    // What a pointer hit means: the tile under whatever was hit (a star, the ship or a device
+    // standing on a tile counts as that tile), or the character hit; anything else as it is.
+    static GameObject* PressedObject(const RaycastHit& hit);
+    // How far the hit lies from the centre of `object`, measured across its surface.
+    static float DistanceFromCentre(const RaycastHit& hit, const GameObject& object);
+
 private:
     Routine TwistMarker();
-    bool CastPointer(RaycastHit& hit) const;
+    // `standing`: what stands on the tiles is hit too (presses and taps, not a swipe's end).
+    bool CastPointer(RaycastHit& hit, bool standing = true) const;
     Vector2 PointerScreenPosition() const;
     bool ActiveCharacterWalking() const;
     // The per-frame steps; each returns false when the rest of the frame is skipped.

@@ -27,18 +27,43 @@ Vector2 OffCentre(const GameObject& face, float offset)
 int Twists() { return LevelReplay::Controller()->twistsUsed; }
 } // namespace
 
-TEST_F(LevelTest, APressSelectsATileOnlyNearItsCentre)
+TEST_F(LevelTest, APressAnywhereOnATileSelectsIt)
 {
     OpenAndPlay(playfixtures::oneTwist);
-    GameObject& tile = *replay.FaceAt({CubeFace::Front, 0, 1});
-    replay.Press(OffCentre(tile, 0.45f));
-    EXPECT_EQ(In().tempStartObject.Get(), &tile);
+    // Near the centre, near a corner (0.65 along the diagonal; the corner is 0.71 away) and on
+    // tiles of the two faces the camera sees at a slant.
+    const struct {
+        TileRef tile;
+        float offset;
+    } presses[] = {{{CubeFace::Front, 0, 1}, 0.45f}, {{CubeFace::Front, 0, 1}, 0.65f}, {{CubeFace::Up, 2, 2}, 0.65f},
+                   {{CubeFace::Right, 1, 2}, 0.6f}, {{CubeFace::Front, 2, 0}, -0.65f}};
+    for (const auto& press : presses) {
+        GameObject& tile = *replay.FaceAt(press.tile);
+        SCOPED_TRACE(tile.name + " at " + std::to_string(press.offset));
+        replay.Press(OffCentre(tile, press.offset));
+        EXPECT_EQ(In().tempStartObject.Get(), &tile) << (In().tempStartObject.Get() ? In().tempStartObject->name : "none");
+        replay.Release();
+        EXPECT_EQ(In().tempStartObject.Get(), nullptr);
+    }
+}
+
+TEST_F(LevelTest, ATapOnWhatStandsOnATileIsATapOnThatTile)
+{
+    OpenAndPlay(playfixtures::straightRoad);
+    // The star beside the astronaut: a tap on the star itself walks there.
+    GameObject& starTile = *replay.FaceAt({CubeFace::Front, 1, 1});
+    const GameObject* star = GameObject::Find("StarCollider");
+    ASSERT_NE(star, nullptr);
+    replay.Press(Vector2(LevelReplay::MainCamera()->WorldToScreenPoint(star->transform().position())));
+    EXPECT_EQ(In().tempStartObject.Get(), &starTile);
     replay.Release();
-    EXPECT_EQ(In().tempStartObject.Get(), nullptr);
-    LogCapture log;
-    replay.Press(OffCentre(tile, 0.49f * 1.12f));
-    EXPECT_EQ(In().tempStartObject.Get(), nullptr);
-    EXPECT_TRUE(log.Contains("first touch object: "));
+    EXPECT_TRUE(Player::basePlayer->GetComponent<CharacterMovement>()->IsPlayerInMove());
+    ASSERT_TRUE(replay.RunUntil([] { return !Player::basePlayer->GetComponent<CharacterMovement>()->IsPlayerInMove(); }, 5.0f));
+    // The rocket's nose, high above its tile, selects the ship's tile.
+    GameObject& shipTile = *replay.FaceAt({CubeFace::Right, 1, 2});
+    const Vector3 nose = shipTile.transform().position() + shipTile.transform().up() * 1.1f;
+    replay.Press(Vector2(LevelReplay::MainCamera()->WorldToScreenPoint(nose)));
+    EXPECT_EQ(In().tempStartObject.Get(), &shipTile);
     replay.Release();
 }
 
