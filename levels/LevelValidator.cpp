@@ -303,8 +303,9 @@ private:
         }
     }
 
-    // While tutorial steps remain the game takes only the gesture the current step teaches, so a
-    // stored solution must open with those gestures, in order.
+    // While tutorial steps remain the game takes only the gesture the current step teaches (and
+    // turning the planet, which changes nothing of the puzzle), so a stored solution must open
+    // with those gestures, in order.
     void CheckTutorialOrder(const LevelSolution& s)
     {
         size_t step = 0;
@@ -313,6 +314,8 @@ private:
             const SolutionAction& a = s.actions[i];
             if (t.inputType == TutorialInput::Display)
                 return;  // ended from outside the input; nothing to match
+            if (a.kind == SolutionActionKind::TurnTo && t.inputType != TutorialInput::Move)
+                continue;  // a drag to bring the step's tile into view
             bool ok = false;
             std::string wanted;
             if (t.inputType == TutorialInput::Click) {

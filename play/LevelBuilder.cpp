@@ -42,7 +42,7 @@
 #include "play/StarCollect.h"
 #include "play/StarsOnShip.h"
 #include "play/TilePlaces.h"
-#include "play/TutorialHintText.h"
+#include "play/TutorialHand.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -282,31 +282,8 @@ void BuildAstronaut(Built& built, const LevelFile& level)
 
 GameObject* HintObject(Built& built, const TutorialHint& hint)
 {
-    const std::optional<TileRef> at = hint.tile;
-    Transform* parent = nullptr;
-    if (at && built.faces.count(*at))
-        parent = &built.faces[*at]->transform();
-    GameObject& marker = Models::CreateTapMarker(Color(1.0f, 0.95f, 0.5f), parent);
-    marker.name = "TutorialHint";
-    if (parent != nullptr)
-        marker.transform().localPosition = Vector3(0.0f, 0.05f, 0.0f);
-    // A swipe shows where it ends too: a ring on the target tile and a trail of dots to it, all
-    // under the first ring so they come and go with it.
-    if (hint.kind == TutorialHintKind::Swipe && parent != nullptr && hint.to && built.faces.count(*hint.to)) {
-        const Vector3 from = marker.transform().position();
-        const Vector3 to = built.faces[*hint.to]->transform().TransformPoint(Vector3(0.0f, 0.05f, 0.0f));
-        constexpr int dots = 3;
-        for (int i = 1; i <= dots + 1; ++i) {
-            const bool end = i == dots + 1;
-            GameObject& mark = Models::CreateTapMarker(Color(1.0f, 0.95f, 0.5f), &marker.transform());
-            mark.name = end ? "TutorialHintEnd" : "TutorialHintDot";
-            mark.transform().SetPositionAndRotation(Vec3::Lerp(from, to, float(i) / float(dots + 1)), marker.transform().rotation());
-            mark.transform().localScale = Vector3(end ? 0.8f : 0.25f);
-        }
-    }
-    marker.SetActive(false);  // shown by its tutorial step
-    marker.AddComponent<TutorialHintText>().text = hint.text;
-    return &marker;
+    auto face = [&](const std::optional<TileRef>& at) { return at && built.faces.count(*at) ? built.faces[*at] : nullptr; };
+    return &TutorialHand::BuildHint(hint, face(hint.tile), face(hint.to));
 }
 
 std::vector<PlayerInputDataTutorial> BuildTutorial(Built& built, const LevelFile& level)

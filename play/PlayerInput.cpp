@@ -14,6 +14,8 @@
 #include "play/GameController.h"
 #include "play/IActionObj.h"
 #include "play/Player.h"
+#include "play/TutorialHand.h"
+#include "play/TutorialHintText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,13 +285,14 @@ bool PlayerInput::StepTwist()
         return true;
     if (!playerInputTutorial.empty()) {
         const PlayerInputDataTutorial& step = playerInputTutorial.front();
-        if (step.inputType != userInputType::swipe)
+        const bool listed = step.inputType == userInputType::swipe &&
+                            std::any_of(step.swipeObjects.begin(), step.swipeObjects.end(), [&](const StartEndTutorial& s) {
+                                return s.startObject == start && s.endObject == &end;
+                            });
+        if (!listed) {
+            TutorialRefused(start);
             return false;
-        const bool listed = std::any_of(step.swipeObjects.begin(), step.swipeObjects.end(), [&](const StartEndTutorial& s) {
-            return s.startObject == start && s.endObject == &end;
-        });
-        if (!listed)
-            return false;
+        }
         CheckLastTutorialStep(false);
     }
     if (!glasses)
@@ -375,9 +378,9 @@ bool PlayerInput::StepDrag()
 {
     if (!(Trigger() && drag && !blockRot && !cubeMoving && !ActiveCharacterWalking()))
         return true;
-    if (!playerInputTutorial.empty()) {
-        if (playerInputTutorial.front().inputType != userInputType::move)
-            return false;
+    // Turning the planet is allowed during every tutorial step (it changes nothing of the
+    // puzzle, and a step's tile may be out of view); only the drag step counts it.
+    if (!playerInputTutorial.empty() && playerInputTutorial.front().inputType == userInputType::move) {
         const float travelled = glm::length(Vector2(startPos) - PointerScreenPosition());
         if (travelled > 250.0f) {
             float playTime = 0.0f;
@@ -462,6 +465,8 @@ void PlayerInput::StepRelease()
             allowed = step.inputType == userInputType::click && step.clickObject == tapped;
             if (allowed)
                 CheckLastTutorialStep(false);
+            else
+                TutorialRefused(tapped);
         }
         if (allowed)
             Tap(*tapped);
@@ -472,6 +477,7 @@ void PlayerInput::StepRelease()
     tempEndObject.Reset();
     swiped = false;
     drag = false;
+    refusedThisPress = false;
     SetVisible(seeker[0], false);
     SetVisible(seeker[1], false);
 }
@@ -526,9 +532,14 @@ void PlayerInput::CheckLastTutorialStep(bool clicked)
             gc->ShowCube();
     if (playerInputTutorial.empty())
         return;
-    for (const Ref<GameObject>& o : playerInputTutorial.front().objectsToDisplay)
+    for (const Ref<GameObject>& o : playerInputTutorial.front().objectsToDisplay) {
+        if (GameObject* shown = o.Get())
+            if (TutorialHintText* words = shown->GetComponent<TutorialHintText>())
+                words->Done();
         SetVisible(o, false);
+    }
     playerInputTutorial.erase(playerInputTutorial.begin());
+    OnTutorialStepDone.Invoke();
     if (playerInputTutorial.empty())
         return;
     const int delay = playerInputTutorial.front().startDelaySeconds;
@@ -536,6 +547,29 @@ void PlayerInput::CheckLastTutorialStep(bool clicked)
         ActivateNextTutorialStep();
     else
         Invoke(static_cast<float>(delay), [this] { ActivateNextTutorialStep(); });
+}
+
+void PlayerInput::TutorialRefused(GameObject* pressed)
+{
+    // Once per press: a held swipe is refused on every frame it rests on the wrong tile.
+    if (refusedThisPress || playerInputTutorial.empty())
+        return;
+    refusedThisPress = true;
+    for (const Ref<GameObject>& o : playerInputTutorial.front().objectsToDisplay) {
+        GameObject* shown = o.Get();
+        if (shown == nullptr)
+            continue;
+        if (TutorialHintText* words = shown->GetComponent<TutorialHintText>())
+            words->Remind();
+        if (TutorialHand* hand = shown->GetComponentInChildren<TutorialHand>())
+            hand->Nudge();
+    }
+    GameObject* active = activePlayer.Get();
+    CharacterMovement* movement = active != nullptr ? active->GetComponent<CharacterMovement>() : nullptr;
+    GameObject* feedback = movement != nullptr ? movement->feedback.Get() : nullptr;
+    FeddbackControl* control = feedback != nullptr ? feedback->GetComponent<FeddbackControl>() : nullptr;
+    if (control != nullptr && pressed != nullptr && pressed->CompareTag("Face"))
+        control->ShowFeedBackNegative(*pressed);
 }
 
 void PlayerInput::SetSeekerPosition(const Vector2& screenPos, int seekerId)

@@ -6,6 +6,7 @@
 // off by GameController.
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "play/GlassesMode.h"
@@ -23,6 +24,8 @@ struct RaycastHit;
 class PlayerInput : public Behaviour {
 public:
     static inline Ref<PlayerInput> instance;
+    // Raised each time a tutorial step is done (its click sound listens).
+    static inline Event<> OnTutorialStepDone;
 
     Vector3 startPos{0.0f};
     int layerMaskPlanet = 256;
@@ -117,6 +120,10 @@ private:
     // The finger id the mouse drags with; touch ids from the platform are never negative.
     static constexpr int mouseFingerId = -1;
     void StepRelease();
+    // A gesture the current tutorial step does not teach: the step's words and hand again, and
+    // the refusal marked on the pressed tile.
+    void TutorialRefused(GameObject* pressed);
+    bool refusedThisPress = false;
     void Tap(GameObject& tapped);
     static void SetVisible(const Ref<GameObject>& object, bool visible);
 

@@ -3,7 +3,13 @@
 
 #include "play/Panels.h"
 
-void TutorialHintText::OnEnable()
+void TutorialHintText::OnEnable() { Show(untilDone); }
+
+void TutorialHintText::Remind() { Show(untilDone); }
+
+void TutorialHintText::Done() { Show(afterDone); }
+
+void TutorialHintText::Show(float seconds)
 {
     if (text.empty())
         return;
