@@ -1,6 +1,7 @@
 // GameScenes: the whole game — the start-up, loading and level scenes, and the cloud.
 #include "app/GameScenes.h"
 
+#include "audio/LevelSounds.h"
 #include "game/CloudWiring.h"
 #include "game/GameBoot.h"
 #include "play/LevelBuilder.h"
@@ -15,6 +16,7 @@ void GameScenes::Register(const std::vector<std::string>& commandLine)
 void GameScenes::RegisterOffline()
 {
     LevelBuilder::Register();
+    LevelSounds::Install();
     GameBoot::Install();
     MenuScene::Register();
 }

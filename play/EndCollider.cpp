@@ -1,6 +1,7 @@
 // EndCollider: arrival in the ship.
 #include "play/EndCollider.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "play/GameController.h"
 #include "play/Player.h"
@@ -20,6 +21,8 @@ void EndCollider::OnTriggerEnter(Collider& other)
         player->SetReachedTarget(true);
         player->XrayDisable(0);
     }
+    if (AudioSource* sound = GetComponent<AudioSource>())
+        sound->Play();
     if (Ship* ship = GetComponentInParent<Ship>())
         ship->DeactivateXrayOnShip();
     if (GameController* gc = gameController.Get())

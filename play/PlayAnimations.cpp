@@ -62,14 +62,17 @@ std::shared_ptr<const AnimatorController> Astronaut()
             p[head].localRotation = Rot(3.0f * std::sin(tau * t), 0, 0);
         }));
         // Legs and arms swing opposite, the body bobs twice a stride.
-        c->AddState("Walk", Clip("Walk", 0.6f, true, [](float t, Pose& p) {
+        AnimationClip walk = Clip("Walk", 0.6f, true, [](float t, Pose& p) {
             const float s = std::sin(tau * t);
             p["LegL"].localRotation = Rot(30.0f * s, 0, 0);
             p["LegR"].localRotation = Rot(-30.0f * s, 0, 0);
             p[armL].localRotation = Rot(-25.0f * s, 0, 0);
             p[armR].localRotation = Rot(25.0f * s, 0, 0);
             p[""].localPosition = Vector3(0, 0.02f * std::fabs(s), 0);
-        }));
+        });
+        // A footstep each time a foot comes down.
+        walk.events = {{0.25f, "PlayStepSound", {}}, {0.75f, "PlayStepSound", {}}};
+        c->AddState("Walk", std::move(walk));
         c->FindState("Idle")->AddTransition("Walk").If("Walk").Duration(0.1f);
         c->FindState("Walk")->AddTransition("Idle").IfNot("Walk").Duration(0.1f);
 

@@ -2,6 +2,7 @@
 #include "play/StarCollect.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "play/GameController.h"
@@ -17,6 +18,8 @@ void StarCollect::OnTriggerEnter(Collider& other)
     if (GameObject* positive = particlesPositive.Get())
         positive->SetActive(true);
     isCollected = true;
+    if (AudioSource* chime = GetComponent<AudioSource>())
+        chime->Play();
     if (GameController* gc = GameController::instance.Get())
         gc->AddStar();
     // Counted once: the volume stops reporting.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 using PType = AnimatorControllerParameterType;
@@ -398,9 +399,15 @@ bool Animator::FireEvents(Playing& p, float fromNormalized, float toNormalized)
             for (const Ref<Behaviour>& r : receivers)
                 if (Behaviour* b = r.Get(); b != nullptr && !b->IsDestroyPending())
                     handled = b->ReceiveMessage(ev.functionName, ev.arg) || handled;
-            if (!handled)
-                Log::Warning("Animator on '" + name() + "': animation event '" + ev.functionName + "' of clip '" +
-                             clip->name + "' has no receiver");
+            if (!handled) {
+                // Once per object and event: a looping clip would say it on every cycle (a
+                // walk's footsteps in a level run without its sounds).
+                static std::set<std::string> reported;
+                const std::string what = "Animator on '" + name() + "': animation event '" + ev.functionName +
+                                         "' of clip '" + clip->name + "' has no receiver";
+                if (reported.insert(what).second)
+                    Log::Warning(what);
+            }
             if (change != changeCount)
                 return false;
         }
