@@ -29,6 +29,7 @@
 #include "play/GameController.h"
 #include "play/Helmet2Animations.h"
 #include "play/IdleSelecter.h"
+#include "play/LevelHint.h"
 #include "play/Loader.h"
 #include "play/MainCameraInGame.h"
 #include "play/Panels.h"
@@ -414,6 +415,10 @@ void LevelBuilder::Build(Scene& /*scene*/, const LevelFile& level)
     input.minSwipe = level.settings.minSwipe;
     input.doubleTapTime = level.settings.doubleTapTime;
     input.blockRot = level.settings.blockRot;
+    LevelHint& hint = controllerObject.AddComponent<LevelHint>();
+    hint.cubeSize = level.size;
+    if (level.solution)
+        hint.solution = level.solution->actions;
 
     // The camera and the light.
     GameObject& cameraObject = GameObject::Create("Main Camera");

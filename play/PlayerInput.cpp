@@ -195,6 +195,7 @@ void PlayerInput::Update()
         if (TriggerDown() && !ActiveCharacterWalking() && !cubeMoving)
             StepPress();
     }
+    StepArrowKeys();
     if (!StepTwist())
         return;
     StepPressOnNothing();
@@ -356,6 +357,28 @@ bool PlayerInput::StepGlasses()
         if (GameController* gc = GameController::instance.Get())
             gc->ShowPause();
     return true;
+}
+
+void PlayerInput::StepArrowKeys()
+{
+    // A desktop's arrows turn the planet as a finger dragging that way would.
+    if (blockRot || cubeMoving || GlassesMode::IsOn())
+        return;
+    Vector2 drag(0.0f);
+    if (Input::GetKey(KeyCode::LeftArrow))
+        drag.x += arrowKeyPixels;
+    if (Input::GetKey(KeyCode::RightArrow))
+        drag.x -= arrowKeyPixels;
+    if (Input::GetKey(KeyCode::UpArrow))
+        drag.y -= arrowKeyPixels;
+    if (Input::GetKey(KeyCode::DownArrow))
+        drag.y += arrowKeyPixels;
+    CubeMotion* cube = CubeMotion::instance.Get();
+    Camera* cam = tmpCam.Get();
+    if (drag == Vector2(0.0f) || cube == nullptr || cam == nullptr)
+        return;
+    cube->firstRun = true;  // the first drag's arming is for fingers
+    cube->RotateCubeAroudAxis(drag, cam->gameObject());
 }
 
 std::optional<Touch> PlayerInput::SingleFinger() const
@@ -555,6 +578,19 @@ void PlayerInput::TutorialRefused(GameObject* pressed)
     if (refusedThisPress || playerInputTutorial.empty())
         return;
     refusedThisPress = true;
+    RemindTutorial();
+    GameObject* active = activePlayer.Get();
+    CharacterMovement* movement = active != nullptr ? active->GetComponent<CharacterMovement>() : nullptr;
+    GameObject* feedback = movement != nullptr ? movement->feedback.Get() : nullptr;
+    FeddbackControl* control = feedback != nullptr ? feedback->GetComponent<FeddbackControl>() : nullptr;
+    if (control != nullptr && pressed != nullptr && pressed->CompareTag("Face"))
+        control->ShowFeedBackNegative(*pressed);
+}
+
+void PlayerInput::RemindTutorial()
+{
+    if (playerInputTutorial.empty())
+        return;
     for (const Ref<GameObject>& o : playerInputTutorial.front().objectsToDisplay) {
         GameObject* shown = o.Get();
         if (shown == nullptr)
@@ -564,12 +600,6 @@ void PlayerInput::TutorialRefused(GameObject* pressed)
         if (TutorialHand* hand = shown->GetComponentInChildren<TutorialHand>())
             hand->Nudge();
     }
-    GameObject* active = activePlayer.Get();
-    CharacterMovement* movement = active != nullptr ? active->GetComponent<CharacterMovement>() : nullptr;
-    GameObject* feedback = movement != nullptr ? movement->feedback.Get() : nullptr;
-    FeddbackControl* control = feedback != nullptr ? feedback->GetComponent<FeddbackControl>() : nullptr;
-    if (control != nullptr && pressed != nullptr && pressed->CompareTag("Face"))
-        control->ShowFeedBackNegative(*pressed);
 }
 
 void PlayerInput::SetSeekerPosition(const Vector2& screenPos, int seekerId)

@@ -88,6 +88,8 @@ public:
     bool ArActive() const { return arOn; }
     void AddArDeactivateObject(GameObject& objectToAdd) { arDeactivateObjects.emplace_back(&objectToAdd); }
     void ActivateNextTutorialStep();
+    // The current tutorial step's words and hand again (a gesture it does not teach, a hint).
+    void RemindTutorial();
     void CheckLastTutorialStep(bool clicked);
     void SetSeekerPosition(const Vector2& screenPos, int seekerId);
     Vector2 getFixedTouchDiff(const Vector2& touchPos, int i) const;
@@ -115,6 +117,9 @@ private:
     void StepPressOnNothing();
     bool StepGlasses();
     bool StepDrag();
+    void StepArrowKeys();
+    // How far a finger would move each frame to turn the planet as fast as a held arrow key.
+    static constexpr float arrowKeyPixels = 6.0f;
     // The one finger a drag follows: the single touch, or the held mouse on a desktop.
     std::optional<Touch> SingleFinger() const;
     // The finger id the mouse drags with; touch ids from the platform are never negative.

@@ -64,10 +64,10 @@ Quaternion HandRotation(const Vector3& up, const Camera* cam)
 
 Vector2 TutorialHand::SkyViewportPoint(float t, float aspect)
 {
-    // A tall screen has sky below the planet; a wide one beside it.
+    // A tall screen has sky between the top bar and the planet; a wide one beside the planet.
     if (aspect < 1.0f)
-        return Vector2(0.3f + 0.4f * t, 0.2f);
-    return Vector2(0.06f + 0.2f * t, 0.35f);
+        return Vector2(0.3f + 0.4f * t, 0.73f);
+    return Vector2(0.12f + 0.18f * t, 0.45f);
 }
 
 void TutorialHand::Nudge() { nudgeLeft = nudgeSeconds; }
@@ -105,13 +105,18 @@ void TutorialHand::Place(float p)
         const GameObject* b = to.Get() != nullptr ? to.Get() : a;
         const Transform& ta = a->transform();
         const Transform& tb = b->transform();
-        up = Vec3::Normalized(Vec3::Lerp(ta.up(), tb.up(), along));
+        const Vector3 normal = Vec3::Normalized(Vec3::Lerp(ta.up(), tb.up(), along));
         const Vector3 surface = Vec3::Lerp(ta.position(), tb.position(), along);
-        tip = surface + up * (surfaceLift + hoverHeight + (touchHeight - hoverHeight) * down);
+        tip = surface + normal * (surfaceLift + hoverHeight + (touchHeight - hoverHeight) * down);
+        // Leaning up the screen, so a tile facing the camera does not hide the hand behind its
+        // own fingertip.
+        up = cam != nullptr ? Vec3::Normalized(normal * 0.6f + cam->transform().up() * 0.8f) : normal;
     }
     if (nudgeLeft > 0.0f && cam != nullptr)
         tip += cam->transform().right() * (0.06f * std::sin(nudgeLeft * 45.0f) * (nudgeLeft / nudgeSeconds));
     t.SetPositionAndRotation(tip, HandRotation(up, cam));
+    // Farther from the camera than the tiles, the sky hand is drawn larger to read the same.
+    t.localScale = Vector3(gesture == Gesture::Drag ? 1.6f : 1.3f);
 }
 
 GameObject& TutorialHand::BuildHint(const TutorialHint& hint, GameObject* fromFace, GameObject* toFace)

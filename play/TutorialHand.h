@@ -30,8 +30,8 @@ public:
     // trail of dots to the second tile of a swipe) and the step's words for the callout.
     // `fromFace` / `toFace` are the tiles' face objects, or null. Starts hidden.
     static GameObject& BuildHint(const TutorialHint& hint, GameObject* fromFace, GameObject* toFace);
-    // The screen point (viewport units) the sky hand drags through at `t` in 0..1: beside the
-    // planet, below it on a tall screen and left of it on a wide one.
+    // The screen point (viewport units) the sky hand drags through at `t` in 0..1: clear of the
+    // planet, above it on a tall screen and left of it on a wide one.
     static Vector2 SkyViewportPoint(float t, float aspect);
 
 private:

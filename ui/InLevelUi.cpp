@@ -5,6 +5,7 @@
 #include "platform/core/SceneManager.h"
 #include "progression/LevelId.h"
 #include "ui/CalloutPanel.h"
+#include "ui/ComfortButtons.h"
 #include "ui/InGameStartPanel.h"
 #include "ui/LevelStartPanelIngame.h"
 #include "ui/TopBarPanel.h"
@@ -32,6 +33,7 @@ void Build(Scene& scene)
     Transform* c = &canvas.transform();
     TopBarPanel::Build(c);
     CalloutPanel::Build(c);
+    ComfortButtons::Build(c);
     InGameStartPanel::Build(c);
     LevelStartPanelIngame::Build(c);
     WinPanel::Build(c);
