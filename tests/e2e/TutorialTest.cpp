@@ -3,7 +3,6 @@
 // both stay until that gesture is done, another gesture is refused with feedback, and the bubble
 // closes once the tutorial is over.
 #include "data/SaveManager.h"
-#include "game/LevelPanelsWiring.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -13,7 +12,6 @@
 #include "play/LevelBuilder.h"
 #include "play/LevelReplay.h"
 #include "play/Loader.h"
-#include "play/Panels.h"
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 #include "play/TutorialHand.h"
@@ -34,7 +32,6 @@ protected:
         Loader::Reset();
         SaveManager::CheckSaves();
         Screen::SetSize(540, 960);
-        LevelPanelsWiring::Install();
         replay.afterReset = [] { InLevelUi::Install(); };
     }
     void TearDown() override
@@ -42,7 +39,6 @@ protected:
         InLevelUi::Uninstall();
         Engine::Reset();
         Loader::Reset();
-        Panels::ResetAll();
     }
 
     void Play(int levelId)
