@@ -2,12 +2,12 @@
 #include "audio/LevelSounds.h"
 
 #include "audio/AnimationAudio.h"
-#include "audio/SceneLevel.h"
+#include "progression/LevelId.h"
 #include "audio/SfxVolumeControl.h"
 #include "audio/TwistSfx.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/synth/SoundBank.h"
+#include "audio/SoundBank.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -59,7 +59,7 @@ private:
     Subscription stepDone;
 };
 
-bool IsLevel(const std::string& name) { return SceneLevel::LevelIdOf(name) >= 101; }
+bool IsLevel(const std::string& name) { return LevelId::IsLevelSceneName(name); }
 } // namespace
 
 void Place(Scene& scene)

@@ -29,6 +29,7 @@
 #include "play/GameController.h"
 #include "play/Helmet2Animations.h"
 #include "play/IdleSelecter.h"
+#include "play/ItemModels.h"
 #include "play/LevelHint.h"
 #include "play/Loader.h"
 #include "play/MainCameraInGame.h"
@@ -195,18 +196,7 @@ void BuildShip(Built& built, const LevelFile& level)
     // Beside the ship's animator, whose launch events it forwards to the model.
     placement.AddComponent<ShipEventTrigger>();
     shipAnim.SetController(PlayAnimations::Ship());
-    GameObject& rocket = Models::CreateRocket(level.planet, &placement.transform());
-    rocket.name = "Rocket";
-    GameObject& seat = Child("Seat", rocket.transform());
-    seat.transform().localPosition = Vector3(0.0f, 0.75f, 0.0f);
-    seat.transform().SetAsFirstSibling();
-    ShipControl& control = rocket.AddComponent<ShipControl>();
-    if (Transform* t = rocket.transform().Find("tinyReadyFlame"))
-        control.tinyReadyFlame = &t->gameObject();
-    if (Transform* t = rocket.transform().Find("flames"))
-        control.flames = &t->gameObject();
-    if (Transform* t = rocket.transform().Find("Smoke"))
-        control.Smoke = &t->gameObject();
+    ItemModels::DressShip(Models::CreateRocket(level.planet, &placement.transform()));
 
     GameObject& endAnimation = Child("EndAnimation", shipObject.transform(), "EndAnimation", 0);
     endAnimation.transform().localPosition = Vector3(0.0f, 0.3f, 0.0f);
@@ -247,12 +237,7 @@ void BuildAstronaut(Built& built, const LevelFile& level)
     astronaut.transform().SetPosition(walk->transform().parent()->position());
     astronaut.transform().SetRotation(walk->transform().parent()->rotation());
 
-    GameObject& model = Models::CreateAstronaut(&astronaut.transform());
-    model.name = "Astronaut";
-    model.layer = LevelBuilder::characterLayer;
-    Animator& anim = model.AddComponent<Animator>();
-    anim.SetController(PlayAnimations::Astronaut());
-    model.AddComponent<Helmet2Animations>().animator = &anim;
+    ItemModels::DressAstronaut(Models::CreateAstronaut(&astronaut.transform()));
     GameObject& marker = Models::CreateTapMarker(Color(0.4f, 0.9f, 1.0f), &astronaut.transform());
     marker.name = "Selection";
     marker.SetActive(false);
@@ -347,6 +332,7 @@ Result<LevelFile> LevelBuilder::Load(const std::string& path)
 
 void LevelBuilder::RegisterTemplates()
 {
+    ItemModels::Install();
     Templates::Register("Feedback", [](GameObject& root) {
         FeddbackControl& control = root.AddComponent<FeddbackControl>();
         GameObject& positive = Models::CreateTapMarker(Color(0.45f, 0.95f, 0.45f), &root.transform());

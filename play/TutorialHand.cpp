@@ -4,7 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 #include "platform/time/Time.h"
 #include "play/TutorialHintText.h"
 

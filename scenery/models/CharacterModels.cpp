@@ -9,9 +9,6 @@
 namespace Models {
 
 namespace {
-const Color suit = Color::Hex(0xf5f6f8);
-const Color trim = Color::Hex(0xb4bccb);
-const Color accent = Color::Hex(0xff8a3d);
 const Color boot = Color::Hex(0x7f8799);
 const Color visorColor = Color::Hex(0x141d36);
 
@@ -39,8 +36,11 @@ GameObject& EmptyPart(const std::string& name, Transform* parent, const Vector3&
 }
 } // namespace
 
-GameObject& CreateAstronaut(Transform* parent)
+GameObject& CreateAstronaut(Transform* parent) { return CreateAstronaut(parent, ItemLook{}); }
+
+GameObject& CreateAstronaut(Transform* parent, const ItemLook& look)
 {
+    const Color suit = look.main, trim = look.trim, accent = look.accent;
     GameObject& root = GameObject::Create("Astronaut", parent);
     MaterialPtr suitMat = LitMaterial("Suit", Color(1, 1, 1, 1), true);
     suitMat->SetFloat("_Glossiness", 0.25f);

@@ -9,6 +9,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/SkyBackground.h"
 
+#include <optional>
+#include <string>
+
 class Camera;
 
 namespace Models {
@@ -63,9 +66,22 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent = nullptr, f
 // "LegL" and "LegR" (pivots at the hips); "Shadow" (the blob shadow). Renderers carry the
 // see-through look.
 GameObject& CreateAstronaut(Transform* parent = nullptr);
+// The colours of a suit or a ship: the suit (hull), its trim (stripes, fins, nose) and an accent
+// (lamps, the window's glass). The default is the classic white suit with orange lamps.
+struct ItemLook {
+    Color main = Color::Hex(0xf5f6f8);
+    Color trim = Color::Hex(0xb4bccb);
+    Color accent = Color::Hex(0xff8a3d);
+};
+// The look of a catalogue item ("astro3", "ship5"); none for an id the catalogue never had.
+std::optional<ItemLook> ItemLookOf(const std::string& itemId);
+// The astronaut in a suit's colours.
+GameObject& CreateAstronaut(Transform* parent, const ItemLook& look);
 // The rocket, 1.3 tall, pivot at the bottom of its fins. Children: "Body", "Window", "Fins",
 // "Nose", "tinyReadyFlame" (inactive), "flames" (inactive), "Smoke" (inactive).
 GameObject& CreateRocket(int planet, Transform* parent = nullptr);
+// The rocket in a ship's colours: the hull, the stripes, fins and nose, the window's glass.
+GameObject& CreateRocket(int planet, Transform* parent, const ItemLook& look);
 // A spinning, bobbing gold star, 0.36 across, with a glow (child "Glow").
 GameObject& CreateStar(Transform* parent = nullptr);
 // A burst of gold sparkles that plays once and stays (hide or destroy it after ~1 s).

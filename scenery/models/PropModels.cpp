@@ -63,9 +63,14 @@ ParticleSystem& FlameParticles(GameObject& go, float scale)
 
 GameObject& CreateRocket(int planet, Transform* parent)
 {
+    return CreateRocket(planet, parent, ItemLook{Color::Hex(0xf6f2ea), Color::Hex(0xe8453c), Color::Hex(0x4fb8f0)});
+}
+
+GameObject& CreateRocket(int planet, Transform* parent, const ItemLook& look)
+{
     const Palette& p = PlanetPalette(planet);
-    const Color hull = Color::Hex(0xf6f2ea);
-    const Color red = Color::Hex(0xe8453c);
+    const Color hull = look.main;
+    const Color red = look.trim;
     const Color dark = Color::Hex(0x3b4050);
     (void)p;
     GameObject& root = GameObject::Create("Rocket", parent);
@@ -97,7 +102,7 @@ GameObject& CreateRocket(int planet, Transform* parent)
     glassMat->SetFloat("_Glossiness", 1.0f);
     glassMat->SetColor("_EmissionColor", Color(0.05f, 0.12f, 0.2f, 1));
     part("Window", std::move(window), hullMat);
-    Mesh glass = MeshBuilder::Ellipsoid(Vector3(0.062f, 0.062f, 0.02f), Color::Hex(0x4fb8f0), 18, 10);
+    Mesh glass = MeshBuilder::Ellipsoid(Vector3(0.062f, 0.062f, 0.02f), look.accent, 18, 10);
     GameObject& glassGo = part("Glass", std::move(glass), glassMat);
     glassGo.transform().localPosition = Vector3(0, 0.62f, 0.2f);
 

@@ -3,9 +3,9 @@
 // boarding — each heard as level 102 is played.
 #include "audio/LevelSounds.h"
 #include "audio/TwistSfx.h"
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/synth/SoundBank.h"
+#include "audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -2,7 +2,7 @@
 // each tutorial step the hint bubble says what to do and a drawn hand shows it on the screen,
 // both stay until that gesture is done, another gesture is refused with feedback, and the bubble
 // closes once the tutorial is over.
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
