@@ -25,9 +25,14 @@ float MainCameraInGame::FitScale(float aspect)
 {
     if (!(aspect > 0.0f))
         return 1.0f;
-    // The field of view is vertical: the planet's share of the width shrinks as the screen
-    // widens, until landscape, where the height (unchanged by the width) is the shorter side.
-    return std::min(1.0f, designAspect / std::min(aspect, 1.0f));
+    // The field of view is vertical: the planet's share of the width follows the screen's shape,
+    // narrower than a phone (farther back) or wider (nearer), until landscape, where the height
+    // (unchanged by the width) is the shorter side.
+    const float fitShorterSide = designAspect / std::min(aspect, 1.0f);
+    // A wide window's top bar takes a larger share of its height: the planet stays a little
+    // smaller there, so a ship standing on the top face clears the bar.
+    const float headroom = 1.0f + landscapeHeadroom * std::clamp((aspect - 1.0f) / (16.0f / 9.0f - 1.0f), 0.0f, 1.0f);
+    return fitShorterSide * headroom;
 }
 
 void MainCameraInGame::Awake()

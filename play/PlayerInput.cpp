@@ -14,6 +14,7 @@
 #include "play/GameController.h"
 #include "play/IActionObj.h"
 #include "play/Player.h"
+#include "play/PressFeedback.h"
 #include "play/TutorialHand.h"
 #include "play/TutorialHintText.h"
 
@@ -75,6 +76,7 @@ void PlayerInput::Awake()
     }
     tempStartObject.Reset();
     tmpCam = main;
+    pressFeedback = &gameObject().AddComponent<PressFeedback>();
 }
 
 void PlayerInput::Start()
@@ -92,6 +94,13 @@ void PlayerInput::OnEnable()
     // Switching input off stops routines: bring the marker's glide back once play resumes.
     if (markerRoutine != 0 && !IsRoutineRunning(markerRoutine))
         markerRoutine = StartRoutine(TwistMarker());
+}
+
+void PlayerInput::OnDisable()
+{
+    // Paused or over: nothing stays lit.
+    if (PressFeedback* feedback = pressFeedback.Get())
+        feedback->Released();
 }
 
 void PlayerInput::OnDestroy()
@@ -196,6 +205,7 @@ void PlayerInput::Update()
             StepPress();
     }
     StepArrowKeys();
+    StepAimFeedback();
     if (!StepTwist())
         return;
     StepPressOnNothing();
@@ -223,6 +233,8 @@ void PlayerInput::StepPress()
         GameObject& object = *PressedObject(hit);
         tempStartObject = &object;
         if (!GlassesMode::IsOn()) {
+            if (PressFeedback* feedback = pressFeedback.Get())
+                feedback->Pressed(object);
             if (GameObject* marker = twistSeeker.Get()) {
                 marker->transform().SetParent(&object.transform(), false);
                 marker->transform().localPosition = Vec3::zero;
@@ -302,6 +314,9 @@ bool PlayerInput::StepTwist()
     swiped = cube != nullptr && cube->SpinSide(*start, end, 0);
     if (swiped && !glasses)
         SetVisible(twistSeeker, false);
+    if (swiped)
+        if (PressFeedback* feedback = pressFeedback.Get())
+            feedback->Released();  // the layer itself turns now
     return true;
 }
 
@@ -357,6 +372,17 @@ bool PlayerInput::StepGlasses()
         if (GameController* gc = GameController::instance.Get())
             gc->ShowPause();
     return true;
+}
+
+void PlayerInput::StepAimFeedback()
+{
+    // While a tile is held and nothing has happened yet, the layer a swipe would turn shows.
+    PressFeedback* feedback = pressFeedback.Get();
+    const Camera* cam = tmpCam.Get();
+    if (feedback == nullptr || cam == nullptr || GlassesMode::IsOn() || !Trigger() || drag || swiped ||
+        tempStartObject.Get() == nullptr || blockTwists || cubeMoving)
+        return;
+    feedback->Aimed(cam->ScreenPointToRay(PointerScreenPosition()));
 }
 
 void PlayerInput::StepArrowKeys()
@@ -501,6 +527,8 @@ void PlayerInput::StepRelease()
     swiped = false;
     drag = false;
     refusedThisPress = false;
+    if (PressFeedback* feedback = pressFeedback.Get())
+        feedback->Released();
     SetVisible(seeker[0], false);
     SetVisible(seeker[1], false);
 }
@@ -512,6 +540,12 @@ void PlayerInput::Tap(GameObject& tapped)
         const Transform* stand = active->transform().parent();
         const Transform* under = stand != nullptr ? stand->parent() : nullptr;
         const CubeMotion* cube = CubeMotion::instance.Get();
+        if (&tapped.transform() == under && (cube == nullptr || !cube->IsCubeRotating())) {
+            // A tap on the astronaut's own tile: where it can go from here.
+            if (PressFeedback* feedback = pressFeedback.Get())
+                feedback->ShowReachable();
+            return;
+        }
         if (&tapped.transform() == under || (cube != nullptr && cube->IsCubeRotating()))
             return;
         for (Behaviour* b : tapped.GetComponentsInChildren<Behaviour>()) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Camera;
+class PressFeedback;
 struct RaycastHit;
 
 class PlayerInput : public Behaviour {
@@ -74,6 +75,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -118,6 +120,7 @@ private:
     bool StepGlasses();
     bool StepDrag();
     void StepArrowKeys();
+    void StepAimFeedback();
     // How far a finger would move each frame to turn the planet as fast as a held arrow key.
     static constexpr float arrowKeyPixels = 6.0f;
     // The one finger a drag follows: the single touch, or the held mouse on a desktop.
@@ -129,6 +132,7 @@ private:
     // the refusal marked on the pressed tile.
     void TutorialRefused(GameObject* pressed);
     bool refusedThisPress = false;
+    Ref<PressFeedback> pressFeedback;
     void Tap(GameObject& tapped);
     static void SetVisible(const Ref<GameObject>& object, bool visible);
 

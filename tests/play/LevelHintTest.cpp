@@ -22,8 +22,9 @@ void ExpectHand(LevelReplay& replay, TutorialHand::Gesture gesture, const TileRe
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->gesture, gesture);
     EXPECT_EQ(hand->from.Get(), replay.FaceAt(from));
-    if (to)
+    if (to) {
         EXPECT_EQ(hand->to.Get(), replay.FaceAt(*to));
+    }
 }
 } // namespace
 
