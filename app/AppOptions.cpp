@@ -60,7 +60,7 @@ std::string AppOptions::MomentFile(const std::string& screenshot, const std::str
 
 const char* AppOptions::Usage()
 {
-    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--replay [--moments start,twist,walk,win]] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
+    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--replay [--moments start,twist,walk,win]] [--ar supported|unsupported|never] [--glasses] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
 }
 
 Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
@@ -87,6 +87,15 @@ Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
             if (!names)
                 return names.TakeError();
             o.moments = *names;
+        } else if (a == "--ar") {
+            auto v = value("supported, unsupported or never");
+            if (!v)
+                return v.TakeError();
+            if (*v != "supported" && *v != "unsupported" && *v != "never")
+                return Error{"--ar needs supported, unsupported or never, not \"" + *v + "\""};
+            o.ar = *v;
+        } else if (a == "--glasses") {
+            o.glasses = true;
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v)

@@ -9,6 +9,9 @@
 //                       the fixed 60 Hz clock and write FILE-<moment>.png for each moment
 //   --moments LIST      the moments for --replay, comma-separated from start, twist, walk, win
 //                       (default: all four)
+//   --ar ANSWER         a simulated phone AR service answering supported, unsupported or never
+//   --glasses           simulated AR glasses, plugged in (G plugs them in and out; the mouse
+//                       moves the wand, its left button is the trigger)
 #pragma once
 #include "platform/core/Result.h"
 
@@ -28,6 +31,8 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool replay = false;
+    std::string ar;        // "", "supported", "unsupported" or "never"
+    bool glasses = false;
     std::vector<std::string> moments;  // for --replay; filled with every moment when not given
 
     // The moments a replay can take a picture at, in the order they come in a level.

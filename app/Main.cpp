@@ -1,5 +1,8 @@
 // The desktop game: the window (or the headless host), the data folder, the first scene, the
 // screenshot mode used to look at the game and by the picture test, and the replay pictures.
+#include "game/RunWideObjects.h"
+#include "platform/services/simulated/SimulatedAr.h"
+#include "platform/services/simulated/SimulatedGlasses.h"
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
@@ -30,6 +33,7 @@ void LoadFirstScene(const std::string& level, const std::vector<std::string>& cl
 {
     GameScenes::Register(cloudArgs);
     DemoScene::Register(DemoScene::PlanetOfLevel(level));
+    RunWideObjects::EnsureMixedReality();
     if (!level.empty()) {
         std::string error;
         {
@@ -75,6 +79,12 @@ int main(int argc, char** argv)
     }
     if (!o.dataDir.empty())
         DataFolder::SetPath(o.dataDir);
+    // The desktop's stand-ins for a phone's AR and for the glasses, when asked for.
+    SimulatedAr::Answer arAnswer = SimulatedAr::Answer::Supported;
+    if (SimulatedAr::ParseAnswer(o.ar, arAnswer))
+        ArPlatform::current = std::make_shared<SimulatedAr>(arAnswer);
+    if (o.glasses)
+        GlassesSdk::current = std::make_shared<SimulatedGlasses>(true);
 
     ConnectUi();
     if (o.headless) {

@@ -10,6 +10,10 @@
 #include "data/cloud/ErrorModal.h"
 #include "data/cloud/LoadingPanel.h"
 #include "game/UiKit.h"
+#include "mixedreality/ArHolder.h"
+#include "mixedreality/T5Toggle.h"
+#include "platform/services/ArPlatform.h"
+#include "platform/services/GlassesSdk.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "audio/SoundBank.h"
@@ -32,8 +36,17 @@ AudioSource& QuietSource(GameObject& go, const char* group, bool loop)
 } // namespace
 
 namespace RunWideObjects {
+void EnsureMixedReality()
+{
+    if (ArPlatform::current && !ArHolder::Instance)
+        ArHolder::Create();
+    if (GlassesSdk::current && !T5Toggle::Instance)
+        T5Toggle::Create();
+}
+
 void Ensure(const ProgressionContent* content)
 {
+    EnsureMixedReality();
     if (!MusicControl::Instance) {
         GameObject& go = GameObject::Create("MusicControl");
         QuietSource(go, "Music", true);

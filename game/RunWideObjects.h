@@ -8,4 +8,7 @@
 namespace RunWideObjects {
 // `content` may be null (no catalogue): the managers then start empty.
 void Ensure(const ProgressionContent* content);
+// The AR holder and the glasses toggle, where the host offers AR or glasses (Ensure makes them
+// too; a level opened on its own asks for them alone).
+void EnsureMixedReality();
 } // namespace RunWideObjects

@@ -14,7 +14,7 @@ inline std::shared_ptr<GlassesService> service;
 inline bool IsOn() { return service != nullptr && service->IsOn(); }
 } // namespace GlassesMode
 
-namespace ArHolder {
+namespace ArMode {
 // The run-wide AR holder, when there is one.
 inline std::shared_ptr<ArService> service;
-} // namespace ArHolder
+} // namespace ArMode

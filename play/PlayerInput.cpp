@@ -190,7 +190,10 @@ void PlayerInput::Update()
     if (placing) {
         UpdatePlacementPose();
         UpdatePlacementIndicator();
-        if (placementPoseIsValid && Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began)
+        // A touch on a phone, a click on the desktop's simulated AR.
+        const bool tapped = (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) ||
+                            Input::GetMouseButtonDown(0);
+        if (placementPoseIsValid && tapped)
             PlaceObject();
     }
     if (!placing) {
@@ -663,7 +666,7 @@ void PlayerInput::SetSingleLast()
 
 bool PlayerInput::ToggleAr(std::function<void()> activated, std::function<void()> notActivated)
 {
-    ArService* ar = ArHolder::service.get();
+    ArService* ar = ArMode::service.get();
     if (!arOn) {
         if (ar == nullptr)
             return true;
@@ -671,7 +674,7 @@ bool PlayerInput::ToggleAr(std::function<void()> activated, std::function<void()
         ar->ArSupported(
             [self, activated] {
                 PlayerInput* input = self.Get();
-                ArService* holder = ArHolder::service.get();
+                ArService* holder = ArMode::service.get();
                 if (input == nullptr || holder == nullptr)
                     return;
                 Analytics::CustomEvent("ArTurnOn");
@@ -717,7 +720,7 @@ bool PlayerInput::ToggleAr(std::function<void()> activated, std::function<void()
 
 void PlayerInput::UpdatePlacementPose()
 {
-    ArService* ar = ArHolder::service.get();
+    ArService* ar = ArMode::service.get();
     const Camera* cam = tmpCam.Get();
     if (ar == nullptr || cam == nullptr) {
         placementPoseIsValid = false;
@@ -755,6 +758,13 @@ void PlayerInput::PlaceObject()
     UpdatePlacementIndicator();
     SetVisible(hintIndicator, false);
     SetVisible(baseCube, true);
-    if (GameObject* cube = baseCube.Get())
-        cube->transform().SetPositionAndRotation(placementPose.position, Rotation::identity);
+    if (GameObject* cube = baseCube.Get()) {
+        // The planet sits on the surface: its centre is raised by the reach of its cubelets.
+        float reach = 0.0f;
+        for (Transform* t : cube->GetComponentsInChildren<Transform>(true))
+            if (t->gameObject().CompareTag("Cube"))
+                reach = std::max(reach, std::fabs(t->position().y - cube->transform().position().y));
+        const Vector3 lift(0.0f, reach > 0.0f ? reach + 0.5f : 0.0f, 0.0f);
+        cube->transform().SetPositionAndRotation(placementPose.position + lift, Rotation::identity);
+    }
 }

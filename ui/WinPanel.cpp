@@ -202,11 +202,20 @@ void WinPanel::BackClicked()
         gc->ResumeGame();
 }
 
-// Phone AR is switched off before leaving by the AR holder when there is one; the desktop has
-// none, so there is nothing to switch off here.
+namespace {
+// Leaving the level leaves phone AR too: the session and its camera rig are run-wide and would
+// otherwise stay on over the next scene.
+void LeaveAr()
+{
+    if (ArService* ar = ArMode::service.get())
+        ar->DeactivateAr();
+}
+} // namespace
+
 void WinPanel::RestartClicked()
 {
     UiSounds::Play("ButtonClickedSound");
+    LeaveAr();
     if (GameController* gc = GameController::instance.Get())
         gc->Restart();
 }
@@ -214,6 +223,7 @@ void WinPanel::RestartClicked()
 void WinPanel::HomeClicked()
 {
     UiSounds::Play("ButtonClickedSound");
+    LeaveAr();
     if (GameController* gc = GameController::instance.Get())
         gc->GoHome();
 }
@@ -221,6 +231,7 @@ void WinPanel::HomeClicked()
 void WinPanel::NextClicked()
 {
     UiSounds::Play("ButtonClickedSound");
+    LeaveAr();
     if (GameController* gc = GameController::instance.Get())
         gc->NextLevel();
 }

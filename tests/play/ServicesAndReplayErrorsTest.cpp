@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         GlassesMode::service.reset();
-        ArHolder::service.reset();
+        ArMode::service.reset();
         LevelTest::TearDown();
     }
 };
@@ -101,7 +101,7 @@ TEST_F(ServiceTest, ArTogglesThroughTheHolderAndPlacesThePlanetOnATappedSurface)
     EXPECT_FALSE(input.ArActive());
 
     auto ar = std::make_shared<FakeAr>();
-    ArHolder::service = ar;
+    ArMode::service = ar;
     bool activated = false;
     EXPECT_TRUE(input.ToggleAr([&] { activated = true; }, nullptr));
     EXPECT_TRUE(activated);
@@ -113,7 +113,8 @@ TEST_F(ServiceTest, ArTogglesThroughTheHolderAndPlacesThePlanetOnATappedSurface)
     replay.Press(Vector2(270, 480));
     EXPECT_FALSE(input.ArPlacing);
     EXPECT_TRUE(input.baseCube->activeSelf());
-    EXPECT_EQ(input.baseCube->transform().position(), Vector3(0.5f, -1.0f, 2.0f));
+    // Its centre is raised by half the planet and a half tile, so it sits on the surface.
+    EXPECT_EQ(input.baseCube->transform().position(), Vector3(0.5f, 0.5f, 2.0f));
     replay.Release();
     EXPECT_FALSE(input.ToggleAr(nullptr, nullptr));
     EXPECT_FALSE(ar->active);

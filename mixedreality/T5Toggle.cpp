@@ -1,0 +1,195 @@
+// The glasses toggle; see the header.
+#include "mixedreality/T5Toggle.h"
+
+#include "mixedreality/T5CanvasSwitcher.h"
+#include "mixedreality/T5InputModuleSwitcher.h"
+#include "mixedreality/T5Pointer.h"
+#include "platform/core/RunWideInstance.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GlassesSdk.h"
+#include "platform/time/Time.h"
+#include "play/GlassesMode.h"
+
+namespace {
+GlassesSdk* Sdk() { return GlassesSdk::current.get(); }
+
+void SetActive(const Ref<GameObject>& object, bool on)
+{
+    if (GameObject* go = object.Get())
+        go->SetActive(on);
+}
+} // namespace
+
+GameObject* T5Toggle::FindMainCamera()
+{
+    // The scene's own camera: the AR rig's camera, run-wide and tagged alike, is not the one
+    // glasses mode replaces.
+    Scene* runWide = &SceneManager::RunWideScene();
+    for (Camera* camera : FindObjectsOfType<Camera>(true))
+        if (camera->gameObject().CompareTag("MainCamera") && &camera->gameObject().scene() != runWide)
+            return &camera->gameObject();
+    return nullptr;
+}
+
+void T5Toggle::Awake()
+{
+    if (!RunWideInstance::Claim(Instance, *this))
+        return;
+    GameObject* rig = Templates::Instantiate(rigTemplate);
+    if (rig != nullptr) {
+        rig->transform().SetParent(&transform(), true);
+        rig->SetActive(false);
+        t5Rig = rig;
+        if (T5Pointer* pointer = rig->GetComponentInChildren<T5Pointer>(true))
+            pointerCam = pointer->pointerCam;
+    }
+    GlassesMode::service = std::shared_ptr<GlassesService>(std::shared_ptr<GlassesService>(), this);
+    EquipScene();
+    sceneEquip = SceneManager::sceneLoaded.Subscribe([](const std::string&) { EquipScene(); });
+}
+
+void T5Toggle::EquipScene()
+{
+    Scene& scene = SceneManager::GetActiveScene();
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        GameObject& go = canvas->gameObject();
+        if (&go.scene() != &scene)
+            continue;
+        if (go.GetComponent<T5CanvasSwitcher>() == nullptr) {
+            T5CanvasSwitcher& switcher = go.AddComponent<T5CanvasSwitcher>();
+            // A level's board lies at the middle of the table: its panels lie in front of it.
+            if (GameObject::FindWithTag("BaseCube") != nullptr) {
+                switcher.position = Vector3(0.0f, -1.6f, -6.0f);
+                switcher.scale = Vector3(0.004f);
+            }
+        }
+        break;
+    }
+    if (EventSystem* events = EventSystem::current.Get())
+        if (events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)
+            T5InputModuleSwitcher::AddTo(events->gameObject());
+}
+
+void T5Toggle::OnDestroy()
+{
+    if (GlassesMode::service.get() == static_cast<GlassesService*>(this))
+        GlassesMode::service.reset();
+    if (Instance.Get() == this)
+        Instance = nullptr;
+}
+
+void T5Toggle::Update()
+{
+    GlassesSdk* sdk = Sdk();
+    if (sdk == nullptr)
+        return;
+    sdk->Update(Time::unscaledDeltaTime);
+    const std::optional<bool> available = sdk->GetGlassesAvailability();
+    if (!available.has_value())
+        return;  // the query failed: the mode stays as it is this frame
+    GameObject* rig = t5Rig.Get();
+    if (rig == nullptr)
+        return;
+    if (*available && !rig->activeInHierarchy())
+        SwitchOn();
+    else if (!*available && rig->activeInHierarchy())
+        SwitchOff();
+}
+
+void T5Toggle::SwitchOn()
+{
+    if (GameObject* main = FindMainCamera())
+        main->SetActive(false);
+    SetActive(t5Rig, true);
+    if (T5CanvasSwitcher* canvas = T5CanvasSwitcher::Instance())
+        canvas->SwitchToT5Mode();
+    if (T5InputModuleSwitcher* input = T5InputModuleSwitcher::Instance())
+        input->SwitchToT5Mode();
+    state = true;
+    Ref<T5Toggle> self(this);
+    sceneLoaded = SceneManager::sceneLoaded.Subscribe([self](const std::string&) {
+        if (T5Toggle* toggle = self.Get())
+            toggle->OnSceneLoaded(SceneManager::GetActiveScene());
+    });
+    OnToggle.Invoke();
+    Analytics::CustomEvent("T5TurnOn");
+}
+
+void T5Toggle::SwitchOff()
+{
+    state = false;
+    SetActive(t5Rig, false);
+    GameObject* main = FindMainCamera();
+    if (T5CanvasSwitcher* canvas = T5CanvasSwitcher::Instance())
+        canvas->SwitchToNormalMode();
+    if (T5InputModuleSwitcher* input = T5InputModuleSwitcher::Instance())
+        input->SwitchToNormalMode();
+    if (main != nullptr)
+        main->SetActive(true);
+    sceneLoaded = Subscription();
+    OnToggle.Invoke();
+    Analytics::CustomEvent("T5TurnOff");
+}
+
+void T5Toggle::OnSceneLoaded(Scene& /*scene*/)
+{
+    if (!state)
+        return;
+    // The new scene's own camera, canvas and menu input go into glasses mode too.
+    if (GameObject* main = FindMainCamera())
+        main->SetActive(false);
+    if (T5CanvasSwitcher* canvas = T5CanvasSwitcher::Instance())
+        canvas->SwitchToT5Mode();
+    if (T5InputModuleSwitcher* input = T5InputModuleSwitcher::Instance())
+        input->SwitchToT5Mode();
+}
+
+float T5Toggle::TriggerValue() const
+{
+    const GlassesSdk* sdk = Sdk();
+    return sdk != nullptr ? sdk->GetTrigger() : 0.0f;
+}
+
+Vector2 T5Toggle::StickTilt() const
+{
+    const GlassesSdk* sdk = Sdk();
+    return sdk != nullptr ? sdk->GetStickTilt() : Vector2(0.0f);
+}
+
+bool T5Toggle::ButtonOneDown() const
+{
+    const GlassesSdk* sdk = Sdk();
+    return sdk != nullptr && sdk->GetButtonDown(WandButton::One);
+}
+
+bool T5Toggle::ButtonTwoDown() const
+{
+    const GlassesSdk* sdk = Sdk();
+    return sdk != nullptr && sdk->GetButtonDown(WandButton::Two);
+}
+
+Ray T5Toggle::PointerRay() const
+{
+    const Camera* cam = pointerCam.Get();
+    if (cam == nullptr)
+        return Ray();
+    return Ray(cam->transform().position(), cam->transform().forward());
+}
+
+GameObject* T5Toggle::GlassesCamera() const
+{
+    const T5Pointer* pointer = T5Pointer::Instance.Get();
+    return pointer != nullptr ? pointer->GlassesCamera.Get() : nullptr;
+}
+
+T5Toggle& T5Toggle::Create()
+{
+    GlassesRig::RegisterTemplate();
+    GameObject& go = GameObject::Create("T5Toggle");
+    SceneManager::DontDestroyOnLoad(go);
+    return go.AddComponent<T5Toggle>();
+}
