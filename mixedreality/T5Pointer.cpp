@@ -123,6 +123,9 @@ void RegisterTemplate()
         GameObject& eye = GameObject::Create("GlassesCamera", &root.transform());
         Camera& eyeCamera = eye.AddComponent<Camera>();
         eyeCamera.fieldOfView = 50.0f;
+        // The glasses show the room through the board: behind it, a dark table colour.
+        eyeCamera.clearFlags = CameraClearFlags::SolidColor;
+        eyeCamera.backgroundColor = Color(0.10f, 0.11f, 0.14f, 1.0f);
         eye.AddComponent<T5PoseFollower>().source = T5PoseFollower::Source::GlassesCamera;
         if (auto* simulated = dynamic_cast<SimulatedGlasses*>(GlassesSdk::current.get()))
             simulated->SetEyeCamera(&eyeCamera);

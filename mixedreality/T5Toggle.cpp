@@ -54,23 +54,25 @@ void T5Toggle::Awake()
 
 void T5Toggle::EquipScene()
 {
+    // The scene's lowest root canvas is its menu (or HUD); the dialogs above it stay on screen.
+    // Canvases of a scene that has just been built are not enabled yet, so look them all up.
     Scene& scene = SceneManager::GetActiveScene();
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        GameObject& go = canvas->gameObject();
-        if (&go.scene() != &scene)
-            continue;
-        if (go.GetComponent<T5CanvasSwitcher>() == nullptr) {
-            T5CanvasSwitcher& switcher = go.AddComponent<T5CanvasSwitcher>();
-            // A level's board lies at the middle of the table: its panels lie in front of it.
-            if (GameObject::FindWithTag("BaseCube") != nullptr) {
-                switcher.position = Vector3(0.0f, -1.6f, -6.0f);
-                switcher.scale = Vector3(0.004f);
-            }
+    Canvas* menu = nullptr;
+    for (Canvas* canvas : FindObjectsOfType<Canvas>(true))
+        if (&canvas->gameObject().scene() == &scene && canvas->gameObject().transform().parent() == nullptr &&
+            (menu == nullptr || canvas->sortingOrder < menu->sortingOrder))
+            menu = canvas;
+    if (menu != nullptr && menu->gameObject().GetComponent<T5CanvasSwitcher>() == nullptr) {
+        T5CanvasSwitcher& switcher = menu->gameObject().AddComponent<T5CanvasSwitcher>();
+        // A level's board lies at the middle of the table: its panels lie in front of it.
+        if (GameObject::FindWithTag("BaseCube") != nullptr) {
+            switcher.position = Vector3(0.0f, -1.6f, -6.0f);
+            switcher.scale = Vector3(0.004f);
         }
-        break;
     }
-    if (EventSystem* events = EventSystem::current.Get())
-        if (events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)
+    for (EventSystem* events : FindObjectsOfType<EventSystem>(true))
+        if (&events->gameObject().scene() == &scene &&
+            events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)
             T5InputModuleSwitcher::AddTo(events->gameObject());
 }
 
