@@ -16,7 +16,11 @@ if(CUBEHOARD_SANITIZE)
 endif()
 if(EMSCRIPTEN)
   add_compile_options(-fexceptions)
-  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  if(NOT CUBEHOARD_WEB_GAME)
+    # The tests run under node on the real file system and end with their status.
+    add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
 endif()
 
 # cubehoard_module(NAME SOURCES... [DEPS targets...]) declares one folder's library.

@@ -15,6 +15,18 @@ Error Errno(const std::string& what, const std::string& path)
     return Error{what + " " + path + ": " + std::strerror(errno)};
 }
 
+std::function<void(const std::string&)>& Listener()
+{
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
+void Changed(const std::string& path)
+{
+    if (Listener())
+        Listener()(path);
+}
+
 std::string ParentOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
@@ -102,6 +114,7 @@ Result<void> WriteAtomically(const std::string& path, const void* data, size_t s
         ::fsync(dir);
         ::close(dir);
     }
+    Changed(path);
     return Ok();
 }
 
@@ -114,6 +127,7 @@ Result<void> Delete(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return Errno("cannot delete", path);
+    Changed(path);
     return Ok();
 }
 
@@ -124,6 +138,9 @@ Result<std::string> MoveAside(const std::string& path, const std::string& suffix
         target = path + "." + suffix + "." + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0)
         return Errno("cannot move aside", path);
+    Changed(target);
     return target;
 }
+
+void SetChangeListener(std::function<void(const std::string&)> listener) { Listener() = std::move(listener); }
 } // namespace FileIO

@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,8 @@ Result<void> WriteAtomically(const std::string& path, const std::string& text);
 Result<void> Delete(const std::string& path);
 // Renames `path` aside to "<path>.<suffix>" (adding a counter when that exists); returns the new name.
 Result<std::string> MoveAside(const std::string& path, const std::string& suffix);
+// Called with the path after every file WriteAtomically replaced, Delete removed or MoveAside
+// moved: a host whose files live in memory until it copies them out (the browser's IndexedDB)
+// copies them then. Null: nobody listens.
+void SetChangeListener(std::function<void(const std::string&)> listener);
 } // namespace FileIO

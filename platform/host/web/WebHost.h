@@ -1,0 +1,79 @@
+// WebHost: the game in a browser page. A WebGL2 context on the page's canvas for the GLES3
+// renderer; touch (several fingers), mouse, wheel and keyboard through the html5 callbacks into
+// the InputQueue, each one cancelled so the page never scrolls, zooms or selects while playing;
+// the browser's animation-frame loop; the canvas sized by the device pixel ratio, capped where
+// the fill rate would suffer; Screen's safe area from the page's safe-area insets; the page
+// hidden or shown and its focus as AppLifecycle events; the gyroscope from device-motion events;
+// outside links opened by the browser. Everything runs on the page's one thread.
+#pragma once
+#include "platform/core/Result.h"
+#include "platform/host/InputQueue.h"
+#include "platform/render/gl/GLRenderer.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+struct WebHostOptions {
+    std::string canvas = "#canvas";
+    // Sharp on a phone's 2x and 3x screens, but never more than this many drawn pixels per CSS
+    // pixel, nor more than `maxPixels` in all: a 3x phone filling 1290x2796 pixels would spend
+    // its fill rate on detail nobody sees.
+    float maxPixelRatio = 2.0f;
+    int maxPixels = 1920 * 1200;
+};
+
+class WebHost {
+public:
+    static Result<std::unique_ptr<WebHost>> Open(const WebHostOptions& options = {});
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    InputQueue& input() { return queue; }
+    GLRenderer& renderer() { return *glRenderer; }
+    int width() const { return drawableWidth; }
+    int height() const { return drawableHeight; }
+    // Drawn pixels per CSS pixel, after the cap.
+    float pixelScale() const { return scale; }
+
+    // One frame: the canvas size, this frame's input, Engine::Tick(realSeconds) (which renders),
+    // then `afterFrame` (sound, saves).
+    void Frame(float realSeconds);
+    // Frames on the browser's animation frames from now on (none while the page is hidden).
+    // Returns at once; the page keeps the game running.
+    void Run(std::function<void()> afterFrame = {});
+    // Milliseconds the last (up to 120) frames took to run on average: the game's own work on
+    // the page's thread, not the wait for the next animation frame.
+    double averageFrameMilliseconds() const;
+
+    // The browser's events, from the html5 callbacks.
+    void OnTouch(int type, const void* touchEvent);
+    void OnMouse(int type, const void* mouseEvent);
+    void OnWheel(const void* wheelEvent);
+    bool OnKey(int type, const void* keyEvent);
+    void OnVisibility(bool hidden);
+    void OnFocus(bool focused);
+    static bool OnAnimationFrame(double time, void* host);
+
+private:
+    WebHost() = default;
+    void UpdateSize();
+    Vector2 ToScreen(double cssX, double cssY) const;
+    int FingerSlot(long identifier, bool create);
+
+    WebHostOptions opts;
+    int context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    std::unique_ptr<GLRenderer> glRenderer;
+    InputQueue queue;
+    int drawableWidth = 0, drawableHeight = 0;
+    double cssWidth = 0.0, cssHeight = 0.0, devicePixelRatio = 0.0;
+    float scale = 1.0f;
+    bool hidden = false;
+    double lastFrameTime = -1.0;
+    double frameMs[120] = {};
+    int framesTimed = 0;
+    std::function<void()> afterEachFrame;
+    std::map<long, int> fingers;
+};
