@@ -54,6 +54,8 @@ test('portrait: the start screen, level 101 won with touches, kept across a relo
     await game.element('StartButton');
 
     await game.tapElement('StartButton');
+    // The first touch starts the sound: the mixer now plays into the page's Web Audio.
+    await game.waitFor(async () => (await game.probe('frame')).audioRate > 0, 5000, 'no sound after the first touch');
     await game.scene('Menu');
     await game.tapElement('PlanetCard1');
     await game.element('LevelButton1');
@@ -82,8 +84,15 @@ test('portrait: the start screen, level 101 won with touches, kept across a relo
     await game.screenshot(path.join(SHOTS, 'level-101-won-portrait.png'));
     const frame = await game.probe('frame');
     console.log(`# level 101 at ${frame.width}x${frame.height} drawn pixels (scale ${frame.scale.toFixed(2)}): ${frame.ms.toFixed(2)} ms a frame`);
-    // The win was saved, and the save copied to IndexedDB.
+    // The win was saved, and the save copied to IndexedDB; hiding the page copies again.
     await game.waitFor(async () => (await game.probe('frame')).flushes > 1, 5000, 'the save never reached IndexedDB');
+    const before = (await game.probe('frame')).flushes;
+    await game.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await game.waitFor(async () => (await game.probe('frame')).flushes > before, 5000, 'hiding the page did not copy the data folder');
 
     await game.goto(server.origin + PLAY);
     await game.tapElement('StartButton');

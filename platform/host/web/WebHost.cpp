@@ -3,7 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/host/HostEvents.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/input/Input.h"
 #include "platform/services/Device.h"
 
