@@ -90,8 +90,14 @@ Reply LoginAs(ServerContext& ctx, const Call& call, const Identity& identity, bo
         return ApiError::Internal();
     }
     int64_t expires = call.nowMs + int64_t(ctx.config.ticketLifetimeSeconds) * 1000;
+    // Creation is rationed per address: with no creation left, only existing accounts sign in.
+    bool mayCreate = createAccount && ctx.throttles->accounts.Has(call.clientAddress, call.nowMs);
     Result<std::optional<Account>> account =
-        ctx.accounts->Login(identity, createAccount, Crypto::Sha256Hex(*ticket), expires, call.nowMs);
+        ctx.accounts->Login(identity, mayCreate, Crypto::Sha256Hex(*ticket), expires, call.nowMs);
+    if (account && *account && (*account)->newlyCreated)
+        ctx.throttles->accounts.Take(call.clientAddress, call.nowMs);
+    if (account && !*account && createAccount && !mayCreate)
+        return ApiError::Throttled(60);
     if (!account) {
         Log::Error("login failed: " + account.error());
         return ApiError::Internal();
@@ -139,7 +145,10 @@ Reply LoginWithAndroidDeviceId(ServerContext& ctx, const Call& call)
     const json* info = reader.Object("InfoRequestParameters");
     if (!reader.ok())
         return reader.Error();
-    return LoginAs(ctx, call, Identity{provider::AndroidDevice, *device}, create, info);
+    if (device->size() < ctx.config.limits.minimumDeviceIdLength)
+        return ApiError::Field("AndroidDeviceId", "The AndroidDeviceId field must have at least " +
+            std::to_string(ctx.config.limits.minimumDeviceIdLength) + " characters.");
+    return LoginAs(ctx, call, Identity{provider::AndroidDevice, ctx.HashId(provider::AndroidDevice, *device)}, create, info);
 }
 
 Reply LoginWithGoogleAccount(ServerContext& ctx, const Call& call)
@@ -208,7 +217,10 @@ Reply UnlinkAndroidDeviceId(ServerContext& ctx, const Call& call)
     std::optional<std::string> device = reader.String("AndroidDeviceId", MaxIdLength);
     if (!reader.ok())
         return reader.Error();
-    Result<AccountStore::UnlinkOutcome> unlinked = ctx.accounts->Unlink(call.playFabId, provider::AndroidDevice, device);
+    std::optional<std::string> hashed;
+    if (device)
+        hashed = ctx.HashId(provider::AndroidDevice, *device);
+    Result<AccountStore::UnlinkOutcome> unlinked = ctx.accounts->Unlink(call.playFabId, provider::AndroidDevice, hashed);
     if (!unlinked) {
         Log::Error("unlink failed: " + unlinked.error());
         return ApiError::Internal();

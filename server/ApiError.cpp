@@ -51,6 +51,8 @@ json ErrorEnvelope(const ApiError& error)
     };
     if (!error.details.empty())
         body["errorDetails"] = error.details;
+    if (error.retryAfterSeconds > 0)
+        body["retryAfterSeconds"] = error.retryAfterSeconds;
     return body;
 }
 

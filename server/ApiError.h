@@ -15,12 +15,20 @@ struct ApiError {
     wire::ErrorCode code = wire::ErrorCode::InvalidParams;
     std::string message;
     std::map<std::string, std::vector<std::string>> details;
+    int retryAfterSeconds = 0; // a throttled call
 
     static ApiError Make(wire::ErrorCode code, std::string message) { return ApiError{code, std::move(message), {}}; }
     // InvalidParams naming the offending field, as the service's errorDetails do.
     static ApiError Field(const std::string& field, const std::string& problem);
     // A store failure: logged by the caller; the client only learns the server failed.
     static ApiError Internal() { return Make(wire::ErrorCode::InternalServerError, "Internal server error"); }
+    // Over a rate: 429, the throttling error and the wait, as the service answers.
+    static ApiError Throttled(int retryAfterSeconds)
+    {
+        ApiError error = Make(wire::ErrorCode::APIClientRequestRateLimitExceeded, "The request rate limit was exceeded");
+        error.retryAfterSeconds = retryAfterSeconds;
+        return error;
+    }
 };
 
 int HttpStatusFor(wire::ErrorCode code);

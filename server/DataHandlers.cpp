@@ -113,12 +113,16 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
             change.removals.push_back(key);
         }
     }
-    Result<int64_t> version = ctx.data->Apply(call.playFabId, change, call.nowMs);
+    Result<std::optional<int64_t>> version =
+        ctx.data->Apply(call.playFabId, change, call.nowMs, ctx.config.limits.dataBytesPerPlayer);
     if (!version) {
         Log::Error("user data update failed: " + version.error());
         return ApiError::Internal();
     }
-    return json{{"DataVersion", *version}};
+    if (!*version)
+        return ApiError::Make(ErrorCode::TotalDataSizeExceeded,
+            "The player's data would pass " + std::to_string(ctx.config.limits.dataBytesPerPlayer) + " bytes");
+    return json{{"DataVersion", **version}};
 }
 } // namespace
 

@@ -1,20 +1,20 @@
 // The HTTP side: routes POST /Client/<Operation> through the Router, serves signed content
 // links, a health check and (optionally) the web build's files, answers X-ReportErrorAsSuccess
-// and the CORS preflight, stamps X-RequestId, and logs one line per request (method, path,
-// status, time; never headers or bodies). Plain HTTP, or HTTPS with a certificate and key.
+// and the CORS preflight, stamps X-RequestId, and logs one line per request (time, request id,
+// client address, method, path, status, latency; never headers, queries or bodies).
+//
+// Connections are event driven (Boost.Beast over Asio): a connection holds a thread only while
+// its request runs, so slow or idle clients cost a socket and a timer, never a worker. Every
+// request has a deadline for its header and one for its body, bodies are capped after any
+// Content-Encoding is undone, and the number of connections is capped in all and per address.
+// Plain HTTP, or HTTPS with a certificate and key (OpenSSL).
 #pragma once
 #include "platform/core/Result.h"
-#include "server/Cors.h"
-#include "server/StaticFiles.h"
 
 #include <memory>
 #include <string>
 
 struct ServerContext;
-class Router;
-namespace httplib {
-class Server;
-}
 
 struct HttpOptions {
     std::string staticFolder; // empty: no static files
@@ -24,26 +24,20 @@ struct HttpOptions {
 
 class HttpServer {
 public:
-    // Far above the largest legitimate call (10 values of 300,000 bytes, JSON-escaped).
-    static constexpr size_t MaxBodyBytes = 8 * 1024 * 1024;
-
     // Fails when the static folder is missing or the certificate and key cannot be used.
     static Result<std::unique_ptr<HttpServer>> Create(ServerContext& ctx, const HttpOptions& options);
     ~HttpServer();
 
     // Binds host:port (0: any free port) and returns the port.
     Result<int> Bind(const std::string& host, int port);
-    // Serves until Stop(); returns false when the socket failed.
+    // Serves until Stop() has drained the requests under way; returns false when the socket failed.
     bool Run();
+    // Safe from any thread: stops accepting, closes idle connections, lets running requests end.
     void Stop();
 
+    struct Impl;
+
 private:
-    HttpServer(ServerContext& ctx, std::unique_ptr<httplib::Server> server, std::unique_ptr<StaticFiles> files);
-    void Wire();
-    ServerContext& ctx;
-    std::unique_ptr<StaticFiles> files;
-    Cors cors;
-    std::string scheme;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<httplib::Server> server;
+    explicit HttpServer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
 };

@@ -41,7 +41,8 @@ Result<DataSnapshot> PlayerDataStore::Read(const std::string& playFabId,
     return snapshot;
 }
 
-Result<int64_t> PlayerDataStore::Apply(const std::string& playFabId, const DataChange& change, int64_t nowMs)
+Result<std::optional<int64_t>> PlayerDataStore::Apply(const std::string& playFabId, const DataChange& change,
+    int64_t nowMs, size_t maxBytes)
 {
     auto lock = db.Lock();
     Transaction tx(db);
@@ -65,6 +66,18 @@ Result<int64_t> PlayerDataStore::Apply(const std::string& playFabId, const DataC
         if (Result<void> r = q->Run(); !r)
             return r.TakeError();
     }
+    if (!change.writes.empty()) {
+        Result<Query> q = db.Prepare("SELECT COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value AS BLOB))), 0) "
+                                     "FROM user_data WHERE player_id = ?");
+        if (!q)
+            return q.TakeError();
+        q->Bind(1, playFabId);
+        Result<bool> row = q->Step();
+        if (!row)
+            return row.TakeError();
+        if (*row && q->Int(0) > static_cast<int64_t>(maxBytes))
+            return std::optional<int64_t>();
+    }
     int64_t version = 0;
     {
         Result<Query> q = db.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ? RETURNING data_version");
@@ -82,5 +95,5 @@ Result<int64_t> PlayerDataStore::Apply(const std::string& playFabId, const DataC
     }
     if (Result<void> r = tx.Commit(); !r)
         return r.TakeError();
-    return version;
+    return std::optional<int64_t>(version);
 }

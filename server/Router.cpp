@@ -26,7 +26,10 @@ bool IsJsonContentType(std::string_view type)
 }
 } // namespace
 
-HttpAnswer ErrorAnswer(const ApiError& error) { return HttpAnswer{HttpStatusFor(error.code), ErrorEnvelope(error)}; }
+HttpAnswer ErrorAnswer(const ApiError& error)
+{
+    return HttpAnswer{HttpStatusFor(error.code), ErrorEnvelope(error), error.retryAfterSeconds};
+}
 
 void Router::Add(std::string_view operation, Auth auth, Handler handler)
 {
@@ -41,6 +44,13 @@ HttpAnswer Router::Handle(const HttpRequestView& request)
     if (!IsJsonContentType(request.contentType))
         return ErrorAnswer(ApiError::Make(ErrorCode::InvalidContentType, "Content-Type must be application/json"));
     int64_t now = Clock::NowMs();
+    std::string address(request.clientAddress);
+    if (int wait = ctx.throttles->address.Take(address, now))
+        return ErrorAnswer(ApiError::Throttled(wait));
+    if (route->second.auth == Auth::Anonymous) {
+        if (int wait = ctx.throttles->logins.Take(address, now))
+            return ErrorAnswer(ApiError::Throttled(wait));
+    }
     std::string caller;
     if (route->second.auth == Auth::Session) {
         if (request.ticket.empty())
@@ -54,6 +64,8 @@ HttpAnswer Router::Handle(const HttpRequestView& request)
         if (!*player)
             return ErrorAnswer(ApiError::Make(ErrorCode::NotAuthenticated, "The session ticket is unknown or has expired"));
         caller = **player;
+        if (int wait = ctx.throttles->player.Take(caller, now))
+            return ErrorAnswer(ApiError::Throttled(wait));
     }
     json body;
     try {
@@ -64,7 +76,7 @@ HttpAnswer Router::Handle(const HttpRequestView& request)
     if (!body.is_object())
         return ErrorAnswer(ApiError::Make(ErrorCode::InvalidRequest, "The request body must be a JSON object"));
     try {
-        Reply reply = route->second.handler(Call{body, caller, now});
+        Reply reply = route->second.handler(Call{body, caller, now, address});
         if (!reply.ok())
             return ErrorAnswer(*reply.error);
         return HttpAnswer{200, SuccessEnvelope(reply.data)};

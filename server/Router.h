@@ -18,6 +18,7 @@ struct Call {
     const nlohmann::json& body;
     std::string playFabId; // the caller; empty for the login calls
     int64_t nowMs = 0;
+    std::string clientAddress;
 };
 
 struct HttpRequestView {
@@ -25,11 +26,13 @@ struct HttpRequestView {
     std::string_view contentType;
     std::string_view ticket;
     const std::string& body;
+    std::string_view clientAddress;
 };
 
 struct HttpAnswer {
     int status = 200;
     nlohmann::json body;
+    int retryAfterSeconds = 0; // a throttled call: also sent as Retry-After
 };
 
 class Router {

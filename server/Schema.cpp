@@ -63,6 +63,13 @@ const std::vector<std::string>& Steps()
             updated_ms INTEGER NOT NULL
         );
         )sql",
+        // 2: what the database belongs to (its title) and how its device ids are kept.
+        R"sql(
+        CREATE TABLE server_meta (
+            key TEXT PRIMARY KEY,
+            value TEXT NOT NULL
+        );
+        )sql",
     };
     return steps;
 }

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 using nlohmann::json;
@@ -41,8 +43,107 @@ Result<Aggregation> ParseAggregation(const std::string& name)
     return Error{"unknown aggregation \"" + name + "\" (Last, Max, Min or Sum)"};
 }
 
+// Settings keys are checked against what the server reads: a misspelled key is a mistake to
+// hear about at start, not a setting silently left at its default.
+Result<void> OnlyKnownKeys(const json& node, std::initializer_list<const char*> known, const std::string& where)
+{
+    if (!node.is_object())
+        return Error{where + " must be a JSON object"};
+    for (const auto& [key, value] : node.items()) {
+        bool found = false;
+        for (const char* k : known)
+            found = found || key == k;
+        if (!found)
+            return Error{"unknown setting \"" + (where.empty() ? key : where + "." + key) + "\""};
+    }
+    return {};
+}
+
+Result<HttpLimits> ParseHttp(const json& node)
+{
+    if (Result<void> known = OnlyKnownKeys(node, {"maxBodyBytes", "maxHeaderBytes", "headerSeconds", "bodySeconds",
+            "writeSeconds", "maxConnections", "maxConnectionsPerAddress", "drainSeconds", "threads"}, "http");
+        !known)
+        return known.TakeError();
+    HttpLimits http;
+    http.maxBodyBytes = node.value("maxBodyBytes", http.maxBodyBytes);
+    http.maxHeaderBytes = node.value("maxHeaderBytes", http.maxHeaderBytes);
+    http.headerSeconds = node.value("headerSeconds", http.headerSeconds);
+    http.bodySeconds = node.value("bodySeconds", http.bodySeconds);
+    http.writeSeconds = node.value("writeSeconds", http.writeSeconds);
+    http.maxConnections = node.value("maxConnections", http.maxConnections);
+    http.maxConnectionsPerAddress = node.value("maxConnectionsPerAddress", http.maxConnectionsPerAddress);
+    http.drainSeconds = node.value("drainSeconds", http.drainSeconds);
+    http.threads = node.value("threads", http.threads);
+    if (http.maxBodyBytes < 1024 || http.maxHeaderBytes < 1024 || http.headerSeconds < 1 || http.bodySeconds < 1 ||
+        http.writeSeconds < 1 || http.maxConnections < 1 || http.maxConnectionsPerAddress < 1 || http.drainSeconds < 0 ||
+        http.threads < 1 || http.threads > 256)
+        return Error{"http: a limit is out of range"};
+    return http;
+}
+
+Result<ServiceLimits> ParseLimits(const json& node)
+{
+    if (Result<void> known = OnlyKnownKeys(node, {"playerRequestsPerSecond", "playerBurst", "addressRequestsPerSecond",
+            "addressBurst", "loginsPerAddressPerMinute", "accountsPerAddressPerHour", "dataBytesPerPlayer",
+            "minimumDeviceIdLength"}, "limits");
+        !known)
+        return known.TakeError();
+    ServiceLimits limits;
+    limits.playerRequestsPerSecond = node.value("playerRequestsPerSecond", limits.playerRequestsPerSecond);
+    limits.playerBurst = node.value("playerBurst", limits.playerBurst);
+    limits.addressRequestsPerSecond = node.value("addressRequestsPerSecond", limits.addressRequestsPerSecond);
+    limits.addressBurst = node.value("addressBurst", limits.addressBurst);
+    limits.loginsPerAddressPerMinute = node.value("loginsPerAddressPerMinute", limits.loginsPerAddressPerMinute);
+    limits.accountsPerAddressPerHour = node.value("accountsPerAddressPerHour", limits.accountsPerAddressPerHour);
+    limits.dataBytesPerPlayer = node.value("dataBytesPerPlayer", limits.dataBytesPerPlayer);
+    limits.minimumDeviceIdLength = node.value("minimumDeviceIdLength", limits.minimumDeviceIdLength);
+    if (limits.playerRequestsPerSecond <= 0 || limits.playerBurst < 1 || limits.addressRequestsPerSecond <= 0 ||
+        limits.addressBurst < 1 || limits.loginsPerAddressPerMinute <= 0 || limits.accountsPerAddressPerHour <= 0 ||
+        limits.minimumDeviceIdLength < 1 || limits.minimumDeviceIdLength > 100)
+        return Error{"limits: a limit is out of range"};
+    return limits;
+}
+
+// "statistics": {"NAME": {"min": A, "max": B}, "101..520": {...}}
+Result<std::vector<StatisticRule>> ParseStatistics(const json& node)
+{
+    if (!node.is_object())
+        return Error{"statistics must be a JSON object of names"};
+    std::vector<StatisticRule> rules;
+    for (const auto& [name, range] : node.items()) {
+        if (Result<void> known = OnlyKnownKeys(range, {"min", "max"}, "statistics." + name); !known)
+            return known.TakeError();
+        StatisticRule rule;
+        rule.name = name;
+        size_t dots = name.find("..");
+        if (dots != std::string::npos) {
+            try {
+                size_t used = 0;
+                rule.firstNumber = std::stoll(name.substr(0, dots), &used);
+                bool firstWhole = used == dots;
+                rule.lastNumber = std::stoll(name.substr(dots + 2), &used);
+                if (!firstWhole || used != name.size() - dots - 2 || rule.lastNumber < rule.firstNumber)
+                    return Error{"statistics: \"" + name + "\" is not a range FIRST..LAST"};
+            } catch (const std::exception&) {
+                return Error{"statistics: \"" + name + "\" is not a range FIRST..LAST"};
+            }
+        } else if (name.empty() || name.size() > 128) {
+            return Error{"statistics: a name has 1 to 128 characters"};
+        }
+        rule.minValue = range.value("min", rule.minValue);
+        rule.maxValue = range.value("max", rule.maxValue);
+        if (rule.minValue > rule.maxValue || rule.minValue < -2147483647LL - 1 || rule.maxValue > 2147483647LL)
+            return Error{"statistics." + name + ": \"min\" and \"max\" must be 32-bit values, min <= max"};
+        rules.push_back(rule);
+    }
+    return rules;
+}
+
 Result<IssuerConfig> ParseIssuer(const json& node, const std::string& base, const std::string& where)
 {
+    if (Result<void> known = OnlyKnownKeys(node, {"connectionId", "issuer", "audience", "keys"}, where); !known)
+        return known.TakeError();
     IssuerConfig issuer;
     issuer.connectionId = node.value("connectionId", std::string());
     issuer.issuer = node.value("issuer", std::string());
@@ -50,6 +151,9 @@ Result<IssuerConfig> ParseIssuer(const json& node, const std::string& base, cons
     if (issuer.issuer.empty() || issuer.audience.empty())
         return Error{where + ": \"issuer\" and \"audience\" are required"};
     for (const json& k : node.value("keys", json::array())) {
+        if (Result<void> known = OnlyKnownKeys(k, {"kid", "pem", "pemFile", "kty", "n", "e", "alg", "use"}, where + ".keys");
+            !known)
+            return known.TakeError();
         KeySource key;
         key.kid = k.value("kid", std::string());
         if (k.contains("pem")) {
@@ -79,6 +183,11 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
     ServerConfig config;
     if (!root.is_object())
         return Error{"the settings must be a JSON object"};
+    if (Result<void> known = OnlyKnownKeys(root, {"ticketLifetimeSeconds", "clockSkewSeconds", "openIdConnections",
+            "google", "contentFolder", "contentUrlLifetimeSeconds", "clientMayPostStatistics", "statisticAggregation",
+            "corsOrigins", "http", "limits", "statistics", "secret", "secretFile", "contentLinkKey"}, "");
+        !known)
+        return known.TakeError();
     config.ticketLifetimeSeconds = root.value("ticketLifetimeSeconds", config.ticketLifetimeSeconds);
     config.clockSkewSeconds = root.value("clockSkewSeconds", config.clockSkewSeconds);
     if (config.ticketLifetimeSeconds < 1 || config.clockSkewSeconds < 0)
@@ -93,6 +202,10 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
     }
     if (root.contains("google")) {
         const json& g = root.at("google");
+        if (Result<void> known = OnlyKnownKeys(g, {"enabled", "clientId", "clientSecret", "redirectUri", "tokenEndpoint",
+                "idToken"}, "google");
+            !known)
+            return known.TakeError();
         config.google.enabled = g.value("enabled", false);
         config.google.clientId = g.value("clientId", std::string());
         config.google.clientSecret = g.value("clientSecret", std::string());
@@ -127,6 +240,32 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
             return valid.TakeError();
         config.corsOrigins.push_back(text);
     }
+    if (root.contains("http")) {
+        Result<HttpLimits> http = ParseHttp(root.at("http"));
+        if (!http)
+            return http.TakeError();
+        config.http = *http;
+    }
+    if (root.contains("limits")) {
+        Result<ServiceLimits> limits = ParseLimits(root.at("limits"));
+        if (!limits)
+            return limits.TakeError();
+        config.limits = *limits;
+    }
+    if (root.contains("statistics")) {
+        Result<std::vector<StatisticRule>> rules = ParseStatistics(root.at("statistics"));
+        if (!rules)
+            return rules.TakeError();
+        config.statistics = *rules;
+    }
+    config.secret = root.value("secret", std::string());
+    if (root.contains("secretFile"))
+        config.secretFile = Resolve(base, root.at("secretFile").get<std::string>());
+    config.contentLinkKey = root.value("contentLinkKey", std::string());
+    if (!config.secret.empty() && config.secret.size() < 32)
+        return Error{"\"secret\" must have at least 32 characters"};
+    if (!config.contentLinkKey.empty() && config.contentLinkKey.size() < 32)
+        return Error{"\"contentLinkKey\" must have at least 32 characters"};
     return config;
 }
 } // namespace
@@ -135,6 +274,29 @@ Aggregation ServerConfig::AggregationFor(const std::string& statistic) const
 {
     auto found = aggregationByStatistic.find(statistic);
     return found == aggregationByStatistic.end() ? defaultAggregation : found->second;
+}
+
+const StatisticRule* ServerConfig::StatisticFor(const std::string& name) const
+{
+    for (const StatisticRule& rule : statistics) {
+        if (rule.lastNumber < rule.firstNumber) {
+            if (rule.name == name)
+                return &rule;
+            continue;
+        }
+        // Only the plain spelling of a number counts: "0101" and "+101" are other names.
+        if (name.empty() || name.size() > 18 || (name[0] == '0' && name.size() > 1))
+            continue;
+        bool digits = true;
+        for (size_t i = (name[0] == '-' ? 1 : 0); i < name.size(); ++i)
+            digits = digits && std::isdigit(static_cast<unsigned char>(name[i]));
+        if (!digits || name == "-" || name == "-0")
+            continue;
+        long long number = std::stoll(name);
+        if (number >= rule.firstNumber && number <= rule.lastNumber)
+            return &rule;
+    }
+    return nullptr;
 }
 
 const IssuerConfig* ServerConfig::Connection(const std::string& connectionId) const

@@ -41,6 +41,14 @@ Reply UpdatePlayerStatistics(ServerContext& ctx, const Call& call)
         // Statistics here never reset, so 0 is the only version there is.
         if (version && *version != 0)
             return ApiError::Make(ErrorCode::StatisticVersionInvalid, "Statistic version " + std::to_string(*version) + " does not exist");
+        if (!ctx.config.statistics.empty()) {
+            const StatisticRule* rule = ctx.config.StatisticFor(*name);
+            if (!rule)
+                return ApiError::Make(ErrorCode::StatisticNotFound, "Statistic " + *name + " is not defined for this title");
+            if (*value < rule->minValue || *value > rule->maxValue)
+                return ApiError::Field("Statistics", "The value of " + *name + " must be from " +
+                    std::to_string(rule->minValue) + " to " + std::to_string(rule->maxValue) + ".");
+        }
         if (!seen.insert(*name).second)
             return ApiError::Make(ErrorCode::DuplicateStatisticName, "Statistic " + *name + " is named twice");
         updates.push_back(StatisticValue{*name, *value, 0});

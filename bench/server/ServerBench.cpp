@@ -1,5 +1,6 @@
-// Requests per second and p50/p99 latency of GetUserData and UpdatePlayerStatistics against a
-// real cubehoard-server on loopback. The load is bounded: each run sends a fixed number of
+// Requests per second and p50/p99 latency of reads (GetUserData), durable writes (UpdateUserData,
+// UpdatePlayerStatistics) and leaderboards (GetLeaderboard) against a real cubehoard-server on
+// loopback. The load is bounded: each run sends a fixed number of
 // requests over a fixed number of keep-alive connections, one thread each.
 #include "tests/server/ServerProcess.h"
 
@@ -18,8 +19,11 @@ using nlohmann::json;
 using support::ServerProcess;
 
 namespace {
-constexpr int RequestsPerRun = 2000;
-constexpr int Players = 8;
+constexpr int RequestsPerRun = 8000;
+constexpr int Players = 16;
+// The bench measures the server's own speed: its per-player and per-address rates are lifted.
+const char* BenchSettings = R"({"limits": {"playerRequestsPerSecond": 1000000, "playerBurst": 1000000,
+    "addressRequestsPerSecond": 1000000, "addressBurst": 1000000}, "statisticAggregation": {"*": "Max"}})";
 
 struct Fixture {
     std::string folder;
@@ -30,7 +34,9 @@ struct Fixture {
     {
         char pattern[] = "/tmp/cubehoard-bench-server-XXXXXX";
         folder = mkdtemp(pattern);
-        server = std::make_unique<ServerProcess>(folder + "/bench.db");
+        // CUBEHOARD_BENCH_PLAIN_SETTINGS: "{}" for a server that knows no limits settings.
+        const char* plain = std::getenv("CUBEHOARD_BENCH_PLAIN_SETTINGS");
+        server = std::make_unique<ServerProcess>(folder + "/bench.db", plain ? "{}" : BenchSettings);
         // Players shaped like the game's: the seven global keys and a handful of levels.
         for (int p = 0; p < Players; ++p) {
             auto [id, ticket] = server->LoginDevice("bench-device-" + std::to_string(p));
@@ -113,6 +119,19 @@ void GetUserData(benchmark::State& state)
     Load(state, "GetUserData", [&](int) { return body; });
 }
 
+void UpdateUserData(benchmark::State& state)
+{
+    Load(state, "UpdateUserData", [](int i) {
+        return json{{"Data", {{"CollectionExperience", std::to_string(4200 + i)}}}}.dump();
+    });
+}
+
+void GetLeaderboard(benchmark::State& state)
+{
+    std::string body = json{{"StatisticName", "101"}, {"StartPosition", 0}, {"MaxResultsCount", 10}}.dump();
+    Load(state, "GetLeaderboard", [&](int) { return body; });
+}
+
 void UpdatePlayerStatistics(benchmark::State& state)
 {
     // Ten levels per call, as the game's statistics upload sends at most.
@@ -125,6 +144,8 @@ void UpdatePlayerStatistics(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(GetUserData)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(UpdatePlayerStatistics)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GetUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdatePlayerStatistics)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GetLeaderboard)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

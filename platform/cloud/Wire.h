@@ -141,6 +141,7 @@ enum class ErrorCode : int {
     DataLengthExceeded = 1146,
     TooManyKeys = 1147,
     UsersAlreadyFriends = 1183,
+    TotalDataSizeExceeded = 1186,
     LinkedIdentifierAlreadyClaimed = 1184,
     StatisticNotFound = 1195,
     StatisticVersionInvalid = 1198,
@@ -193,6 +194,7 @@ inline std::string_view ErrorName(ErrorCode code)
     case ErrorCode::InvalidJSONContent: return "InvalidJSONContent";
     case ErrorCode::StatisticCountLimitExceeded: return "StatisticCountLimitExceeded";
     case ErrorCode::OverLimit: return "OverLimit";
+    case ErrorCode::TotalDataSizeExceeded: return "TotalDataSizeExceeded";
     case ErrorCode::DuplicateStatisticName: return "DuplicateStatisticName";
     case ErrorCode::InvalidIdentityProviderId: return "InvalidIdentityProviderId";
     case ErrorCode::GoogleOAuthNotConfiguredForTitle: return "GoogleOAuthNotConfiguredForTitle";

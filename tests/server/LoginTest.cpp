@@ -67,7 +67,7 @@ TEST_F(LoginTest, LoginsMustNameThisServersTitle)
         int errorCode;
     } cases[] = {{"OTHER", 1004}, {nullptr, 1000}, {42, 1000}, {"c0be1", 200}};
     for (const Case& c : cases) {
-        json body = {{"AndroidDeviceId", "d"}, {"CreateAccount", true}, {"TitleId", c.titleId}};
+        json body = {{"AndroidDeviceId", "device-title-check"}, {"CreateAccount", true}, {"TitleId", c.titleId}};
         json answer = server.Call("LoginWithAndroidDeviceID", body).body;
         EXPECT_EQ(c.errorCode == 200 ? answer["code"].get<int>() : answer["errorCode"].get<int>(), c.errorCode) << c.titleId;
     }

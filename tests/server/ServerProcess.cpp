@@ -11,7 +11,11 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -35,6 +39,8 @@ ServerProcess::~ServerProcess() { Kill(); }
 
 void ServerProcess::Start()
 {
+    // A server that cuts an upload off must fail the client's write, not kill the test process.
+    std::signal(SIGPIPE, SIG_IGN);
     int out[2];
     if (pipe(out) != 0)
         throw std::runtime_error("pipe failed");
@@ -96,6 +102,24 @@ void ServerProcess::Kill()
     waitpid(pid, &status, 0);
     pid = -1;
     client.reset();
+}
+
+int ServerProcess::Terminate(int waitSeconds)
+{
+    if (pid <= 0)
+        return -1;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < waitSeconds * 100; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            client.reset();
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        usleep(10000);
+    }
+    Kill();
+    return -1;
 }
 
 void ServerProcess::Restart()
@@ -225,6 +249,43 @@ std::string TestIssuer::Sign(const nlohmann::json& claims, const std::string& ki
     signature.resize(length);
     return signedPart + "." + Base64Url(signature);
 }
+RawSocket::RawSocket(int port, const char* from)
+{
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    connected = connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
+}
+
+RawSocket::~RawSocket() { close(fd); }
+
+bool RawSocket::Send(const std::string& text)
+{
+    return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+}
+
+bool RawSocket::ClosedWithin(int waitMs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char buffer[4096];
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return true;
+            received.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    return false;
+}
+
 void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath)
 {
     EVP_PKEY* key = EVP_RSA_gen(2048);

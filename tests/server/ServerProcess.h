@@ -38,6 +38,9 @@ public:
     bool running() const { return pid > 0; }
     // SIGKILL: no chance to flush or close anything.
     void Kill();
+    // SIGTERM, then waits up to waitSeconds: the exit status, or -1 when it had to be killed.
+    int Terminate(int waitSeconds);
+    pid_t processId() const { return pid; }
     // The same database and settings, a new process.
     void Restart();
     // Everything the server wrote to stderr so far.
@@ -80,6 +83,24 @@ private:
 };
 
 std::string Base64Url(const std::string& bytes);
+
+// A raw TCP connection to a loopback server from a chosen local address (127.0.0.x), for
+// clients no HTTP library would be: slow, silent, or from another address.
+class RawSocket {
+public:
+    explicit RawSocket(int port, const char* from = "127.0.0.1");
+    ~RawSocket();
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+    bool Send(const std::string& text);
+    // Whether the server closed the connection within waitMs; what it sent lands in received.
+    bool ClosedWithin(int waitMs);
+    std::string received;
+    bool connected = false;
+
+private:
+    int fd = -1;
+};
 
 // Writes a self-signed certificate for 127.0.0.1 and its key as PEM files.
 void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath);

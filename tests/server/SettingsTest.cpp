@@ -44,6 +44,18 @@ TEST(SettingsTest, BrokenSettingsAreRefusedWithAReason)
         {"key of no known form", json{{"openIdConnections", {Connection({{"kty", "EC"}})}}}.dump()},
         {"missing key file", json{{"openIdConnections", {Connection({{"pemFile", "/nonexistent/key.pem"}})}}}.dump()},
         {"google on without secret", R"({"google": {"enabled": true, "clientId": "x"}})"},
+        {"misspelled key", R"({"ticketLifetimeSecond": 60})"},
+        {"misspelled nested key", R"({"limits": {"playerBurts": 5}})"},
+        {"unknown http key", R"({"http": {"timeout": 5}})"},
+        {"misspelled google key", R"({"google": {"enable": true}})"},
+        {"misspelled statistic range key", R"({"statistics": {"101": {"minimum": 0}}})"},
+        {"backwards statistic range", R"({"statistics": {"120..101": {}}})"},
+        {"statistic range min above max", R"({"statistics": {"101": {"min": 5, "max": 1}}})"},
+        {"statistic beyond 32 bits", R"({"statistics": {"101": {"max": 2147483648}}})"},
+        {"zero rate", R"({"limits": {"playerRequestsPerSecond": 0}})"},
+        {"short secret", R"({"secret": "short"})"},
+        {"short content link key", R"({"contentLinkKey": "short"})"},
+        {"cors origin with a path", R"({"corsOrigins": ["https://game.example/play"]})"},
     };
     for (const Case& c : cases) {
         Result<ServerConfig> config = ServerConfig::Parse(c.text, ".");
