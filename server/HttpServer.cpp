@@ -201,6 +201,24 @@ struct HttpServer::Impl {
     Outgoing Content(http::request<http::string_body>& req, const std::string& key,
         const std::map<std::string, std::string>& query);
     Outgoing Static(http::request<http::string_body>& req, const std::string& path);
+    std::string ClientAddress(const std::string& peerAddress, std::string_view forwardedFor) const
+    {
+        bool trusted = false;
+        for (const std::string& proxy : limits.trustedProxies)
+            trusted = trusted || proxy == peerAddress;
+        if (!trusted || forwardedFor.empty())
+            return peerAddress;
+        // The proxy appends the address it saw last; anything before that the client wrote.
+        std::string_view last = forwardedFor.substr(forwardedFor.find_last_of(',') + 1);
+        while (!last.empty() && last.front() == ' ')
+            last.remove_prefix(1);
+        while (!last.empty() && last.back() == ' ')
+            last.remove_suffix(1);
+        beast::error_code ec;
+        net::ip::address address = net::ip::make_address(std::string(last), ec);
+        return ec ? peerAddress : address.to_string();
+    }
+
     void LogLine(const std::string& line)
     {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -391,11 +409,11 @@ tcp::socket& Socket(Stream& stream)
 template <class Stream>
 class Session : public HttpSessionBase, public std::enable_shared_from_this<Session<Stream>> {
 public:
-    Session(HttpServer::Impl& server, Stream stream, uint64_t id, std::string client)
-        : server(server), stream(std::move(stream)), id(id), client(std::move(client))
+    Session(HttpServer::Impl& server, Stream stream, uint64_t id, std::string address)
+        : server(server), stream(std::move(stream)), id(id), peer(address), client(std::move(address))
     {
     }
-    ~Session() override { server.Release(id, client); }
+    ~Session() override { server.Release(id, peer); }
 
     void Start()
     {
@@ -509,6 +527,7 @@ private:
         target = std::string(req.target());
         Result<std::string> random = Crypto::RandomHex(8);
         requestId = random ? *random : std::string("0");
+        client = server.ClientAddress(peer, req["X-Forwarded-For"]);
         Outgoing out = server.Dispatch(req, client, requestId);
         Send(std::move(out), req.keep_alive());
     }
@@ -602,7 +621,8 @@ private:
     HttpServer::Impl& server;
     Stream stream;
     uint64_t id;
-    std::string client;
+    std::string peer;   // the connection's own address: what the connection caps count
+    std::string client; // the player's address: the peer's, or what a trusted proxy says
     beast::flat_buffer buffer{8192};
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<TextResponse> textOut;
@@ -776,6 +796,8 @@ Result<int> HttpServer::Bind(const std::string& host, int port)
     int bound = acceptor.local_endpoint().port();
     std::string shown = address.is_v6() ? "[" + host + "]" : host;
     impl->ctx.baseUrl = std::string(impl->tls ? "https" : "http") + "://" + shown + ":" + std::to_string(bound);
+    if (!impl->limits.publicBaseUrl.empty())
+        impl->ctx.baseUrl = impl->limits.publicBaseUrl;
     return bound;
 }
 

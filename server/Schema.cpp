@@ -70,6 +70,12 @@ const std::vector<std::string>& Steps()
             value TEXT NOT NULL
         );
         )sql",
+        // 3: the title's statistic names on their own, so a first post counts them without
+        // reading every player's statistics.
+        R"sql(
+        CREATE TABLE statistic_names (name TEXT PRIMARY KEY);
+        INSERT INTO statistic_names SELECT DISTINCT name FROM statistics;
+        )sql",
     };
     return steps;
 }

@@ -62,7 +62,7 @@ Result<void> OnlyKnownKeys(const json& node, std::initializer_list<const char*> 
 Result<HttpLimits> ParseHttp(const json& node)
 {
     if (Result<void> known = OnlyKnownKeys(node, {"maxBodyBytes", "maxHeaderBytes", "headerSeconds", "bodySeconds",
-            "writeSeconds", "maxConnections", "maxConnectionsPerAddress", "drainSeconds", "threads"}, "http");
+            "writeSeconds", "maxConnections", "maxConnectionsPerAddress", "drainSeconds", "threads", "trustedProxies", "publicBaseUrl"}, "http");
         !known)
         return known.TakeError();
     HttpLimits http;
@@ -75,6 +75,13 @@ Result<HttpLimits> ParseHttp(const json& node)
     http.maxConnectionsPerAddress = node.value("maxConnectionsPerAddress", http.maxConnectionsPerAddress);
     http.drainSeconds = node.value("drainSeconds", http.drainSeconds);
     http.threads = node.value("threads", http.threads);
+    for (const json& proxy : node.value("trustedProxies", json::array()))
+        http.trustedProxies.push_back(proxy.get<std::string>());
+    http.publicBaseUrl = node.value("publicBaseUrl", std::string());
+    while (!http.publicBaseUrl.empty() && http.publicBaseUrl.back() == '/')
+        http.publicBaseUrl.pop_back();
+    if (!http.publicBaseUrl.empty() && http.publicBaseUrl.rfind("http://", 0) != 0 && http.publicBaseUrl.rfind("https://", 0) != 0)
+        return Error{"http.publicBaseUrl must start with http:// or https://"};
     if (http.maxBodyBytes < 1024 || http.maxHeaderBytes < 1024 || http.headerSeconds < 1 || http.bodySeconds < 1 ||
         http.writeSeconds < 1 || http.maxConnections < 1 || http.maxConnectionsPerAddress < 1 || http.drainSeconds < 0 ||
         http.threads < 1 || http.threads > 256)

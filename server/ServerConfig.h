@@ -53,6 +53,11 @@ struct HttpLimits {
     int drainSeconds = 10;
     // Threads that run requests; connections are never tied to one.
     int threads = 16;
+    // Reverse proxies (their addresses) whose X-Forwarded-For names the client; nobody else's is read.
+    std::vector<std::string> trustedProxies;
+    // The address players reach the server at ("https://game.example.com"), for content links;
+    // empty: the address it is bound to.
+    std::string publicBaseUrl;
 };
 
 // The service's limits (the settings' "limits" object). Rates are token buckets: a burst, then

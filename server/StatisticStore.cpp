@@ -10,9 +10,21 @@ namespace {
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
 
-const char* RankedSql = "SELECT s.player_id, p.display_name, s.value, "
-                        "ROW_NUMBER() OVER (ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC) - 1 AS position "
-                        "FROM statistics s JOIN players p ON p.id = s.player_id WHERE s.name = ?1";
+// A page walks the ranking index (name, value DESC, achieved_ms, player_id) from its start; a
+// place is the count of index entries ahead, read as two ranges of that index.
+const char* PageSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s INDEXED BY statistics_ranking "
+                      "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
+                      "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
+const char* AheadSql = "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value > ?2) + "
+                       "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value = ?2 AND "
+                       "(achieved_ms < ?3 OR (achieved_ms = ?3 AND player_id < ?4)))";
+// The friends' board starts from the friend list (CROSS JOIN keeps that order of the loops)
+// and looks each friend's value up by primary key.
+const char* FriendsSql = "SELECT s.player_id, p.display_name, s.value, s.achieved_ms FROM "
+                         "(SELECT ?2 AS id UNION SELECT friend_id FROM friends WHERE player_id = ?2) f "
+                         "CROSS JOIN statistics s ON s.player_id = f.id AND s.name = ?1 "
+                         "JOIN players p ON p.id = s.player_id "
+                         "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?3 OFFSET ?4";
 } // namespace
 
 Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& playFabId,
@@ -36,8 +48,8 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
                 current = q->Int(0);
         }
         if (!current) {
-            Result<Query> known = db.Prepare("SELECT EXISTS (SELECT 1 FROM statistics WHERE name = ?), "
-                                             "(SELECT COUNT(DISTINCT name) FROM statistics)");
+            Result<Query> known = db.Prepare("SELECT EXISTS (SELECT 1 FROM statistic_names WHERE name = ?), "
+                                             "(SELECT COUNT(*) FROM statistic_names)");
             if (!known)
                 return known.TakeError();
             known->Bind(1, update.name);
@@ -46,6 +58,13 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
                 return row.TakeError();
             if (known->Int(0) == 0 && known->Int(1) >= MaxStatisticsPerTitle)
                 return UpdateOutcome::TooManyStatistics;
+            if (known->Int(0) == 0) {
+                Result<Query> add = db.Prepare("INSERT OR IGNORE INTO statistic_names (name) VALUES (?)");
+                if (!add)
+                    return add.TakeError();
+                if (Result<void> r = add->Bind(1, update.name).Run(); !r)
+                    return r.TakeError();
+            }
         }
         int64_t next = update.value;
         if (current) {
@@ -102,42 +121,65 @@ Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& play
     return values;
 }
 
-Result<std::vector<LeaderboardRow>> StatisticStore::ReadRows(Query& q)
+Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
 {
+    auto lock = db.Lock();
+    Result<Query> q = db.Prepare(PageSql);
+    if (!q)
+        return q.TakeError();
+    q->Bind(1, name).Bind(2, count).Bind(3, start);
     std::vector<LeaderboardRow> rows;
     for (;;) {
-        Result<bool> row = q.Step();
+        Result<bool> row = q->Step();
         if (!row)
             return row.TakeError();
         if (!*row)
             break;
-        LeaderboardRow r{q.Text(0), std::nullopt, q.Int(2), q.Int(3)};
-        if (!q.IsNull(1))
-            r.displayName = q.Text(1);
+        LeaderboardRow r{q->Text(0), std::nullopt, q->Int(2), start + static_cast<int64_t>(rows.size())};
+        if (!q->IsNull(1))
+            r.displayName = q->Text(1);
         rows.push_back(r);
     }
     return rows;
-}
-
-Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
-{
-    auto lock = db.Lock();
-    Result<Query> q = db.Prepare(std::string(RankedSql) + " ORDER BY position LIMIT ?2 OFFSET ?3");
-    if (!q)
-        return q.TakeError();
-    q->Bind(1, name).Bind(2, count).Bind(3, start);
-    return ReadRows(*q);
 }
 
 Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name,
     const std::string& playFabId, int64_t start, int64_t count)
 {
     auto lock = db.Lock();
-    Result<Query> q = db.Prepare(std::string("SELECT * FROM (") + RankedSql +
-        ") WHERE player_id = ?4 OR player_id IN (SELECT friend_id FROM friends WHERE player_id = ?4) "
-        "ORDER BY position LIMIT ?2 OFFSET ?3");
-    if (!q)
-        return q.TakeError();
-    q->Bind(1, name).Bind(2, count).Bind(3, start).Bind(4, playFabId);
-    return ReadRows(*q);
+    struct Found {
+        LeaderboardRow row;
+        int64_t achievedMs;
+    };
+    std::vector<Found> found;
+    {
+        Result<Query> q = db.Prepare(FriendsSql);
+        if (!q)
+            return q.TakeError();
+        q->Bind(1, name).Bind(2, playFabId).Bind(3, count).Bind(4, start);
+        for (;;) {
+            Result<bool> row = q->Step();
+            if (!row)
+                return row.TakeError();
+            if (!*row)
+                break;
+            Found f{LeaderboardRow{q->Text(0), std::nullopt, q->Int(2), 0}, q->Int(3)};
+            if (!q->IsNull(1))
+                f.row.displayName = q->Text(1);
+            found.push_back(f);
+        }
+    }
+    std::vector<LeaderboardRow> rows;
+    for (Found& f : found) {
+        Result<Query> ahead = db.Prepare(AheadSql);
+        if (!ahead)
+            return ahead.TakeError();
+        ahead->Bind(1, name).Bind(2, f.row.value).Bind(3, f.achievedMs).Bind(4, f.row.playFabId);
+        Result<bool> row = ahead->Step();
+        if (!row)
+            return row.TakeError();
+        f.row.position = ahead->Int(0);
+        rows.push_back(f.row);
+    }
+    return rows;
 }

@@ -46,7 +46,6 @@ public:
         int64_t start, int64_t count);
 
 private:
-    Result<std::vector<LeaderboardRow>> ReadRows(Query& q);
     Database& db;
     const ServerConfig& config;
 };

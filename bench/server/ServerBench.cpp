@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,8 +143,84 @@ void UpdatePlayerStatistics(benchmark::State& state)
         return json{{"Statistics", list}}.dump();
     });
 }
+// A leaderboard of `players` players (100 k, 1 M), written straight into the database before the
+// server starts: the top page, and the friends' board of a player in the middle (its place is
+// counted through the ranking index).
+struct BigBoard {
+    std::string folder;
+    std::unique_ptr<ServerProcess> server;
+    std::string ticket;
+
+    explicit BigBoard(int players)
+    {
+        char pattern[] = "/tmp/cubehoard-bench-board-XXXXXX";
+        folder = mkdtemp(pattern);
+        std::string db = folder + "/board.db";
+        server = std::make_unique<ServerProcess>(db, BenchSettings);
+        auto login = server->LoginDevice("board-bench-device");
+        server.reset();
+        sqlite3* sql = nullptr;
+        sqlite3_open(db.c_str(), &sql);
+        sqlite3_exec(sql, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* player = nullptr;
+        sqlite3_stmt* stat = nullptr;
+        sqlite3_prepare_v2(sql, "INSERT INTO players (id, entity_id, display_name, created_ms) VALUES (?1, ?1 || 'e', ?1 || 'n', 0)", -1, &player, nullptr);
+        sqlite3_prepare_v2(sql, "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES (?1, '101', ?2, ?3)", -1, &stat, nullptr);
+        for (int i = 0; i < players; ++i) {
+            std::string id = "B" + std::to_string(i);
+            sqlite3_bind_text(player, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(player);
+            sqlite3_reset(player);
+            sqlite3_bind_text(stat, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stat, 2, -int64_t((uint64_t(i) * 2654435761u) % 3600000));
+            sqlite3_bind_int64(stat, 3, i);
+            sqlite3_step(stat);
+            sqlite3_reset(stat);
+        }
+        // The bench player sits in the middle of the board.
+        std::string me = "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES ('" + login.first +
+            "', '101', -1800000, 0)";
+        sqlite3_exec(sql, me.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(sql, "INSERT OR IGNORE INTO statistic_names VALUES ('101'); COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+        sqlite3_finalize(player);
+        sqlite3_finalize(stat);
+        sqlite3_close(sql);
+        server = std::make_unique<ServerProcess>(db, BenchSettings);
+        ticket = server->LoginDevice("board-bench-device").second;
+    }
+    ~BigBoard()
+    {
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+void LeaderboardAtScale(benchmark::State& state, const char* operation)
+{
+    BigBoard board(static_cast<int>(state.range(0)));
+    std::string body = json{{"StatisticName", "101"}, {"StartPosition", 0}, {"MaxResultsCount", 10}}.dump();
+    httplib::Client client("127.0.0.1", board.server->port());
+    client.set_read_timeout(30);
+    httplib::Headers headers = {{"X-Authorization", board.ticket}};
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        httplib::Result res = client.Post((std::string("/Client/") + operation).c_str(), headers, body, "application/json");
+        latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (!res || res->status != 200)
+            state.SkipWithError("call failed");
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p50_us"] = latencies[latencies.size() / 2];
+    state.counters["p99_us"] = latencies[static_cast<size_t>(0.99 * double(latencies.size() - 1))];
+}
+
+void TopPage(benchmark::State& state) { LeaderboardAtScale(state, "GetLeaderboard"); }
+void FriendBoard(benchmark::State& state) { LeaderboardAtScale(state, "GetFriendLeaderboard"); }
 } // namespace
 
+BENCHMARK(TopPage)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FriendBoard)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(GetUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdateUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatePlayerStatistics)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

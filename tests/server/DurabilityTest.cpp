@@ -61,12 +61,12 @@ TEST(DurabilityTest, TheSchemaVersionIsRecordedAndANewerDatabaseIsRefused)
     std::string path = dir.File("server.db");
     {
         ServerProcess server(path);
-        EXPECT_EQ(UserVersion(path), 2);
+        EXPECT_EQ(UserVersion(path), 3);
     }
     {
         // Reopening an up-to-date database changes nothing.
         ServerProcess server(path);
-        EXPECT_EQ(UserVersion(path), 2);
+        EXPECT_EQ(UserVersion(path), 3);
     }
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
