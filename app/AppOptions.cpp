@@ -60,7 +60,7 @@ std::string AppOptions::MomentFile(const std::string& screenshot, const std::str
 
 const char* AppOptions::Usage()
 {
-    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--replay [--moments start,twist,walk,win]] [--ar supported|unsupported|never] [--glasses] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
+    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--developer] [--replay [--moments start,twist,walk,win]] [--ar supported|unsupported|never] [--glasses] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
 }
 
 Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
@@ -77,6 +77,8 @@ Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--replay") {
             o.replay = true;
         } else if (a == "--moments") {

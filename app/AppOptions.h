@@ -7,6 +7,8 @@
 //   --headless          run the game without a window (until it quits, or --frames N)
 //   --replay            with --level and --screenshot FILE.png: play the level's stored solution on
 //                       the fixed 60 Hz clock and write FILE-<moment>.png for each moment
+//   --developer         the menu gets the developer page (cheat switches: free turns, all levels,
+//                       free items, frame rate)
 //   --moments LIST      the moments for --replay, comma-separated from start, twist, walk, win
 //                       (default: all four)
 //   --ar ANSWER         a simulated phone AR service answering supported, unsupported or never
@@ -33,6 +35,7 @@ struct AppOptions {
     bool replay = false;
     std::string ar;        // "", "supported", "unsupported" or "never"
     bool glasses = false;
+    bool developer = false;
     std::vector<std::string> moments;  // for --replay; filled with every moment when not given
 
     // The moments a replay can take a picture at, in the order they come in a level.

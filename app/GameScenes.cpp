@@ -21,4 +21,6 @@ void GameScenes::RegisterOffline()
     MenuScene::Register();
 }
 
+void GameScenes::ShowDeveloperPage(bool on) { MenuScene::showDeveloperPage = on; }
+
 std::string GameScenes::FirstScene() { return "Start"; }

@@ -11,6 +11,8 @@ namespace GameScenes {
 void Register(const std::vector<std::string>& commandLine);
 // The same scenes and level interface without the cloud (replays for pictures).
 void RegisterOffline();
+// Whether the menu shows the developer page (--developer).
+void ShowDeveloperPage(bool on);
 // The scene a run starts at when no level is asked for; empty when the game is not built in.
 std::string FirstScene();
 } // namespace GameScenes

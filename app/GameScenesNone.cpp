@@ -3,4 +3,5 @@
 
 void GameScenes::Register(const std::vector<std::string>&) {}
 void GameScenes::RegisterOffline() {}
+void GameScenes::ShowDeveloperPage(bool) {}
 std::string GameScenes::FirstScene() { return ""; }

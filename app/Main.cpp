@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     if (o.glasses)
         GlassesSdk::current = std::make_shared<SimulatedGlasses>(true);
 
+    GameScenes::ShowDeveloperPage(o.developer);
     ConnectUi();
     if (o.headless) {
         HeadlessHost host({o.width, o.height, 1.0f / 60.0f});

@@ -1,7 +1,6 @@
 // Building the start-up scene; see the header.
 #include "game/StartScene.h"
 
-#include "audio/MenuSfxControl.h"
 #include "data/startup/StartUpController.h"
 #include "game/GameBoot.h"
 #include "game/RunWideObjects.h"
@@ -11,6 +10,8 @@
 #include "platform/render/Camera.h"
 #include "scenery/ShowcasePlanet.h"
 #include "scenery/TextAnimate.h"
+#include "ui/PanelKeys.h"
+#include "ui/StartMenuControl.h"
 
 using namespace UiKit;
 
@@ -57,12 +58,13 @@ void Build(Scene& /*scene*/)
     Button& play = MakeButton("StartButton", startScreen.transform(),
                               {Vector2(0.5f, 0.2f), Vector2(0.5f, 0.2f), Vector2(0.0f), Vector2(520.0f, 150.0f)}, "Start",
                               Color(0.98f, 0.62f, 0.22f, 1.0f));
-    play.onClick.AddListener([] {
-        if (MenuSfxControl* sfx = MenuSfxControl::instance.Get())
-            sfx->ButtonClickedSound();
-        SceneManager::LoadScene(menuSceneName);
-    });
+    // The title's control, so Enter starts the game as the button does.
+    StartMenuControl& title = startScreen.AddComponent<StartMenuControl>();
+    title.startButton = &play.gameObject();
+    title.buttonArea = &startScreen;
+    play.onClick.AddListener([&title] { title.StartGame(); });
     startScreen.SetActive(false);
+    PanelKeys::Build(&root);
 
     GameObject& controllerObject = GameObject::Create("StartUpController");
     StartUpController& controller = controllerObject.AddComponent<StartUpController>();

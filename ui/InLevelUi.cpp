@@ -8,6 +8,7 @@
 #include "ui/ComfortButtons.h"
 #include "ui/InGameStartPanel.h"
 #include "ui/LevelStartPanelIngame.h"
+#include "ui/PanelKeys.h"
 #include "ui/TopBarPanel.h"
 #include "ui/Widgets.h"
 #include "ui/UnlockPanel.h"
@@ -38,6 +39,7 @@ void Build(Scene& scene)
     LevelStartPanelIngame::Build(c);
     WinPanel::Build(c);
     UnlockPanel::Build(c);
+    PanelKeys::Build(c);
 }
 
 void Install()

@@ -1,11 +1,15 @@
 // Shared pieces of the level panels.
 #include "ui/LevelSlots.h"
 
-#include "progression/LevelManager.h"
+#include "platform/content/BundleScenes.h"
 #include "platform/ui/CanvasGroup.h"
+#include "play/LevelBuilder.h"
+#include "progression/LevelManager.h"
 #include "ui/ChallengeObject.h"
 #include "ui/PanelAnimator.h"
 #include "ui/Widgets.h"
+
+#include <fstream>
 
 namespace LevelSlots {
 
@@ -151,8 +155,19 @@ LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const 
     }
     c.bestResult = BuildBestResult(&card.transform(), {0.5f, 0.0f}, {0.0f, 380.0f});
     c.leaderboard = &Box("Leaderboard", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 100.0f});
-    MakeButton(playName, &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 160.0f}, "Play", IconKind::Play,
-               UiPalette::go, std::move(play));
+    c.playButton = &MakeButton(playName, &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 160.0f}, "Play",
+                               IconKind::Play, UiPalette::go, std::move(play)).gameObject();
+    GameObject& note = Box("Unavailable", &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {860.0f, 160.0f});
+    c.unavailable = &AddText(note, "", 40, TextAnchor::MiddleCenter, UiPalette::coral);
+    note.SetActive(false);
     return c;
+}
+
+bool LevelAvailable(int levelId)
+{
+    const std::string name = std::to_string(levelId);
+    if (BundleScenes::Find(name))
+        return true;
+    return std::ifstream(LevelBuilder::LevelPath(levelId)).good();
 }
 } // namespace LevelSlots

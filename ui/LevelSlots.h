@@ -53,9 +53,16 @@ struct LevelCard {
     std::vector<Ref<ChallengeObject>> challenges;
     BestResult bestResult;
     Ref<GameObject> leaderboard;
+    Ref<GameObject> playButton;
+    // In the play button's place when the level cannot be opened.
+    Ref<Text> unavailable;
 };
 LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const std::string& playName,
                          std::function<void()> play);
+
+// Whether level `levelId` can be opened: a loaded bundle holds it or the content folder has its
+// file. ("all levels" of the developer page offers levels that are not made yet.)
+bool LevelAvailable(int levelId);
 
 // Where the leaderboard widget sits; the cloud side fills the slot and updates it per level.
 using LeaderboardUpdate = std::function<void(GameObject& slot, int levelId)>;

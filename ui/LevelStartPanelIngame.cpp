@@ -1,6 +1,7 @@
 // The level start card.
 #include "ui/LevelStartPanelIngame.h"
 
+#include "play/GameController.h"
 #include "progression/LevelManager.h"
 #include "ui/PanelAnimator.h"
 #include "ui/Widgets.h"
@@ -40,6 +41,14 @@ void LevelStartPanelIngame::StartClicked()
     HideLevelPanel();
     if (auto action = startCallbackAction)
         action();
+}
+
+void LevelStartPanelIngame::HomeClicked()
+{
+    UiSounds::Play("ButtonClickedSound");
+    HideLevelPanel();
+    if (GameController* gc = GameController::instance.Get())
+        gc->GoHome();
 }
 
 LevelStartPanelIngame& LevelStartPanelIngame::Build(Transform* canvas)

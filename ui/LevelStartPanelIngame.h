@@ -37,6 +37,8 @@ public:
     void ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart) override;
     void HideLevelPanel();
     void StartClicked() override;
+    // The back key on the card: the level is left for the menu, not started.
+    void HomeClicked();
 
     static LevelStartPanelIngame& Build(Transform* canvas);
 };

@@ -24,6 +24,7 @@
 #include "ui/LevelPanelBlock.h"
 #include "ui/LevelScroller.h"
 #include "ui/ObjectiveListUi.h"
+#include "ui/PanelKeys.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
 #include "ui/SettingsLinks.h"
@@ -143,6 +144,8 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
                                                       {"SettingsButton", IconKind::Gear},
                                                       {"DebugButton", IconKind::Bars}};
     for (const auto& [name, icon] : pages) {
+        if (icon == IconKind::Bars && !showDeveloperPage)
+            continue;
         GameObject& button = Node(name, &bar.transform());
         Image& background = AddImage(button, Sprite::Rounded(50.0f, 10.0f), Color(1, 1, 1, 0.06f), true);
         BottomBarButton& bb = button.AddComponent<BottomBarButton>();
@@ -219,11 +222,14 @@ void Build(Scene& scene)
     CollectionList::Build(&Page(&content.transform(), "CollectionPage").transform());
     ObjectiveListUi::Build(&Page(&content.transform(), "ObjectivesPage").transform());
     Settings::Build(&Page(&content.transform(), "SettingsPage").transform());
-    DebugMenu::Build(&Page(&content.transform(), "DebugPage").transform());
+    // The cheats' page is for developers only (the game started with --developer).
+    if (showDeveloperPage)
+        DebugMenu::Build(&Page(&content.transform(), "DebugPage").transform());
 
     BuildBottomBar(&canvas.transform(), snap);
     SelectedLevelPanel::Build(&canvas.transform());
     UnlockPanel::Build(&canvas.transform());
+    PanelKeys::Build(&canvas.transform());
 }
 
 void Register()

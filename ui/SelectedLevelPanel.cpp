@@ -34,6 +34,15 @@ void SelectedLevelPanel::ShowLevelPanel(int levelId, const MissionData& missionT
     tmpMission = missionToPlay;
     tmpClickedLevel = levelId;
     LevelSlots::ShowLevelSummary(levelName, bestResult, challengeGroup, levelId, missionToPlay);
+    // Only "all levels" offers a level that is not made yet: say so rather than load and drop
+    // back to the menu without a word.
+    const bool available = LevelSlots::LevelAvailable(levelId);
+    if (GameObject* b = playButton.Get())
+        b->SetActive(available);
+    if (Text* t = unavailable.Get()) {
+        t->gameObject().SetActive(!available);
+        t->text = "Level " + std::to_string(levelId) + " is not made yet";
+    }
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Show");
 }
@@ -52,8 +61,16 @@ void SelectedLevelPanel::ClosePanel()
         a->SetTrigger("Hide");
 }
 
+bool SelectedLevelPanel::CanPlay() const
+{
+    const GameObject* b = playButton.Get();
+    return b != nullptr && b->activeSelf();
+}
+
 void SelectedLevelPanel::Load()
 {
+    if (!CanPlay())
+        return;
     UiSounds::Play("ButtonClickedSound");
     StartLoadingLevel();
 }
@@ -76,6 +93,8 @@ SelectedLevelPanel& SelectedLevelPanel::Build(Transform* canvas)
     panel.challengeGroup = card.challenges;
     panel.bestResult = card.bestResult;
     panel.leaderboard = card.leaderboard;
+    panel.playButton = card.playButton;
+    panel.unavailable = card.unavailable;
     MakeButton("CloseButton", &card.header.Get()->transform(), {1.0f, 0.5f}, {-90.0f, 4.0f}, {120.0f, 120.0f}, "",
                IconKind::Cross, UiPalette::coral, [&panel] { panel.ClosedClicked(); });
     root.SetActive(false);

@@ -26,6 +26,8 @@ public:
     Ref<PanelAnimator> animator;
     LevelSlots::BestResult bestResult;
     Ref<GameObject> leaderboard;
+    Ref<GameObject> playButton;
+    Ref<Text> unavailable;
 
     void Awake() override;
     void OnDestroy() override;
@@ -35,6 +37,8 @@ public:
     void Load();
     void StartLoadingLevel();
     bool IsOpen() const;
+    // False when the shown level cannot be opened (its note then says so).
+    bool CanPlay() const;
 
     static SelectedLevelPanel& Build(Transform* canvas);
 };

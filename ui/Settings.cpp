@@ -56,8 +56,13 @@ void Settings::Refresh()
 void Settings::SwitchButton(const std::string& id)
 {
     UiSounds::Play("ButtonClickedSound");
-    SaveManager::SetPref(id, SaveManager::GetPref(id, 1) == 1 ? 0 : 1);
+    TogglePref(id);
     RefreshSwitches();
+}
+
+void Settings::TogglePref(const std::string& id)
+{
+    SaveManager::SetPref(id, SaveManager::GetPref(id, 1) == 1 ? 0 : 1);
     if (volumesChanged)
         volumesChanged();
 }

@@ -28,6 +28,9 @@ public:
     void OnEnable() override;
     void Refresh();
     void SwitchButton(const std::string& id);
+    // Flips the preference `id` ("music", "sfx", "xray") and lets the players read it again; the
+    // settings page and the pause panel switch through it.
+    static void TogglePref(const std::string& id);
     void PrivacyClicked();
     void TermsClicked();
     void SocialInstaClicked();

@@ -4,10 +4,12 @@
 #include "platform/input/Input.h"
 #include "platform/services/Analytics.h"
 #include "play/GameController.h"
+#include "play/GlassesMode.h"
 #include "play/PlayerInput.h"
 #include "ui/Widgets.h"
 #include "ui/UiSounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 TopBarPanel* TopBarPanel::Instance() { return Widgets::FindInstance(instance, "TopBarPanel"); }
@@ -32,6 +34,62 @@ void TopBarPanel::Start()
     const int count = gc != nullptr ? gc->StarCount() : 0;
     for (int i = 0; i < count; ++i)
         AddStarIcon();
+    twistTarget = gc != nullptr ? TwistTarget(gc->mission) : 0;
+    UpdateTwistCounter(gc != nullptr ? gc->twistsUsed : 0);
+    // Phone AR only where the platform has it: the AR service answers; without one (a desktop,
+    // a browser) there is no button to press.
+    ShowArButton(false);
+    if (const std::shared_ptr<ArService> ar = ArHolder::service) {
+        Ref<TopBarPanel> self(this);
+        ar->ArSupported([self] {
+            if (TopBarPanel* bar = self.Get())
+                bar->ShowArButton(true);
+        }, [] {});
+    }
+}
+
+void TopBarPanel::ShowArButton(bool on)
+{
+    if (GameObject* b = arButton.Get())
+        b->SetActive(on);
+    if (GameObject* b = arButtonLoading.Get())
+        b->SetActive(false);
+    LayoutStars();
+}
+
+void TopBarPanel::LayoutStars()
+{
+    auto* stars = dynamic_cast<RectTransform*>(starContent.Get());
+    if (stars == nullptr || stars->childCount() == 0)
+        return;
+    // The room ends 10 units before the AR button, or before the pause button without it.
+    const GameObject* ar = arButton.Get();
+    const bool arShown = ar != nullptr && ar->activeSelf();
+    const float contentWidth = 1040.0f;
+    const float end = contentWidth - (arShown ? 215.0f : 85.0f) - 60.0f - 10.0f;
+    const float room = end - stars->anchoredPosition().x;
+    const int n = stars->childCount();
+    const float step = std::min(78.0f, room / static_cast<float>(n));
+    const float size = std::min(70.0f, step - 6.0f);
+    for (int i = 0; i < n; ++i)
+        if (auto* icon = dynamic_cast<RectTransform*>(stars->GetChild(i))) {
+            icon->SetSizeDelta({size, size});
+            icon->SetAnchoredPosition({step * static_cast<float>(i) + size * 0.5f, 0.0f});
+        }
+}
+
+int TopBarPanel::TwistTarget(const MissionData& mission)
+{
+    for (ChallengeType type : {ChallengeType::MaxTwists, ChallengeType::EqualTwists})
+        for (const Challenge& c : mission.challenges)
+            if (c.requirementType == type)
+                return c.value;
+    return 0;
+}
+
+std::string TopBarPanel::TwistText(int used, int target)
+{
+    return target > 0 ? std::to_string(used) + " / " + std::to_string(target) : std::to_string(used);
 }
 
 void TopBarPanel::OnDestroy()
@@ -52,6 +110,7 @@ void TopBarPanel::AddStarIcon()
     GameObject& lit = Fill("Lit", &icon.transform());
     AddImage(lit, Sprite::Icon(IconKind::Star), UiPalette::gold);
     lit.SetActive(false);
+    LayoutStars();
 }
 
 int TopBarPanel::LitStars() const
@@ -82,7 +141,7 @@ void TopBarPanel::AddStars(int stars)
 void TopBarPanel::UpdateTwistCounter(int amount)
 {
     if (Text* t = twistAmount.Get())
-        t->text = std::to_string(amount);
+        t->text = TwistText(amount, twistTarget);
 }
 
 std::string TopBarPanel::TimerText(float time)
@@ -153,15 +212,16 @@ TopBarPanel& TopBarPanel::Build(Transform* canvas)
                                      if (GameController* gc = GameController::instance.Get())
                                          gc->GoHome();
                                  }).gameObject();
-    GameObject& clock = Box("Timer", &content.transform(), {0.0f, 0.5f}, {300.0f, 0.0f}, {200.0f, 100.0f});
-    bar.timer = &AddText(clock, "00:00", 54, TextAnchor::MiddleCenter, UiPalette::white);
-    GameObject& twistBox = Box("Twists", &content.transform(), {0.0f, 0.5f}, {470.0f, 0.0f}, {140.0f, 100.0f});
-    GameObject& twistIcon = Box("Icon", &twistBox.transform(), {0.0f, 0.5f}, {25.0f, 0.0f}, {50.0f, 50.0f});
+    GameObject& clock = Box("Timer", &content.transform(), {0.0f, 0.5f}, {255.0f, 0.0f}, {180.0f, 100.0f});
+    bar.timer = &AddText(clock, "00:00", 50, TextAnchor::MiddleCenter, UiPalette::white);
+    // Room for "12 / 14": the twists used and the level's twist challenge.
+    GameObject& twistBox = Box("Twists", &content.transform(), {0.0f, 0.5f}, {460.0f, 0.0f}, {210.0f, 100.0f});
+    GameObject& twistIcon = Box("Icon", &twistBox.transform(), {0.0f, 0.5f}, {22.0f, 0.0f}, {44.0f, 44.0f});
     AddImage(twistIcon, Sprite::Icon(IconKind::Restart), Color(0.75f, 0.85f, 1.0f, 1.0f));
     GameObject& twistText = Fill("Count", &twistBox.transform());
-    Rt(twistText).SetOffsetMin({56.0f, 0.0f});
-    bar.twistAmount = &AddText(twistText, "0", 54, TextAnchor::MiddleLeft, UiPalette::white);
-    GameObject& stars = Box("Stars", &content.transform(), {0.0f, 0.5f}, {560.0f, 0.0f}, {260.0f, 100.0f}, {0.0f, 0.5f});
+    Rt(twistText).SetOffsetMin({50.0f, 0.0f});
+    bar.twistAmount = &AddText(twistText, "0", 48, TextAnchor::MiddleLeft, UiPalette::white);
+    GameObject& stars = Box("Stars", &content.transform(), {0.0f, 0.5f}, {575.0f, 0.0f}, {320.0f, 100.0f}, {0.0f, 0.5f});
     bar.starContent = &stars.transform();
 
     bar.arButton = &MakeButton("ArButton", &content.transform(), {1.0f, 0.5f}, {-215.0f, 4.0f}, {120.0f, 120.0f}, "",

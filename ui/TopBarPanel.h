@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "play/Panels.h"
+#include "progression/Missions.h"
 
 #include <string>
 
@@ -40,6 +41,20 @@ public:
     int LitStars() const;
     // Creates one unlit star icon under starContent.
     void AddStarIcon();
+    // The twist count the level's twist challenge asks for (0 when it has none), shown beside
+    // the twists used.
+    static int TwistTarget(const MissionData& mission);
+    // "3 / 5", or "3" without a target.
+    static std::string TwistText(int used, int target);
+
+    // The twists the level's challenge allows, read at the first frame.
+    int twistTarget = 0;
 
     static TopBarPanel& Build(Transform* canvas);
+
+private:
+    // Spreads the star icons over the room between the twists and the first button on the
+    // right, smaller when there are many, so none sits under a button.
+    void LayoutStars();
+    void ShowArButton(bool on);
 };

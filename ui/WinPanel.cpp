@@ -4,6 +4,7 @@
 #include "data/store/SaveManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Review.h"
+#include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "play/GameController.h"
 #include "play/GlassesMode.h"
@@ -13,6 +14,7 @@
 #include "ui/ChallengeObject.h"
 #include "ui/ExperienceBar.h"
 #include "ui/ObjectiveUi.h"
+#include "ui/Settings.h"
 #include "ui/PanelAnimator.h"
 #include "ui/Widgets.h"
 #include "ui/UiSounds.h"
@@ -83,6 +85,7 @@ void WinPanel::ShowWinPanel(int /*stars*/, int score, int oldScore, const std::v
     SetOn(extraNextButton, true);
     SetOn(extraNextButton2, true);
     SetTitle(levelNameWin.Get(), levelId, " complete!");
+    ShowSwitches(false);
     SetOn(nextButton, true);
     SetOn(content, true);
     for (const Ref<ChallengeObject>& s : challengeGroup)
@@ -153,6 +156,7 @@ void WinPanel::ShowMedalsOnly(const MissionData& mission, int levelId)
 void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart)
 {
     gameObject().SetActive(true);
+    pauseShownFrame = Time::frameCount;
     transform().SetAsLastSibling();
     const int levelId = CurrentLevel();
     LevelSlots::UpdateLeaderboard(leaderboard.Get(), levelId);
@@ -167,6 +171,7 @@ void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelSt
     if (GameController* gc = GameController::instance.Get())
         gc->StopGame(!GlassesMode::IsOn());
     SetTitle(levelName.Get(), levelId, " paused!");
+    ShowSwitches(true);
     ShowMedalsOnly(missionToPlay, levelId);
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Show");
@@ -186,11 +191,31 @@ void WinPanel::ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelS
     SetOn(extraNextButton, false);
     SetOn(extraNextButton2, false);
     SetTitle(levelNameFail.Get(), levelId, " failed!");
+    ShowSwitches(false);
     ShowMedalsOnly(missionToPlay, levelId);
     ObjectiveManager* om = ObjectiveManager::Instance.Get();
     StartRoutine(PresentObjectives(om != nullptr ? om->GetLatestCompletedObjectives() : std::vector<UpdatedObjective>{}));
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Show");
+}
+
+void WinPanel::ShowSwitches(bool on)
+{
+    SetOn(soundSwitches, on);
+    if (!on)
+        return;
+    const std::pair<Text*, const char*> switches[] = {{musicSwitchText.Get(), "music"}, {sfxSwitchText.Get(), "sfx"}};
+    for (const auto& [text, key] : switches)
+        if (text != nullptr)
+            text->text = std::string(key == std::string("music") ? "Music" : "Sound") +
+                         (SaveManager::GetPref(key, 1) == 1 ? " on" : " off");
+}
+
+void WinPanel::SwitchClicked(const std::string& id)
+{
+    UiSounds::Play("ButtonClickedSound");
+    Settings::TogglePref(id);
+    ShowSwitches(true);
 }
 
 void WinPanel::BackClicked()
@@ -307,6 +332,21 @@ WinPanel& WinPanel::Build(Transform* canvas)
                                    IconKind::Next, UiPalette::go, [&panel] { panel.NextClicked(); }).gameObject();
     panel.backButton = &MakeButton("ResumeButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f},
                                    "Resume", IconKind::Play, UiPalette::go, [&panel] { panel.BackClicked(); }).gameObject();
+    // The pause form's sound switches, where the win presents its objectives.
+    GameObject& switches = Box("SoundSwitches", &card.transform(), {0.5f, 0.0f}, {0.0f, 320.0f}, {860.0f, 130.0f});
+    const std::tuple<const char*, const char*, IconKind, Ref<Text>*> rows[] = {
+        {"MusicSwitch", "music", IconKind::Music, &panel.musicSwitchText},
+        {"SoundSwitch", "sfx", IconKind::Sound, &panel.sfxSwitchText}};
+    float x = -215.0f;
+    for (const auto& [name, key, icon, text] : rows) {
+        const std::string id = key;
+        Button& b = MakeButton(name, &switches.transform(), {0.5f, 0.5f}, {x, 0.0f}, {400.0f, 120.0f}, "Music on", icon,
+                               UiPalette::blue, [&panel, id] { panel.SwitchClicked(id); });
+        *text = b.gameObject().GetComponentInChildren<Text>(true);
+        x += 430.0f;
+    }
+    panel.soundSwitches = &switches;
+    switches.SetActive(false);
     // The win's two extra ways on: a star burst behind the header and a tap on the level-up area.
     GameObject& burst = Box("WinBurst", &card.transform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {280.0f, 280.0f});
     AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.85f, 0.3f, 0.6f));

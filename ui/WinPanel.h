@@ -40,6 +40,11 @@ public:
     Ref<PanelAnimator> animator;
     LevelSlots::BestResult bestResult;
     Ref<GameObject> leaderboard;
+    // The pause form's music and sound switches; each button's label says what is on.
+    Ref<GameObject> soundSwitches;
+    Ref<Text> musicSwitchText, sfxSwitchText;
+    // The frame the pause form opened in (a back key pressed in that frame opened it).
+    int pauseShownFrame = -1;
 
     void Awake() override;
     void OnDestroy() override;
@@ -54,6 +59,8 @@ public:
     void RestartClicked();
     void HomeClicked();
     void NextClicked();
+    // Flips the music ("music") or sound effects ("sfx") switch from the pause form.
+    void SwitchClicked(const std::string& id);
 
     // The delay before challenge `index`'s celebration, counting only new medals.
     static std::vector<float> CelebrationDelays(const std::vector<bool>& objectivesNew, size_t challengeCount);
@@ -65,4 +72,5 @@ private:
     Routine DelayedExperience(int amount, float delay);
     Routine PresentObjectives(std::vector<UpdatedObjective> list);
     void SetTitle(Text* text, int levelId, const char* suffix) const;
+    void ShowSwitches(bool on);
 };

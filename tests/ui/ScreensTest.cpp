@@ -236,7 +236,9 @@ TEST(SettingsLinksFile, KeepsUnnamedLinksAndRefusesWhatIsNotAWebAddress)
 
 TEST_F(MenuTest, AllLevelsOnTheDebugPageReleasesEveryLevelUntilSwitchedOff)
 {
+    MenuScene::showDeveloperPage = true;
     OpenMenu();
+    MenuScene::showDeveloperPage = false;
     DebugMenu* debug = FindObjectOfType<DebugMenu>(true);
     debug->ButtonClick(3);
     EXPECT_TRUE(SaveManager::allLevels);

@@ -31,6 +31,10 @@
 #include <filesystem>
 #include <string>
 
+// Sanitizer builds: SDL and Mesa keep allocations until the process ends, which the leak checker
+// would report at exit and turn a written picture into a failed run.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 void Progress()
 {
@@ -104,6 +108,7 @@ int main(int argc, char** argv)
     };
     const bool inLevel = screen == "countdown" || screen == "start" || screen == "hud" || screen == "pause" ||
                          screen == "win" || screen == "fail" || screen == "unlock";
+    MenuScene::showDeveloperPage = screen == "debug";
     SceneManager::LoadScene("Menu");
     frames(2);
     if (inLevel) {
