@@ -34,6 +34,8 @@ public:
     int starCount = 0;
     std::map<std::string, int> counter;
     int expAtLevelStart = 0;
+    // The level's par: the twists of its stored solution (-1 for a level without one).
+    int par = -1;
 
     GameObject* MainPlayer() const { return mainPlayer.Get(); }
     float Timer() const { return time; }

@@ -397,6 +397,7 @@ void LevelBuilder::Build(Scene& /*scene*/, const LevelFile& level)
     GameController& controller = controllerObject.AddComponent<GameController>();
     for (const LevelChallenge& c : level.challenges)
         controller.mission.challenges.push_back({ChallengeFromName(c.requirementType), c.value, c.expReward});
+    controller.par = level.solution ? level.solution->twists : -1;
     PlayerInput& input = controllerObject.AddComponent<PlayerInput>();
     input.minSwipe = level.settings.minSwipe;
     input.doubleTapTime = level.settings.doubleTapTime;

@@ -2,6 +2,7 @@
 #include "ui/BottomBarButton.h"
 
 #include "ui/BottomBar.h"
+#include "ui/SelectedBlink.h"
 #include "ui/UiSounds.h"
 
 #include <algorithm>
@@ -67,7 +68,11 @@ void BottomBarButton::Selected(bool noSound)
         }
         if (Image* b = background.Get())
             b->sprite = backgroundSelected;
+        if (SelectedBlink* blink = selectedBlink.Get())
+            blink->SetEnabled(true);
         alternative = false;
+        if (hasAlternative && alternativeWanted && alternativeWanted())
+            ShowAlternativeIcon();
         return;
     }
     if (alternative)
@@ -93,6 +98,8 @@ void BottomBarButton::Deselected()
         b->sprite = backgroundNotSelected;
     if (GameObject* e = effectSelected.Get())
         e->SetActive(false);
+    if (SelectedBlink* blink = selectedBlink.Get())
+        blink->SetEnabled(false);
     if (RectTransform* r = iconRect.Get()) {
         r->SetOffsetMin({40.0f, 40.0f});
         r->SetOffsetMax({-40.0f, -40.0f});

@@ -8,14 +8,23 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/UIEvent.h"
 
+#include <functional>
+
+class SelectedBlink;
+
 class BottomBarButton : public Behaviour {
 public:
     Sprite iconSelected, iconSelectedAlternative, frameSelected, backgroundSelected;
     bool hasAlternative = false;
+    // Configured with the alternative icon: whether the page is in the state the alternative
+    // stands for (a planet's map open), so the page shows it however it is reached again.
+    std::function<bool()> alternativeWanted;
     Sprite iconNotSelected, frameNotSelected, backgroundNotSelected;
     Color iconColorSelected{1.0f, 0.85f, 0.3f, 1.0f}, iconColorNotSelected{0.8f, 0.84f, 0.95f, 1.0f};
     Ref<Image> icon, frame, background;
     Ref<GameObject> effectSelected, arrows;
+    // The frame's look while selected: enabled on selection, disabled on deselection.
+    Ref<SelectedBlink> selectedBlink;
     float sizeIncreaseMulti = 1.35f;
     Vector2 selectedSize{0.0f}, notSelectedSize{0.0f};
     Ref<RectTransform> iconRect;

@@ -77,10 +77,21 @@ Routine ExperienceBar::CountUp(int start)
     int shown = start;
     int lvl = LevelOf(shown);
     int prev = PrevTargetOf(lvl);
+    bool unlockDue = false;
     while (true) {
         Show(shown, lvl, prev);
         if (shown >= amountDone) {
             UiSounds::Loop("ExperienceBarSound", false);
+            if (unlockDue) {
+                co_await Wait::Seconds(unlockDelay);
+                if (shown < amountDone) {
+                    // More experience came meanwhile (the next medal): counted first.
+                    UiSounds::Loop("ExperienceBarSound", true);
+                    continue;
+                }
+                unlockDue = false;
+                ShowUnlockedItem();
+            }
             fadeBarRoutineRunning = false;
             co_return;
         }
@@ -97,12 +108,17 @@ Routine ExperienceBar::CountUp(int start)
             if (Text* t = level.Get())
                 t->text = std::to_string(lvl);
             co_await Wait::Seconds(0.04f);
-            if (UnlockPanel* panel = FindObjectOfType<UnlockPanel>(true)) {
-                ExperienceManager* em = ExperienceManager::Instance.Get();
-                if (std::optional<OfflineStoreItem> item = em != nullptr ? em->GetItemUnlocked() : std::nullopt)
-                    panel->ShowPanel(*item, nullptr);
-            }
+            unlockDue = true;
         }
+    }
+}
+
+void ExperienceBar::ShowUnlockedItem()
+{
+    if (UnlockPanel* panel = FindObjectOfType<UnlockPanel>(true)) {
+        ExperienceManager* em = ExperienceManager::Instance.Get();
+        if (std::optional<OfflineStoreItem> item = em != nullptr ? em->GetItemUnlocked() : std::nullopt)
+            panel->ShowPanel(*item, nullptr);
     }
 }
 

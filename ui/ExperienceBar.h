@@ -16,6 +16,9 @@ public:
     int target = 0;
     int amountDone = 0;
     bool fadeBarRoutineRunning = false;
+    // How long a level-up's unlocked item waits after the bar has stopped counting: the level
+    // badge's burst and the medals' celebrations end first, so the popup covers neither halfway.
+    float unlockDelay = 1.0f;
 
     void SetupBarPrevVal(int prevVal);
     void SetupBarCurrentState();
@@ -32,4 +35,6 @@ public:
 private:
     void Show(int shown, int lvl, int prev);
     Routine CountUp(int start);
+    // The oldest item the experience manager unlocked, on the unlock popup.
+    static void ShowUnlockedItem();
 };

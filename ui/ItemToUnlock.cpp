@@ -41,6 +41,10 @@ void ItemToUnlock::CheckStatus(const OfflineStoreItem& item)
     }
     if (GameObject* l = lockIcon.Get())
         l->SetActive(!unlocked);
+    if (Text* t = lockHint.Get()) {
+        t->transform().parent()->gameObject().SetActive(!unlocked);
+        t->text = "Won at a level-up";
+    }
     if (button != nullptr) {
         button->onClick.RemoveAllListeners();
         const OfflineStoreItem copy = item;
@@ -106,5 +110,8 @@ ItemToUnlock& ItemToUnlock::Build(Transform* parent)
     AddImage(lock, Sprite::Circle(), Color(0.1f, 0.12f, 0.2f, 0.75f));
     Icon("LockIcon", &lock.transform(), IconKind::Lock, UiPalette::white, 26.0f);
     entry.lockIcon = &lock;
+    GameObject& hint = Box("LockHint", &pic.transform(), {0.5f, 0.0f}, {0.0f, 10.0f}, {280.0f, 46.0f});
+    AddImage(hint, Sprite::Rounded(23.0f), Color(0.1f, 0.12f, 0.2f, 0.75f));
+    entry.lockHint = &Label("Text", &hint.transform(), "", 26, TextAnchor::MiddleCenter, UiPalette::white);
     return entry;
 }

@@ -18,6 +18,8 @@ public:
     Ref<Button> itemButton;
     Ref<GameObject> highlightIcon;
     Ref<GameObject> lockIcon;
+    // On a locked item: what gives it (items are handed out one per player level-up).
+    Ref<Text> lockHint;
     Ref<Text> itemName;
     Color lockedColor{0.35f, 0.37f, 0.45f, 1.0f};
     CollectionList* parentShop = nullptr;

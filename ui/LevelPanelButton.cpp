@@ -57,12 +57,15 @@ void LevelPanelButton::SetupButton(int day, int blockId, const MissionData& miss
         if (!flags.empty() && flags[0])
             ShowMedal(MedalOf(challengeGroup[1]), challengToIcon, ChallengeType::Stars, 1);
     } else {
-        for (const Ref<GameObject>& s : challengeGroup)
-            if (GameObject* g = s.Get())
-                g->SetActive(true);
-        for (size_t k = 0; k < n && k < challengeGroup.size(); ++k)
+        // One socket per challenge: two challenges take the outer sockets, so the pair sits
+        // centred under the button and no empty third socket promises a medal there is not.
+        const std::vector<size_t> sockets = n == 2 ? std::vector<size_t>{0, 2} : std::vector<size_t>{0, 1, 2};
+        for (size_t i = 0; i < challengeGroup.size(); ++i)
+            if (GameObject* g = challengeGroup[i].Get())
+                g->SetActive(std::find(sockets.begin(), sockets.end(), i) != sockets.end());
+        for (size_t k = 0; k < n && k < sockets.size() && sockets[k] < challengeGroup.size(); ++k)
             if (k < flags.size() && flags[k])
-                ShowMedal(MedalOf(challengeGroup[k]), challengToIcon, mission.challenges[k].requirementType,
+                ShowMedal(MedalOf(challengeGroup[sockets[k]]), challengToIcon, mission.challenges[k].requirementType,
                           std::clamp(static_cast<int>(k) - 1, 0, 1));
     }
     if (Text* t = numberText.Get())
@@ -87,6 +90,8 @@ void LevelPanelButton::BlockButton(int planet)
             g->SetActive(false);
     if (GameObject* g = locked.Get())
         g->SetActive(true);
+    if (Text* t = lockHint.Get())
+        t->text = day > 1 ? "after " + std::to_string(day - 1) : "";
     if (Button* b = button.Get())
         b->interactable = false;
     // A map opened again places its friends anew; avatars of the last opening must not stay
@@ -195,6 +200,10 @@ LevelPanelButton& LevelPanelButton::Build(Transform* parent, Vector2 position, i
     GameObject& lock = Fill("Locked", &root.transform(), 50.0f);
     AddImage(lock, Sprite::Icon(IconKind::Lock), Color(1.0f, 1.0f, 1.0f, 0.9f));
     b.locked = &lock;
+    b.day = day;
+    GameObject& hint = Box("LockHint", &lock.transform(), {0.5f, 0.0f}, {0.0f, -32.0f}, {180.0f, 44.0f});
+    b.lockHint = &AddText(hint, "", 30, TextAnchor::MiddleCenter, UiPalette::white);
+    b.lockHint.Get()->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.6f);
     for (int i = 0; i < 3; ++i) {
         // Three sockets in a shallow arc under the button; an earned medal fills its socket.
         GameObject& slot = Box("Medal" + std::to_string(i), &root.transform(), {0.5f, 0.0f},

@@ -21,6 +21,9 @@ public:
     Ref<GameObject> number;
     Ref<Text> numberText;
     Ref<GameObject> locked;
+    // Under a locked button's lock: the day that opens it ("after 4").
+    Ref<Text> lockHint;
+    int day = 0;
     // Three medal slots, each with its medal image as the first child.
     std::vector<Ref<GameObject>> challengeGroup;
     Ref<PlanetPicture> buttonImage;

@@ -30,8 +30,14 @@ void LevelSelectionPlanet::SetupPlanet(const MissionBlock& block, int id)
             t->text = block.missionName;
         if (Image* b = nameBanner.Get())
             b->color = UiPalette::locked;
+        if (Text* t = unlockHint.Get())
+            t->text = UnlockHint(id);
+        if (GameObject* g = lockedPart.Get())
+            g->SetActive(true);
         return;
     }
+    if (GameObject* g = lockedPart.Get())
+        g->SetActive(false);
     if (PlanetPicture* p = planetButton.Get())
         p->color = UiPalette::white;
     if (Image* b = nameBanner.Get())
@@ -56,6 +62,14 @@ void LevelSelectionPlanet::SetupPlanet(const MissionBlock& block, int id)
         g->SetActive(true);
     if (GameObject* g = lockImage.Get())
         g->SetActive(false);
+}
+
+std::string LevelSelectionPlanet::UnlockHint(int planetId)
+{
+    const MissionBlock* before = LevelManager::GetMissionBlockByLevelId(LevelId::Make(planetId - 1, 1));
+    if (before == nullptr || before->missions.empty())
+        return "Locked";
+    return "Finish " + before->missionName + " " + std::to_string(before->missions.size()) + " to open";
 }
 
 void LevelSelectionPlanet::ButtonClicked()
@@ -107,6 +121,12 @@ LevelSelectionPlanet& LevelSelectionPlanet::Build(Transform* parent)
     Rt(count).SetOffsetMax({-16.0f, 0.0f});
     card.challengesText = &AddText(count, "0 / 0", 38, TextAnchor::MiddleCenter, UiPalette::ink);
     card.unlockedPart = &unlocked;
+    GameObject& lockedPart = Box("LockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {440.0f, 76.0f},
+                                 {0.5f, 0.0f});
+    AddImage(lockedPart, Sprite::Rounded(38.0f), Color(1.0f, 1.0f, 1.0f, 0.94f));
+    card.unlockHint = &Label("Hint", &lockedPart.transform(), "", 30, TextAnchor::MiddleCenter, UiPalette::ink);
+    lockedPart.SetActive(false);
+    card.lockedPart = &lockedPart;
     GameObject& sparkle = Box("AllMedals", &pic.transform(), {0.5f, 0.5f}, {150.0f, 150.0f}, {100.0f, 100.0f});
     AddImage(sparkle, Sprite::Icon(IconKind::Star), UiPalette::gold);
     sparkle.SetActive(false);

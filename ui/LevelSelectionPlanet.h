@@ -15,9 +15,14 @@ public:
     Ref<PlanetPicture> planetButton;
     Ref<Image> challengeImage, medalImage;
     Ref<Text> nameField, challengesText;
+    // "Finish Moon 20 to open": the last level of the planet before, which releases this one.
+    static std::string UnlockHint(int planetId);
     Ref<Image> nameBanner;
     Color lockedColour{0.35f, 0.37f, 0.45f, 1.0f};
     Ref<GameObject> lockImage, unlockedPart, particleEffectAllMedals;
+    // Shown on a locked card in the medals' place: the level that opens the planet.
+    Ref<GameObject> lockedPart;
+    Ref<Text> unlockHint;
     const MissionBlock* missionBlock = nullptr;
     int planetId = 0;
 

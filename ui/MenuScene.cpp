@@ -25,6 +25,7 @@
 #include "ui/LevelScroller.h"
 #include "ui/ObjectiveListUi.h"
 #include "ui/PanelKeys.h"
+#include "ui/SelectedBlink.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
 #include "ui/SettingsLinks.h"
@@ -163,6 +164,16 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
         AddImage(effect, Sprite::Rounded(50.0f), Color(0.45f, 0.60f, 1.0f, 0.22f));
         effect.transform().SetAsFirstSibling();
         effect.SetActive(false);
+        // The frame: a gold glow a little larger than the button, invisible until the button is
+        // selected, then breathing softly.
+        GameObject& frameObject = Fill("Frame", &button.transform(), -6.0f);
+        Image& frame = AddImage(frameObject, Sprite::Rounded(56.0f, 10.0f), Color(1.0f, 0.82f, 0.3f, 0.0f));
+        frameObject.transform().SetAsFirstSibling();
+        SelectedBlink& blink = frameObject.AddComponent<SelectedBlink>();
+        blink.target = &frame;
+        blink.minAlpha = 0.06f;
+        blink.maxAlpha = 0.24f;
+        blink.SetEnabled(false);
         // The selected page's marker: a short gold bar along the button's top edge.
         GameObject& arrows = Box("Arrows", &button.transform(), {0.5f, 1.0f}, {0.0f, -8.0f}, {90.0f, 12.0f});
         AddImage(arrows, Sprite::Rounded(6.0f), UiPalette::gold);
@@ -170,7 +181,8 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
         tap.onClick.AddListener([&bb] { bb.Selected(false); });
         bb.icon = &ic;
         bb.background = &background;
-        bb.frame = &background;
+        bb.frame = &frame;
+        bb.selectedBlink = &blink;
         bb.iconRect = &Rt(iconObject);
         bb.layout = &le;
         bb.effectSelected = &effect;
@@ -182,6 +194,10 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
             // On a level map the levels button turns into the way back to the planets.
             bb.iconSelectedAlternative = Sprite::Icon(IconKind::ArrowLeft);
             bb.hasAlternative = true;
+            bb.alternativeWanted = [] {
+                const LevelPanel* page = LevelPanel::instance.Get();
+                return page != nullptr && page->MapShowing();
+            };
             bb.ActionOnSelectedClickedEvent.AddListener([] {
                 if (BottomBar* owner = BottomBar::Instance())
                     owner->ShowPlanetMenu();

@@ -1,7 +1,7 @@
 // The back key and Enter on the screens; see the header.
 #include "ui/PanelKeys.h"
 
-#include "data/ErrorModal.h"
+#include "data/cloud/ErrorModal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"

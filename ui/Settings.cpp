@@ -6,6 +6,7 @@
 #include "data/store/SaveManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
+#include "platform/time/Time.h"
 #include "ui/SettingsLinks.h"
 #include "ui/Widgets.h"
 #include "ui/UiSounds.h"
@@ -38,19 +39,37 @@ void Settings::Refresh()
     if (GameObject* v = version.Get(); v != nullptr && v->transform().childCount() > 0)
         if (Text* t = v->transform().GetChild(0)->gameObject().GetComponent<Text>())
             t->text = "version " + Device::ApplicationVersion();
-    // The backend's id for this player, the one support can look up; a record not yet claimed
-    // by an account holds a placeholder ("empty"), which is nobody's id.
-    if (Text* t = userId.Get())
-        t->text = "id: " + PlayFabLogin::PlayFabId().value_or("");
-    const bool synced = SaveManager::IsInSyncWithCloud();
-    if (GameObject* g = syncedFully.Get())
-        g->SetActive(synced);
-    if (GameObject* g = notFullySynced.Get())
-        g->SetActive(!synced);
+    RefreshSync();
     if (Button* b = allLevels.Get())
         b->gameObject().SetActive(false);
     if (Button* b = allLevelsOutside.Get())
         b->gameObject().SetActive(false);
+}
+
+void Settings::RefreshSync()
+{
+    // The backend's id for this player, the one support can look up; without a session there is
+    // none to show, and "All progress saved to the cloud" would not be true either.
+    const std::optional<std::string>& id = PlayFabLogin::PlayFabId();
+    const bool online = id.has_value() && !id->empty();
+    if (Text* t = userId.Get())
+        t->text = online ? "id: " + *id : "Not signed in";
+    const bool synced = online && SaveManager::IsInSyncWithCloud();
+    if (GameObject* g = syncedFully.Get())
+        g->SetActive(synced);
+    if (GameObject* g = notFullySynced.Get())
+        g->SetActive(online && !synced);
+    if (GameObject* g = offline.Get())
+        g->SetActive(!online);
+}
+
+void Settings::Update()
+{
+    sinceSyncRefresh += Time::unscaledDeltaTime;
+    if (sinceSyncRefresh < 0.5f)
+        return;
+    sinceSyncRefresh = 0.0f;
+    RefreshSync();
 }
 
 void Settings::SwitchButton(const std::string& id)
@@ -162,5 +181,9 @@ Settings& Settings::Build(Transform* page)
     AddImage(pending, Sprite::Rounded(35.0f), UiPalette::gold);
     Label("Text", &pending.transform(), "Progress waiting to sync", 28, TextAnchor::MiddleCenter, UiPalette::ink);
     s.notFullySynced = &pending;
+    GameObject& away = Box("Offline", &card.transform(), {0.5f, 0.0f}, {0.0f, 70.0f}, {620.0f, 70.0f});
+    AddImage(away, Sprite::Rounded(35.0f), UiPalette::locked);
+    Label("Text", &away.transform(), "Offline: progress kept on this device", 28, TextAnchor::MiddleCenter, UiPalette::white);
+    s.offline = &away;
     return s;
 }

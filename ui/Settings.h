@@ -17,6 +17,8 @@ public:
     Ref<GameObject> version;
     Ref<Text> userId;
     Ref<GameObject> syncedFully, notFullySynced;
+    // Shown instead of both while there is no backend session: progress stays on this device.
+    Ref<GameObject> offline;
     Ref<GameObject> tosAndPpLinks, pcSettings;
     Ref<Button> allLevels, allLevelsOutside;
     // Index 0 off, 1 on.
@@ -26,7 +28,12 @@ public:
     static inline std::function<void()> volumesChanged;
 
     void OnEnable() override;
+    // While shown, the sync state and the id follow the backend (a login or an upload finishes
+    // while the page is open).
+    void Update() override;
     void Refresh();
+    // The id line and which of the three sync indicators shows.
+    void RefreshSync();
     void SwitchButton(const std::string& id);
     // Flips the preference `id` ("music", "sfx", "xray") and lets the players read it again; the
     // settings page and the pause panel switch through it.
@@ -42,4 +49,5 @@ public:
 
 private:
     void RefreshSwitches();
+    float sinceSyncRefresh = 0.0f;
 };

@@ -39,7 +39,7 @@ void TopBarPanel::Start()
     // Phone AR only where the platform has it: the AR service answers; without one (a desktop,
     // a browser) there is no button to press.
     ShowArButton(false);
-    if (const std::shared_ptr<ArService> ar = ArHolder::service) {
+    if (const std::shared_ptr<ArService> ar = ArMode::service) {
         Ref<TopBarPanel> self(this);
         ar->ArSupported([self] {
             if (TopBarPanel* bar = self.Get())

@@ -46,6 +46,14 @@ void WinPanel::SetTitle(Text* text, int levelId, const char* suffix) const
         text->text = LevelSlots::Title(levelId) + suffix;
 }
 
+std::string WinPanel::OptimalText(int twists, int par)
+{
+    if (par < 0 || twists > par)
+        return "";
+    const std::string count = std::to_string(par) + (par == 1 ? " twist" : " twists");
+    return twists == par ? "Optimal solution: " + count : "Better than par (" + count + ")!";
+}
+
 std::vector<float> WinPanel::CelebrationDelays(const std::vector<bool>& objectivesNew, size_t challengeCount)
 {
     std::vector<float> delays(challengeCount, 0.4f);
@@ -86,6 +94,13 @@ void WinPanel::ShowWinPanel(int /*stars*/, int score, int oldScore, const std::v
     SetOn(extraNextButton2, true);
     SetTitle(levelNameWin.Get(), levelId, " complete!");
     ShowSwitches(false);
+    const GameController* gc = GameController::instance.Get();
+    // The twists of this result, as its score carries them (the best-result line reads the same).
+    const std::string optimal = gc != nullptr ? OptimalText(score / 1000, gc->par) : std::string();
+    if (Text* t = optimalMark.Get()) {
+        t->text = optimal;
+        t->transform().parent()->gameObject().SetActive(!optimal.empty());
+    }
     SetOn(nextButton, true);
     SetOn(content, true);
     for (const Ref<ChallengeObject>& s : challengeGroup)
@@ -172,6 +187,8 @@ void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelSt
         gc->StopGame(!GlassesMode::IsOn());
     SetTitle(levelName.Get(), levelId, " paused!");
     ShowSwitches(true);
+    if (Text* t = optimalMark.Get())
+        t->transform().parent()->gameObject().SetActive(false);
     ShowMedalsOnly(missionToPlay, levelId);
     if (PanelAnimator* a = animator.Get())
         a->SetTrigger("Show");
@@ -192,6 +209,8 @@ void WinPanel::ShowFailedPanel(const MissionData& missionToPlay, int expAtLevelS
     SetOn(extraNextButton2, false);
     SetTitle(levelNameFail.Get(), levelId, " failed!");
     ShowSwitches(false);
+    if (Text* t = optimalMark.Get())
+        t->transform().parent()->gameObject().SetActive(false);
     ShowMedalsOnly(missionToPlay, levelId);
     ObjectiveManager* om = ObjectiveManager::Instance.Get();
     StartRoutine(PresentObjectives(om != nullptr ? om->GetLatestCompletedObjectives() : std::vector<UpdatedObjective>{}));
@@ -309,6 +328,10 @@ WinPanel& WinPanel::Build(Transform* canvas)
                                {0.0f, -320.0f - 150.0f * static_cast<float>(i)}, {860.0f, 130.0f});
         panel.challengeGroup.push_back(&ChallengeObject::Build(&slot.transform(), i + 1));
     }
+    GameObject& optimal = Box("OptimalMark", &card.transform(), {0.5f, 1.0f}, {0.0f, -714.0f}, {620.0f, 50.0f});
+    AddImage(optimal, Sprite::Rounded(25.0f), UiPalette::gold);
+    panel.optimalMark = &Label("Text", &optimal.transform(), "", 32, TextAnchor::MiddleCenter, UiPalette::ink);
+    optimal.SetActive(false);
     panel.bestResult = LevelSlots::BuildBestResult(&card.transform(), {0.5f, 1.0f}, {0.0f, -780.0f});
     GameObject& lb = Box("Leaderboard", &card.transform(), {0.5f, 1.0f}, {0.0f, -925.0f}, {860.0f, 120.0f});
     panel.leaderboard = &lb;

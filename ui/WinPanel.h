@@ -43,6 +43,8 @@ public:
     // The pause form's music and sound switches; each button's label says what is on.
     Ref<GameObject> soundSwitches;
     Ref<Text> musicSwitchText, sfxSwitchText;
+    // On the win, when the level was solved in no more twists than its par.
+    Ref<Text> optimalMark;
     // The frame the pause form opened in (a back key pressed in that frame opened it).
     int pauseShownFrame = -1;
 
@@ -61,6 +63,10 @@ public:
     void NextClicked();
     // Flips the music ("music") or sound effects ("sfx") switch from the pause form.
     void SwitchClicked(const std::string& id);
+
+    // What the win says of the twists against the level's par; empty when there is nothing to
+    // mark (more twists than par, or no par).
+    static std::string OptimalText(int twists, int par);
 
     // The delay before challenge `index`'s celebration, counting only new medals.
     static std::vector<float> CelebrationDelays(const std::vector<bool>& objectivesNew, size_t challengeCount);

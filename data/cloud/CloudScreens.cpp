@@ -79,7 +79,7 @@ void Entry(Transform* parent, Leaderboard& board, bool global)
     Rt(caption).SetOffsetMin({110.0f, 0.0f});
     Rt(caption).SetOffsetMax({0.0f, 26.0f});
     Label(caption, global ? "Best of all" : "Best of friends", 21, TextAnchor::LowerLeft).color = Color{0.42f, 0.45f, 0.56f, 1.0f};
-    Text& nameText = Label(name, Leaderboard::unknownName, 30, TextAnchor::LowerLeft);
+    Text& nameText = Label(name, Leaderboard::noEntriesText, 30, TextAnchor::LowerLeft);
     Text& valueText = Label(value, "", 34, TextAnchor::UpperLeft);
     if (global) {
         board.globalImage = &picture, board.loadingGlobal = &busy, board.imageGlobal = &frame;

@@ -62,7 +62,7 @@ std::string Leaderboard::NameOf(const PlayerLeaderboardEntry& entry)
         return *entry.Profile->DisplayName;
     if (PlayFabLogin::PlayFabId().has_value() && entry.PlayFabId == *PlayFabLogin::PlayFabId())
         return "you";
-    return unknownName;
+    return unnamedText;
 }
 
 void Leaderboard::UpdateLeaderboard(int levelId)
@@ -75,7 +75,7 @@ void Leaderboard::UpdateLeaderboard(int levelId)
             value->text = "";
     for (Text* name : {globalName.Get(), fbName.Get()})
         if (name != nullptr)
-            name->text = unknownName;
+            name->text = PlayFabLogin::PlayFabId().has_value() ? noEntriesText : offlineText;
     Ask();
 }
 

@@ -1,5 +1,6 @@
 // The level panels' two best entries: the best player overall and the best among the player and
-// their friends, each with picture, name and twist count. Shows defaults until the answers come;
+// their friends, each with picture, name and twist count. Until an answer comes they say "No
+// entries yet" (or "Offline" without a backend session);
 // an answer for a level no longer shown is dropped.
 #pragma once
 #include "data/cloud/LeaderboardService.h"
@@ -10,7 +11,11 @@
 
 class Leaderboard : public Behaviour {
 public:
-    static constexpr const char* unknownName = "Virev ovez";
+    // What the entries say when there is no best player to show: never a made-up player.
+    static constexpr const char* noEntriesText = "No entries yet";
+    static constexpr const char* offlineText = "Offline";
+    // A best player whose profile has no name.
+    static constexpr const char* unnamedText = "A player";
 
     Ref<Image> globalImage;
     Ref<Text> globalName;
@@ -31,7 +36,7 @@ public:
 
     // The twist count of a best result's statistic: (-value) / 1000.
     static std::string TwistText(int statValue);
-    // The profile's name, else "you" for the player's own entry, else the unknown name.
+    // The profile's name, else "you" for the player's own entry, else "A player".
     static std::string NameOf(const PlayFab::PlayerLeaderboardEntry& entry);
 
 private:

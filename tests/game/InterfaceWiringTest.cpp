@@ -277,7 +277,7 @@ TEST_F(InterfaceWiringTest, TheLeaderboardSlotIsBuiltOnceAndAskedForEachLevel)
     Leaderboard* board = slot.GetComponentInChildren<Leaderboard>(true);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->tmpLevelId, 101);
-    EXPECT_EQ(board->globalName->text, Leaderboard::unknownName) << "the defaults until an answer comes";
+    EXPECT_EQ(board->globalName->text, Leaderboard::offlineText) << "no session: the entries say so, never a made-up player";
     EXPECT_TRUE(log.Contains("leaderboard fill data"));
 
     LevelSlots::UpdateLeaderboard(&slot, 204);

@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        ArHolder::service.reset();
+        ArMode::service.reset();
         Loader::showStartMenu = false;
         UiTest::TearDown();
     }
@@ -155,11 +155,11 @@ TEST_F(LevelHudTest, TheArButtonShowsOnlyWhereTheArServiceSaysArWorks)
     for (const Case c : {Case{"no AR service", false, false, false}, Case{"AR not supported", true, false, false},
                          Case{"AR supported", true, true, true}}) {
         SCOPED_TRACE(c.name);
-        ArHolder::service.reset();
+        ArMode::service.reset();
         if (c.service) {
             auto ar = std::make_shared<AnsweringAr>();
             ar->supported = c.supported;
-            ArHolder::service = ar;
+            ArMode::service = ar;
         }
         OpenLevel(103);
         Frame();
@@ -172,7 +172,7 @@ TEST_F(LevelHudTest, EveryStarIconSitsClearOfTheButtonsOnTheRight)
 {
     auto ar = std::make_shared<AnsweringAr>();
     ar->supported = true;
-    ArHolder::service = ar;
+    ArMode::service = ar;
     for (int id : {102, 103, 105}) {
         SCOPED_TRACE(id);
         OpenLevel(id);

@@ -22,6 +22,7 @@
 #include "platform/services/Device.h"
 #include "data/store/SaveLoad.h"
 #include "ui/Settings.h"
+#include "data/cloud/PlayFabLogin.h"
 #include "ui/SettingsLinks.h"
 #include "ui/TopBarPanel.h"
 #include "ui/WinPanel.h"
@@ -191,7 +192,7 @@ TEST_F(MenuTest, SwitchesStoreTheirPreferenceAndTogglingTwiceRestoresIt)
 }
 
 // The id shown is the backend's: without a session there is none, whatever the record holds.
-TEST_F(MenuTest, SettingsShowNoPlayerIdWithoutABackendSession)
+TEST_F(MenuTest, SettingsTellTheSyncStateAsItIsAndFollowItWhileShown)
 {
     OpenMenu();
     ASSERT_NE(SaveLoad::current, nullptr);
@@ -200,7 +201,24 @@ TEST_F(MenuTest, SettingsShowNoPlayerIdWithoutABackendSession)
     ASSERT_NE(settings, nullptr);
     settings->gameObject().SetActive(false);
     settings->gameObject().SetActive(true);
-    EXPECT_EQ(settings->userId.Get()->text, "id: ");
+    auto shown = [](const Ref<GameObject>& g) { return g.Get()->activeSelf(); };
+    // A fresh offline start: nothing was saved to the cloud, and there is no id to show.
+    EXPECT_EQ(settings->userId.Get()->text, "Not signed in");
+    EXPECT_TRUE(shown(settings->offline));
+    EXPECT_FALSE(shown(settings->syncedFully));
+    EXPECT_FALSE(shown(settings->notFullySynced));
+
+    // The login finishes while the page is open: it follows without being opened again.
+    PlayFabLogin::OnLoginSuccess(PlayFab::LoginResult{"A1B2", "T", false, "", std::nullopt}, nullptr);
+    Seconds(0.6f);
+    EXPECT_EQ(settings->userId.Get()->text, "id: A1B2");
+    EXPECT_FALSE(shown(settings->offline));
+    EXPECT_EQ(shown(settings->syncedFully), SaveManager::IsInSyncWithCloud());
+    SaveLoad::current->highestLevelSynced = false;
+    Seconds(0.6f);
+    EXPECT_TRUE(shown(settings->notFullySynced)) << "progress waiting to sync";
+    EXPECT_FALSE(shown(settings->syncedFully));
+    PlayFabLogin::Reset();
 }
 
 TEST_F(MenuTest, SocialLinksOpenTheirConfiguredPagesAndAreCounted)

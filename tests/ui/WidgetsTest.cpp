@@ -85,15 +85,20 @@ TEST_F(ExperienceBarTest, CountsAcrossALevelUpAndPresentsTheUnlockedItem)
 
     bar->ExperienceGained(15);
     EXPECT_TRUE(bar->fadeBarRoutineRunning);
-    bool burst = false;
-    for (int i = 0; i < 30 && bar->fadeBarRoutineRunning; ++i) {
+    bool burst = false, unlockDuringBurst = false;
+    for (int i = 0; i < 50; ++i) {
         Frame();
         if (bar->effectLevelUp.Get()->activeSelf())
             burst = true;
+        unlockDuringBurst = unlockDuringBurst || unlock->content.Get()->activeSelf();
     }
-    Seconds(0.5f);
     EXPECT_TRUE(burst);
+    EXPECT_EQ(bar->currentProgress.Get()->text, "60 / 100") << "counted to the end";
+    EXPECT_FALSE(unlockDuringBurst) << "the popup waits for the level-up and the counting to end";
+    EXPECT_FALSE(unlock->shownItem.has_value());
+    Seconds(bar->unlockDelay + 0.1f);
     EXPECT_FALSE(bar->fadeBarRoutineRunning);
+    EXPECT_TRUE(unlock->content.Get()->activeSelf());
     EXPECT_EQ(bar->level.Get()->text, "1");
     EXPECT_EQ(bar->currentProgress.Get()->text, "60 / 100");
     EXPECT_EQ(bar->target, 100);

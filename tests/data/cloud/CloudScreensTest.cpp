@@ -182,11 +182,11 @@ TEST_F(CloudScreensTest, EntriesShowTwistCountsAndNamesWithTheOwnAndUnknownFallb
     EXPECT_EQ(Leaderboard::TwistText(INT32_MIN), "2147483");
     PlayerLeaderboardEntry entry;
     entry.PlayFabId = "ME";
-    EXPECT_EQ(Leaderboard::NameOf(entry), "Virev ovez");  // not logged in: nobody is "you"
+    EXPECT_EQ(Leaderboard::NameOf(entry), "A player");  // not logged in: nobody is "you"
     PlayFabLogin::OnLoginSuccess(LoginResult{"ME", "T", false, "", std::nullopt}, nullptr);
     EXPECT_EQ(Leaderboard::NameOf(entry), "you");
     entry.PlayFabId = "OTHER";
-    EXPECT_EQ(Leaderboard::NameOf(entry), "Virev ovez");
+    EXPECT_EQ(Leaderboard::NameOf(entry), "A player");
     entry.Profile = PlayerProfileModel{"OTHER", std::string("Ayla"), std::nullopt};
     EXPECT_EQ(Leaderboard::NameOf(entry), "Ayla");
 }
@@ -198,8 +198,8 @@ TEST_F(CloudScreensTest, WithoutASessionTheLeaderboardKeepsItsDefaults)
     board.UpdateLeaderboard(104);
     EXPECT_EQ(board.tmpLevelId, 104);
     EXPECT_EQ(board.globalVal->text, "");
-    EXPECT_EQ(board.globalName->text, "Virev ovez");
-    EXPECT_EQ(board.fbName->text, "Virev ovez");
+    EXPECT_EQ(board.globalName->text, "Offline");
+    EXPECT_EQ(board.fbName->text, "Offline");
     EXPECT_EQ(board.globalImage->sprite.texture, nullptr);
     EXPECT_EQ(PlayFabClientAPI::PendingCalls(), 0);
 }
@@ -499,7 +499,7 @@ TEST_F(CloudScreensTest, TheBuiltScreensAreWiredAndWork)
     EXPECT_TRUE(Device::QuitRequested());
 
     board.UpdateLeaderboard(101);
-    EXPECT_EQ(board.globalName->text, "Virev ovez");
+    EXPECT_EQ(board.globalName->text, "Offline");
     score.DisplayScore(-3125, true);
     EXPECT_EQ(score.timeScore->text, "02:05");
     EXPECT_TRUE(score.blink->activeSelf());

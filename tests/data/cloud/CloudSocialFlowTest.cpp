@@ -125,7 +125,7 @@ TEST_F(CloudSocialFlowTest, LeaderboardsShowTheBestOverallAndTheBestFriendWithTh
 
     Leaderboard& board = MakeLeaderboard();
     board.UpdateLeaderboard(101);
-    EXPECT_EQ(board.globalName->text, "Virev ovez");  // defaults until the answers come
+    EXPECT_EQ(board.globalName->text, Leaderboard::noEntriesText);  // until the answers come
     ASSERT_TRUE(PumpUntil([&] { return board.globalVal->text != "" && board.fbVal->text != ""; }));
     EXPECT_EQ(board.globalName->text, "Ayla");
     EXPECT_EQ(board.globalVal->text, "2");
