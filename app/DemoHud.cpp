@@ -3,7 +3,6 @@
 #include "app/DemoHud.h"
 
 #include "platform/core/GameObject.h"
-#include "scenery/models/Models.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
+#include "scenery/models/Models.h"
 
 #include <string>
 

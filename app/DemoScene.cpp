@@ -6,8 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "scenery/models/Models.h"
 #include "scenery/ShowcasePlanet.h"
+#include "scenery/models/Models.h"
 
 #include <string>
 

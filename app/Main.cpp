@@ -54,7 +54,7 @@ void LoadFirstScene(const std::string& level, const std::vector<std::string>& cl
 void ConnectUi()
 {
     UI::SetScreenRayProvider([](const Vector2& screen, Vector3& origin, Vector3& direction) {
-        const Camera* cam = Camera::main();
+        const Camera* cam = Camera::Main();
         if (cam == nullptr)
             return false;
         const Ray ray = cam->ScreenPointToRay(screen);

@@ -14,6 +14,7 @@
 #include "play/Loader.h"
 #include "play/Panels.h"
 #include "play/Player.h"
+#include "progression/LevelId.h"
 #include "ui/WinPanel.h"
 
 #include <algorithm>
@@ -72,9 +73,8 @@ bool HalfwayThroughATwist()
 // A level id ("104") is read from the content folder; anything else is a level file's path.
 std::string LevelPath(const std::string& level)
 {
-    const bool id = !level.empty() && level.size() <= 6 &&
-                    std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return id ? LevelBuilder::LevelPath(std::stoi(level)) : level;
+    const int id = LevelId::FromSceneName(level);
+    return id != 0 ? LevelBuilder::LevelPath(id) : level;
 }
 
 // A replay's win must not become the player's progress: without --data-dir it plays in a

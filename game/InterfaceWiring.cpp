@@ -3,6 +3,7 @@
 
 #include "audio/MenuSfxControl.h"
 #include "audio/MusicControl.h"
+#include "audio/SoundBank.h"
 #include "data/cloud/CloudOnline.h"
 #include "data/cloud/CloudScreens.h"
 #include "data/cloud/MenuClickSound.h"
@@ -10,7 +11,6 @@
 #include "game/UiKit.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/SoundBank.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

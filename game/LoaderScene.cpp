@@ -5,8 +5,8 @@
 #include "game/UiKit.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
-#include "scenery/models/Models.h"
 #include "scenery/BackdropLayer.h"
+#include "scenery/models/Models.h"
 
 #include <cmath>
 

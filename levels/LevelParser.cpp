@@ -292,16 +292,8 @@ std::optional<RoadShape> ShapeOf(const std::string& s, bool* none)
 {
     *none = s == "none";
     // Upper case only, as written everywhere else ("MeshS", the README).
-    if (s == "S")
-        return RoadShape::S;
-    if (s == "C")
-        return RoadShape::C;
-    if (s == "T")
-        return RoadShape::T;
-    if (s == "X")
-        return RoadShape::X;
-    if (s == "D")
-        return RoadShape::D;
+    if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'Z')
+        return RoadShapeFromLetter(s[0]);
     return std::nullopt;
 }
 

@@ -5,6 +5,6 @@
 
 void CameraDepth::Start()
 {
-    if (Camera* cam = Camera::main())
+    if (Camera* cam = Camera::Main())
         cam->depthTextureMode |= DepthTextureDepth;
 }

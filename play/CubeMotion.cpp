@@ -52,14 +52,14 @@ void CubeMotion::OnDestroy()
         instance.Reset();
 }
 
-bool CubeMotion::SpinSide(GameObject& touchedTile, GameObject& endPos, int type)
+bool CubeMotion::SpinSide(GameObject& touchedTile, GameObject& endPos, SpinType type)
 {
     Transform& root = *myTransform;
     // Rotation only: the length stays the world distance between the tiles.
     Vector3 swipe = root.InverseTransformDirection(endPos.transform().position() - touchedTile.transform().position());
-    if (type == 1) {
+    if (type == SpinType::Undo) {
         swipe = -swipe;
-    } else if (type == 0) {
+    } else if (type == SpinType::Swipe) {
         if (glm::length(swipe) > 1.1f)
             return false;  // not neighbours
         // Recorded before the turn is asked for, so a swipe during another turn is kept too.
@@ -91,7 +91,7 @@ CubeMotion::SliceChoice CubeMotion::ChooseSlice(const Vector3& r, const Vector3&
 }
 
 void CubeMotion::FillObjectsInRot(GameObject& touchedObject, const Vector3& relativePosToFace, const Vector3& swipe,
-                                  int /*type*/)
+                                  SpinType /*type*/)
 {
     if (isRotating)
         return;
@@ -213,7 +213,7 @@ void CubeMotion::Backwards()
         isMovingBackwards = false;
         return;
     }
-    SpinSide(*touched, *end, 1);
+    SpinSide(*touched, *end, SpinType::Undo);
 }
 
 void CubeMotion::RandomShuffle() { StartRoutine(RandomShuffleing()); }
@@ -244,7 +244,7 @@ Routine CubeMotion::RandomShuffleing()
         GameObject* a = faces[static_cast<size_t>(i)].Get();
         GameObject* b = faces[static_cast<size_t>(j)].Get();
         if (a != nullptr && b != nullptr)
-            SpinSide(*a, *b, 3);
+            SpinSide(*a, *b, SpinType::Shuffle);
         else
             isSpin = false;
         co_await Wait::NextFrame();

@@ -41,10 +41,14 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // type 0: the player's swipe (refused unless the tiles are neighbours, then recorded for
-    // undo); 1: undo; 3: shuffle.
-    bool SpinSide(GameObject& touchedTile, GameObject& endPos, int type);
-    void FillObjectsInRot(GameObject& touchedObject, const Vector3& relativePosToFace, const Vector3& swipe, int type);
+    // Who asks for a twist. The numbers are the ones the level code has always passed.
+    enum class SpinType {
+        Swipe = 0,    // the player's swipe: refused unless the tiles are neighbours, then recorded for undo
+        Undo = 1,     // taking back the last recorded twist
+        Shuffle = 3,  // the start-up shuffle
+    };
+    bool SpinSide(GameObject& touchedTile, GameObject& endPos, SpinType type);
+    void FillObjectsInRot(GameObject& touchedObject, const Vector3& relativePosToFace, const Vector3& swipe, SpinType type);
     bool IsCubeRotating() const { return isRotating || isSchuffleing || isMovingBackwards; }
     int GetBackwardsCount() const { return static_cast<int>(preMoveOb.size()); }
     void Backwards();

@@ -376,7 +376,7 @@ void GameController::NextLevel()
         GoHome();
         return;
     }
-    Loader::LoadMission(std::to_string(nextLevel), *next, true, true, true);
+    Loader::LoadMission(std::to_string(nextLevel), *next, {.syncOnline = true, .saveGame = true, .showStartPanel = true});
 }
 
 void GameController::Restart()

@@ -19,7 +19,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenery/models/Models.h"
 #include "play/AgentLinkMover.h"
 #include "play/CameraDepth.h"
 #include "play/CharacterMovement.h"
@@ -45,8 +44,9 @@
 #include "play/StarsOnShip.h"
 #include "play/TilePlaces.h"
 #include "play/TutorialHand.h"
+#include "progression/LevelId.h"
+#include "scenery/models/Models.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -359,9 +359,10 @@ void LevelBuilder::Register()
 {
     RegisterTemplates();
     SceneManager::SetSceneSource([](const std::string& name) -> Result<SceneBuilder> {
-        if (name.empty() || name.size() > 4 || !std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        const int levelId = LevelId::FromSceneName(name);
+        if (levelId == 0)
             return Error{"no scene named \"" + name + "\""};
-        const std::string path = LevelPath(std::atoi(name.c_str()));
+        const std::string path = LevelPath(levelId);
         if (!std::ifstream(path).good())
             return Error{"no level file " + path + " for scene \"" + name + "\""};
         Result<LevelFile> level = Load(path);

@@ -23,7 +23,7 @@ bool Walking()
 
 bool FacesCamera(const GameObject& face)
 {
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::Main();
     if (cam == nullptr)
         return true;
     const Vector3 toCamera = Vec3::Normalized(cam->transform().position() - face.transform().position());

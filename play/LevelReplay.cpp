@@ -56,7 +56,7 @@ bool Won()
 std::string Text(const TileRef& t) { return TileRefText(t); }
 } // namespace
 
-Camera* LevelReplay::MainCamera() { return Camera::main(); }
+Camera* LevelReplay::MainCamera() { return Camera::Main(); }
 GameController* LevelReplay::Controller() { return GameController::instance.Get(); }
 CubeMotion* LevelReplay::Cube() { return CubeMotion::instance.Get(); }
 

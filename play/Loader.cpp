@@ -6,14 +6,13 @@
 #include "platform/core/SceneManager.h"
 #include "platform/time/Time.h"
 
-void Loader::LoadMission(const std::string& sceneName, const MissionData& missionToPlay, bool syncOnline,
-                         bool saveGame, bool showStartPanel)
+void Loader::LoadMission(const std::string& sceneName, const MissionData& missionToPlay, Handoff handoff)
 {
     Time::timeScale = 1.0f;
-    showStartMenu = showStartPanel;
+    showStartMenu = handoff.showStartPanel;
     sceneToLoad = sceneName;
-    sync = syncOnline;
-    save = saveGame;
+    sync = handoff.syncOnline;
+    save = handoff.saveGame;
     missionData = missionToPlay;
     OpenLoadingScene();
 }

@@ -20,8 +20,14 @@ public:
     // The name of the loading scene that reads this record.
     static constexpr const char* loadingSceneName = "Loader";
 
-    static void LoadMission(const std::string& sceneName, const MissionData& missionToPlay, bool syncOnline,
-                            bool saveGame, bool showStartPanel);
+    // What the loading scene does on the way, named at the call:
+    // LoadMission("104", mission, {.syncOnline = true, .saveGame = true, .showStartPanel = false}).
+    struct Handoff {
+        bool syncOnline = false;      // upload pending progress and refresh the friends
+        bool saveGame = false;        // save before switching
+        bool showStartPanel = false;  // the level opens with its start panel instead of the countdown
+    };
+    static void LoadMission(const std::string& sceneName, const MissionData& missionToPlay, Handoff handoff);
     static void LoadMenu();
     static void Reload();
 

@@ -55,7 +55,7 @@ void PlayerInput::SetVisible(const Ref<GameObject>& object, bool visible)
 void PlayerInput::Awake()
 {
     instance = this;
-    Camera* main = Camera::main();
+    Camera* main = Camera::Main();
     if (main != nullptr)
         normalCam = &main->gameObject();
     for (Ref<GameObject>& marker : seeker) {
@@ -314,7 +314,7 @@ bool PlayerInput::StepTwist()
     if (!glasses)
         twistSeekerPos = end.transform().position();
     CubeMotion* cube = CubeMotion::instance.Get();
-    swiped = cube != nullptr && cube->SpinSide(*start, end, 0);
+    swiped = cube != nullptr && cube->SpinSide(*start, end, CubeMotion::SpinType::Swipe);
     if (swiped && !glasses)
         SetVisible(twistSeeker, false);
     if (swiped)

@@ -83,7 +83,7 @@ Vector3 TutorialHand::FingerTip() const { return transform().position(); }
 
 void TutorialHand::Place(float p)
 {
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::Main();
     Transform& t = transform();
     // Press down, act, lift, and go back through the air for the next showing.
     const float down = Smooth(0.0f, 0.2f, p) * (1.0f - Smooth(0.7f, 0.85f, p));

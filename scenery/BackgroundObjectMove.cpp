@@ -13,7 +13,7 @@
 void BackgroundObjectMove::Awake()
 {
     float turningX = static_cast<float>(travelDist);
-    if (Camera* cam = Camera::main()) {
+    if (Camera* cam = Camera::Main()) {
         const float distance = Vec3::Distance(transform().position(), cam->transform().position());
         turningX = cam->ViewportToWorldPoint(Vector3(1.1f, 0.0f, distance)).x;
     }

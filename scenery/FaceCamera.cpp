@@ -7,7 +7,7 @@ void FaceCamera::OnEnable() { Turn(); }
 
 void FaceCamera::Start()
 {
-    m_Camera = Camera::main();
+    m_Camera = Camera::Main();
     Turn();
 }
 

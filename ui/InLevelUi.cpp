@@ -10,8 +10,8 @@
 #include "ui/LevelStartPanelIngame.h"
 #include "ui/PanelKeys.h"
 #include "ui/TopBarPanel.h"
-#include "ui/Widgets.h"
 #include "ui/UnlockPanel.h"
+#include "ui/Widgets.h"
 #include "ui/WinPanel.h"
 
 #include <optional>

@@ -5,8 +5,8 @@
 #include "platform/services/Analytics.h"
 #include "ui/CollectionList.h"
 #include "ui/ItemPicture.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 void ItemToUnlock::SetUpItem(const OfflineStoreItem& item, CollectionList* shop)
 {

@@ -9,8 +9,8 @@
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelPanelButton.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 #include <cmath>
 

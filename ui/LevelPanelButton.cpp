@@ -9,8 +9,8 @@
 #include "ui/LevelPanel.h"
 #include "ui/PlanetPicture.h"
 #include "ui/SelectedLevelPanel.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 #include <algorithm>
 

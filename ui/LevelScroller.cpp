@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UI_InfiniteScroll.h"
+#include "platform/ui/UIInfiniteScroll.h"
 #include "progression/LevelManager.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelSelectionPlanet.h"
@@ -63,7 +63,7 @@ void LevelScroller::Start()
     if (LevelPanel* panel = LevelPanel::Instance())
         panel->SetBackground(startWithId + 1);
     if (RectTransform* c = content.Get())
-        if (UI_InfiniteScroll* loop = c->parent() != nullptr ? c->parent()->gameObject().GetComponent<UI_InfiniteScroll>() : nullptr)
+        if (UIInfiniteScroll* loop = c->parent() != nullptr ? c->parent()->gameObject().GetComponent<UIInfiniteScroll>() : nullptr)
             loop->Init();
     if (startWithId >= 0 && startWithId < static_cast<int>(objects.size())) {
         tempObject = objects[static_cast<size_t>(startWithId)];

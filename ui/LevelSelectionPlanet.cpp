@@ -8,8 +8,8 @@
 #include "ui/LevelScroller.h"
 #include "ui/MenuPlanetSizer.h"
 #include "ui/PlanetPicture.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 bool LevelSelectionPlanet::Reached() const { return LevelManager::getPlanet(LevelManager::HighestLevel()) >= planetId; }
 

@@ -8,7 +8,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/UI_InfiniteScroll.h"
+#include "platform/ui/UIInfiniteScroll.h"
 #include "play/LevelBuilder.h"
 #include "progression/CatalogueLoader.h"
 #include "progression/ExperienceManager.h"
@@ -109,7 +109,7 @@ void BuildLevelPage(Transform* page)
     Rt(content).SetSizeDelta({900.0f, 10.0f});
     Rt(content).SetAnchoredPosition({0.0f, 0.0f});
     scroll.content = &Rt(content);
-    UI_InfiniteScroll& loop = view.AddComponent<UI_InfiniteScroll>();
+    UIInfiniteScroll& loop = view.AddComponent<UIInfiniteScroll>();
     loop.InitByUser = true;
     LevelScroller& scroller = view.AddComponent<LevelScroller>();
     scroller.content = &Rt(content);

@@ -77,7 +77,7 @@ void SelectedLevelPanel::Load()
 
 void SelectedLevelPanel::StartLoadingLevel()
 {
-    Loader::LoadMission(std::to_string(tmpClickedLevel), tmpMission, false, true, false);
+    Loader::LoadMission(std::to_string(tmpClickedLevel), tmpMission, {.syncOnline = false, .saveGame = true, .showStartPanel = false});
 }
 
 SelectedLevelPanel& SelectedLevelPanel::Build(Transform* canvas)

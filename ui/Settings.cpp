@@ -8,8 +8,8 @@
 #include "platform/services/Device.h"
 #include "platform/time/Time.h"
 #include "ui/SettingsLinks.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 void Settings::OnEnable() { Refresh(); }
 

@@ -16,8 +16,8 @@
 #include "ui/ObjectiveUi.h"
 #include "ui/Settings.h"
 #include "ui/PanelAnimator.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 namespace {
 void SetOn(const Ref<GameObject>& go, bool on)

@@ -122,7 +122,7 @@ void BM_Render(benchmark::State& state)
         state.SkipWithError("no GL window or no level");
         return;
     }
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::Main();
     const CameraClearFlags flags = cam->clearFlags;
     if (state.range(1) == 0)
         cam->clearFlags = CameraClearFlags::SolidColor;

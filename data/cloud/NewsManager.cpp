@@ -1,8 +1,8 @@
 // The news panel; see NewsManager.h.
 #include "data/cloud/NewsManager.h"
 
-#include "data/store/SaveManager.h"
 #include "data/cloud/WebPicture.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Log.h"
 
 void NewsManager::StartGenerate(const NewsObject& no)

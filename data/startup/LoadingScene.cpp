@@ -1,9 +1,9 @@
 // The loading scene; see the header.
 #include "data/startup/LoadingScene.h"
 
+#include "data/startup/StartUpServices.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
-#include "data/startup/StartUpServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"

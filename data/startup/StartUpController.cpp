@@ -1,10 +1,10 @@
 // The start-up sequence; see the header.
 #include "data/startup/StartUpController.h"
 
+#include "data/startup/StartUpServices.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
 #include "data/store/StartUpBundles.h"
-#include "data/startup/StartUpServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/Device.h"

@@ -5,12 +5,15 @@
 
 #include "data/store/AsideRecords.h"
 #include "data/store/PlayerNotices.h"
+#include "data/store/RecordMerge.h"
 #include "data/store/SaveLoad.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "progression/LevelRecord.h"
 
 #include <algorithm>
+
+using RecordMerge::FindLevel;
 
 namespace {
 
@@ -46,16 +49,6 @@ void SaveNow()
 bool Contains(const std::optional<std::vector<std::string>>& list, const std::string& id)
 {
     return list.has_value() && std::find(list->begin(), list->end(), id) != list->end();
-}
-
-Level* FindLevel(GameSave& save, int levelId)
-{
-    if (!save.le.has_value())
-        return nullptr;
-    for (Level& level : *save.le)
-        if (level.levelId == levelId)
-            return &level;
-    return nullptr;
 }
 
 } // namespace

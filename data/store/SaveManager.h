@@ -4,8 +4,8 @@
 // Static only; also holds this run's debug switches, review countdown, news and the preferences,
 // and hands the leaderboards', friends' and pictures' operations to the installed online side.
 #pragma once
-#include "data/store/GameSave.h"
 #include "data/cloud/NewsObject.h"
+#include "data/store/GameSave.h"
 #include "data/store/SaveManagerBackend.h"
 #include "data/store/SaveManagerOnline.h"
 #include "progression/ObjectiveType.h"

@@ -28,7 +28,7 @@ bool Seen(const Camera* c)
 Camera::Camera() { LiveCameras().push_back(this); }
 Camera::~Camera() { std::erase(LiveCameras(), this); }
 
-Camera* Camera::main()
+Camera* Camera::Main()
 {
     Camera* found = nullptr;
     for (Camera* c : LiveCameras()) {

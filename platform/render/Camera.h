@@ -40,7 +40,7 @@ public:
     int cullingMask = ~0;
 
     // The first active, enabled camera tagged "MainCamera" in the loaded scenes, or nullptr.
-    static Camera* main();
+    static Camera* Main();
     // Every active, enabled camera, in depth order.
     static std::vector<Camera*> allCameras();
 

@@ -20,7 +20,7 @@ void Bob::Update()
 
 void Billboard::LateUpdate()
 {
-    if (const Camera* cam = Camera::main())
+    if (const Camera* cam = Camera::Main())
         transform().SetRotation(cam->transform().rotation());
 }
 

@@ -41,19 +41,6 @@ Matrix4 TRS(const Vector3& t, float yawDeg = 0.0f, const Vector3& s = Vector3(1.
            glm::rotate(Matrix4(1.0f), tiltDeg * Mathf::Deg2Rad, Vector3(1, 0, 0)) * glm::scale(Matrix4(1.0f), s);
 }
 
-// The walkable piece names the navigation looks for ("MeshS" ... "MeshD").
-const char* PieceName(RoadShape shape)
-{
-    switch (shape) {
-    case RoadShape::S: return "MeshS";
-    case RoadShape::C: return "MeshC";
-    case RoadShape::T: return "MeshT";
-    case RoadShape::X: return "MeshX";
-    case RoadShape::D: return "MeshD";
-    }
-    return "MeshS";
-}
-
 Color Scale(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // A tiny deterministic generator for the decoration's layout.
@@ -116,7 +103,7 @@ GameObject& CreateRoad(RoadShape shape, int planet, Transform* parent, float siz
         m.Append(stud, TRS(Vector3(0, size * 0.05f, 0)));
         return m;
     });
-    GameObject& go = CreateMeshObject(PieceName(shape), mesh, SharedLit("Road"), parent);
+    GameObject& go = CreateMeshObject(RoadPieceName(shape), mesh, SharedLit("Road"), parent);
     return go;
 }
 

@@ -24,7 +24,7 @@ TEST_F(DemoSceneTest, BuildsAThreeCubedPlanetWithItsCast)
     ASSERT_NE(player, nullptr);
     EXPECT_NE(player->transform().Find("Body/Head"), nullptr);
     EXPECT_NE(GameObject::Find("Rocket"), nullptr);
-    EXPECT_NE(Camera::main(), nullptr);
+    EXPECT_NE(Camera::Main(), nullptr);
     // Every tile sits on the planet's surface, half a cubelet out from a cubelet centre.
     for (GameObject* face : GameObject::FindGameObjectsWithTag("Face")) {
         const Vector3 p = face->transform().position();
@@ -42,7 +42,7 @@ TEST_F(DemoSceneTest, TheCameraFramesTheWholePlanetWhateverTheWindowShape)
         DemoScene::Register(1);
         SceneManager::LoadScene(DemoScene::name);
         Frames(2);
-        Camera* cam = Camera::main();
+        Camera* cam = Camera::Main();
         ASSERT_NE(cam, nullptr);
         const Vector3 centre = cam->WorldToScreenPoint(Vector3(0.0f));
         EXPECT_NEAR(centre.x, w * 0.5f, 1.0f);

@@ -150,7 +150,7 @@ protected:
         auto screenOf = [size](const TileRef& place, Vector2& at) {
             const CubeMotion* cube = CubeMotion::instance.Get();
             GameObject* face = cube != nullptr ? TilePlaces::FaceAt(place, cube->transform(), size) : nullptr;
-            const Camera* cam = Camera::main();
+            const Camera* cam = Camera::Main();
             if (face == nullptr || cam == nullptr)
                 return false;
             at = Vector2(cam->WorldToScreenPoint(face->transform().position()));

@@ -37,7 +37,7 @@ TEST_F(LoaderTest, ALevelIsReachedThroughTheLoaderAndTheMenuAfterIt)
     EXPECT_EQ(Track(), TrackNumber(0)) << "the menu track plays from the start";
 
     LogCapture log;
-    Loader::LoadMission("101", *mission, true, true, false);
+    Loader::LoadMission("101", *mission, {.syncOnline = true, .saveGame = true, .showStartPanel = false});
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Loader"; }, 5));
     const float enteredLoader = Time::time;
     ASSERT_NE(LoadingScene::instance.Get(), nullptr);
@@ -69,7 +69,7 @@ TEST_F(LoaderTest, ALevelIsReachedThroughTheLoaderAndTheMenuAfterIt)
 
 TEST_F(LoaderTest, TheSwitchWaitsForTheEndAnimationAfterTheLoadIsReady)
 {
-    Loader::LoadMission("101", *LevelManager::GetMissionDataByLevelId(101), false, false, false);
+    Loader::LoadMission("101", *LevelManager::GetMissionDataByLevelId(101), {.syncOnline = false, .saveGame = false, .showStartPanel = false});
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Loader"; }, 5));
     // Frames of a tenth of a second: the load reaches 0.9 within a few, then 1.2 s must pass.
     int frames = 0;
@@ -86,7 +86,7 @@ TEST_F(LoaderTest, ADestinationThatCannotBeBuiltGoesToTheMenu)
 {
     LogCapture log;
     MissionData none;
-    Loader::LoadMission("499", none, false, false, false);
+    Loader::LoadMission("499", none, {.syncOnline = false, .saveGame = false, .showStartPanel = false});
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Loader"; }, 5));
     EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 200));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"499\" cannot be loaded; going to the menu instead"));

@@ -2,14 +2,14 @@
 // the bundles held afterwards, missing and damaged bundles, a login that never answers, a
 // second start-up in the same run, and the start button opening the menu.
 #include "audio/MenuSfxControl.h"
+#include "audio/SoundBank.h"
 #include "data/cloud/ErrorModal.h"
 #include "data/cloud/LoadingPanel.h"
 #include "data/startup/StartUpController.h"
-#include "audio/SoundBank.h"
-#include "platform/render/Camera.h"
-#include "scenery/ShowcasePlanet.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/FileIO.h"
+#include "scenery/ShowcasePlanet.h"
 #include "tests/game/GameFixture.h"
 
 #include <filesystem>
@@ -209,13 +209,13 @@ TEST_F(StartUpTest, TheTitleScreenTurnsThePlanetAndLeavesNoCameraToTheMenu)
     RunStartUp();
     ShowcasePlanet* planet = FindObjectOfType<ShowcasePlanet>();
     ASSERT_NE(planet, nullptr);
-    ASSERT_NE(Camera::main(), nullptr);
+    ASSERT_NE(Camera::Main(), nullptr);
     const Quaternion before = planet->transform().rotation();
     Frames(30);
     EXPECT_GT(Rotation::Angle(before, planet->transform().rotation()), 1.0f) << "it turns";
     ASSERT_TRUE(Tap("StartButton"));
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 10));
-    EXPECT_EQ(Camera::main(), nullptr) << "the title's camera stays with the title";
+    EXPECT_EQ(Camera::Main(), nullptr) << "the title's camera stays with the title";
     EXPECT_EQ(FindObjectOfType<ShowcasePlanet>(), nullptr);
 }
 

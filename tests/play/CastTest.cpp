@@ -13,7 +13,8 @@
 #include "play/Ship.h"
 #include "play/StarsOnShip.h"
 
-using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using CastTest = playfixtures::LevelTest;
 
 namespace {
 CharacterMovement& Movement() { return *Player::basePlayer->GetComponent<CharacterMovement>(); }
@@ -48,7 +49,7 @@ TEST(AgentLinkMoverHeading, SquaresToTheNearestQuarterHalvesToEven)
     }
 }
 
-TEST_F(LevelTest, ClosedShipHintComesOnTheSecondFifthAndNinthTap)
+TEST_F(CastTest, ClosedShipHintComesOnTheSecondFifthAndNinthTap)
 {
     OpenAndPlay(playfixtures::oneTwist);
     GameObject& shipTile = *replay.FaceAt({CubeFace::Right, 1, 1});
@@ -59,7 +60,7 @@ TEST_F(LevelTest, ClosedShipHintComesOnTheSecondFifthAndNinthTap)
     EXPECT_FALSE(Movement().IsPlayerInMove());
 }
 
-TEST_F(LevelTest, InLevel103TheFirstClosedShipTapShowsTheHint)
+TEST_F(CastTest, InLevel103TheFirstClosedShipTapShowsTheHint)
 {
     const std::string text = WithId(playfixtures::oneTwist, 103);
     OpenAndPlay(text.c_str());
@@ -67,7 +68,7 @@ TEST_F(LevelTest, InLevel103TheFirstClosedShipTapShowsTheHint)
     EXPECT_EQ(PanelsStandIn::CalloutPanel::shownSeconds, (std::vector<float>{2.0f}));
 }
 
-TEST_F(LevelTest, UnreachableTilesGiveNegativeFeedbackWithoutTheHint)
+TEST_F(CastTest, UnreachableTilesGiveNegativeFeedbackWithoutTheHint)
 {
     OpenAndPlay(playfixtures::oneTwist);
     // A bare tile has no walk target: refused even for a walk without feedback.
@@ -81,7 +82,7 @@ TEST_F(LevelTest, UnreachableTilesGiveNegativeFeedbackWithoutTheHint)
     EXPECT_TRUE(PanelsStandIn::CalloutPanel::shownSeconds.empty());
 }
 
-TEST_F(LevelTest, StumblesHappenOnlyWhileStanding)
+TEST_F(CastTest, StumblesHappenOnlyWhileStanding)
 {
     OpenAndPlay(playfixtures::straightRoad);
     Random::InitState(3);
@@ -96,7 +97,7 @@ TEST_F(LevelTest, StumblesHappenOnlyWhileStanding)
     EXPECT_TRUE(AstronautAnimator().IsTriggerSet("Fall"));
 }
 
-TEST_F(LevelTest, CrossingACubeEdgeStandsTheAstronautUprightOnTheNextFace)
+TEST_F(CastTest, CrossingACubeEdgeStandsTheAstronautUprightOnTheNextFace)
 {
     OpenAndPlay(playfixtures::straightRoad);
     ASSERT_TRUE(replay.Walk({CubeFace::Front, 1, 1}).ok());
@@ -107,7 +108,7 @@ TEST_F(LevelTest, CrossingACubeEdgeStandsTheAstronautUprightOnTheNextFace)
     EXPECT_EQ(replay.AstronautPlace(), (TileRef{CubeFace::Right, 1, 0}));
 }
 
-TEST_F(LevelTest, ScareOnlyOnceWithinThreeSeconds)
+TEST_F(CastTest, ScareOnlyOnceWithinThreeSeconds)
 {
     OpenAndPlay(playfixtures::oneTwist);
     Player& player = *Player::basePlayer;
@@ -123,7 +124,7 @@ TEST_F(LevelTest, ScareOnlyOnceWithinThreeSeconds)
     EXPECT_TRUE(AstronautAnimator().IsTriggerSet("ScareEruption"));
 }
 
-TEST_F(LevelTest, XrayPreferenceOffStartsAstronautAndShipWithoutTheSeeThroughLook)
+TEST_F(CastTest, XrayPreferenceOffStartsAstronautAndShipWithoutTheSeeThroughLook)
 {
     auto fades = [](GameObject& root) {
         std::vector<float> values;
@@ -148,7 +149,7 @@ TEST_F(LevelTest, XrayPreferenceOffStartsAstronautAndShipWithoutTheSeeThroughLoo
         EXPECT_GT(f, 0.0f);
 }
 
-TEST_F(LevelTest, StarRowOnTheShipLightsCollectedStarsAndHidesWhenAllAreTaken)
+TEST_F(CastTest, StarRowOnTheShipLightsCollectedStarsAndHidesWhenAllAreTaken)
 {
     OpenAndPlay(playfixtures::straightRoad);
     Ship& ship = *LevelReplay::Controller()->target;
@@ -163,7 +164,7 @@ TEST_F(LevelTest, StarRowOnTheShipLightsCollectedStarsAndHidesWhenAllAreTaken)
     EXPECT_FALSE(content.gameObject().activeSelf());
 }
 
-TEST_F(LevelTest, AStarCountsOnceAndStopsTheWalkOnItsTile)
+TEST_F(CastTest, AStarCountsOnceAndStopsTheWalkOnItsTile)
 {
     OpenAndPlay(playfixtures::straightRoad);
     // Tapping past two stars: the walk ends on the first.

@@ -11,7 +11,8 @@
 #include "play/PlayerInput.h"
 #include "play/TilePlaces.h"
 
-using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using CubeMotionTest = playfixtures::LevelTest;
 
 TEST(CubeMotionSlice, SwipesChooseTheirLayerAndDirection)
 {
@@ -60,7 +61,7 @@ std::map<std::string, TileRef> PlacesByTile(LevelReplay& replay)
 }
 } // namespace
 
-TEST_F(LevelTest, EveryNeighbourSwipeTurnsTheLayerTheToolsPredictAndUndoTurnsItBack)
+TEST_F(CubeMotionTest, EveryNeighbourSwipeTurnsTheLayerTheToolsPredictAndUndoTurnsItBack)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
@@ -78,7 +79,7 @@ TEST_F(LevelTest, EveryNeighbourSwipeTurnsTheLayerTheToolsPredictAndUndoTurnsItB
             ASSERT_TRUE(twist.has_value());
             GameObject* tileA = replay.FaceAt(a);
             GameObject* tileB = replay.FaceAt(b);
-            ASSERT_TRUE(cube.SpinSide(*tileA, *tileB, 0));
+            ASSERT_TRUE(cube.SpinSide(*tileA, *tileB, CubeMotion::SpinType::Swipe));
             ASSERT_TRUE(replay.RunUntil([&] { return !cube.IsCubeRotating(); }, 2.0f));
             ++twists;
             // Every tile went where the tools' twist map sends it.
@@ -100,7 +101,7 @@ TEST_F(LevelTest, EveryNeighbourSwipeTurnsTheLayerTheToolsPredictAndUndoTurnsItB
     EXPECT_EQ(Controller().twistsUsed, twists);
 }
 
-TEST_F(LevelTest, TwistRaisesItsEventsOnceAroundTheCount)
+TEST_F(CubeMotionTest, TwistRaisesItsEventsOnceAroundTheCount)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
@@ -112,12 +113,12 @@ TEST_F(LevelTest, TwistRaisesItsEventsOnceAroundTheCount)
         EXPECT_FALSE(cube.isRotating);
     });
     LogCapture log;
-    ASSERT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), 0));
+    ASSERT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), CubeMotion::SpinType::Swipe));
     EXPECT_EQ(turns, 1);
     EXPECT_TRUE(log.Contains("cubemotion"));
     EXPECT_EQ(finished, 0);
     // A second request while the first turns is recorded for undo but not turned.
-    EXPECT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Up, 1, 1}), *replay.FaceAt({CubeFace::Up, 1, 2}), 0));
+    EXPECT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Up, 1, 1}), *replay.FaceAt({CubeFace::Up, 1, 2}), CubeMotion::SpinType::Swipe));
     EXPECT_EQ(turns, 1);
     EXPECT_EQ(cube.GetBackwardsCount(), 2);
     // Quarter turn at 360°/s: a quarter of a second, swelling on the way.
@@ -131,11 +132,11 @@ TEST_F(LevelTest, TwistRaisesItsEventsOnceAroundTheCount)
     EXPECT_EQ(turns, 1);
 }
 
-TEST_F(LevelTest, SwipesBetweenTilesThatAreNotNeighboursAreRefused)
+TEST_F(CubeMotionTest, SwipesBetweenTilesThatAreNotNeighboursAreRefused)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
-    EXPECT_FALSE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 0}), *replay.FaceAt({CubeFace::Front, 0, 2}), 0));
+    EXPECT_FALSE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 0}), *replay.FaceAt({CubeFace::Front, 0, 2}), CubeMotion::SpinType::Swipe));
     EXPECT_EQ(cube.GetBackwardsCount(), 0);
     EXPECT_FALSE(cube.IsCubeRotating());
     // Undo with nothing recorded does nothing.
@@ -143,16 +144,16 @@ TEST_F(LevelTest, SwipesBetweenTilesThatAreNotNeighboursAreRefused)
     EXPECT_FALSE(cube.IsCubeRotating());
 }
 
-TEST_F(LevelTest, UndoTurnsTheLastTwistBackFirst)
+TEST_F(CubeMotionTest, UndoTurnsTheLastTwistBackFirst)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
     auto idle = [&] { return !cube.IsCubeRotating(); };
     const auto start = PlacesByTile(replay);
-    cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), 0);
+    cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), CubeMotion::SpinType::Swipe);
     ASSERT_TRUE(replay.RunUntil(idle, 1.0f));
     const auto afterFirst = PlacesByTile(replay);
-    cube.SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), 0);
+    cube.SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), CubeMotion::SpinType::Swipe);
     ASSERT_TRUE(replay.RunUntil(idle, 1.0f));
     EXPECT_EQ(cube.GetBackwardsCount(), 2);
     Controller().Undo();
@@ -167,11 +168,11 @@ TEST_F(LevelTest, UndoTurnsTheLastTwistBackFirst)
     EXPECT_EQ(Controller().twistsUsed, 4);
 }
 
-TEST_F(LevelTest, ShuffleCountsEachOfItsTwistsAndClearsTheUndoStack)
+TEST_F(CubeMotionTest, ShuffleCountsEachOfItsTwistsAndClearsTheUndoStack)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
-    cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), 0);
+    cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), CubeMotion::SpinType::Swipe);
     ASSERT_TRUE(replay.RunUntil([&] { return !cube.IsCubeRotating(); }, 1.0f));
     int turns = 0;
     Subscription onTurn = CubeMotion::OnTurn.Subscribe([&] { ++turns; });
@@ -185,7 +186,7 @@ TEST_F(LevelTest, ShuffleCountsEachOfItsTwistsAndClearsTheUndoStack)
     EXPECT_EQ(Controller().twistsUsed, 1 + turns);
 }
 
-TEST_F(LevelTest, FirstDragDoesNotTurnTheCubeAndLaterOnesDo)
+TEST_F(CubeMotionTest, FirstDragDoesNotTurnTheCubeAndLaterOnesDo)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
@@ -197,7 +198,7 @@ TEST_F(LevelTest, FirstDragDoesNotTurnTheCubeAndLaterOnesDo)
     EXPECT_GT(Rotation::Angle(cube.transform().rotation(), before), 1.0f);
 }
 
-TEST_F(LevelTest, FocusTurnsThePlanetUntilTheAstronautStandsOnTop)
+TEST_F(CubeMotionTest, FocusTurnsThePlanetUntilTheAstronautStandsOnTop)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();

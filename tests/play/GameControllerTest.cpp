@@ -9,7 +9,8 @@
 #include "play/Ship.h"
 #include "progression/LevelManager.h"
 
-using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using GameControllerTest = playfixtures::LevelTest;
 
 TEST(GameControllerScore, TwistsDominateAndTimeIsCapped)
 {
@@ -27,7 +28,7 @@ TEST(GameControllerScore, FlagsTextStartsWithASpace)
     EXPECT_EQ(GameController::FlagsText({}), "");
 }
 
-TEST_F(LevelTest, CountdownShowsOneThenZeroAndStartsPlayAfterOneAndAHalfSeconds)
+TEST_F(GameControllerTest, CountdownShowsOneThenZeroAndStartsPlayAfterOneAndAHalfSeconds)
 {
     Open(playfixtures::oneTwist);
     GameController& gc = Controller();
@@ -47,7 +48,7 @@ TEST_F(LevelTest, CountdownShowsOneThenZeroAndStartsPlayAfterOneAndAHalfSeconds)
     EXPECT_NEAR(PanelsStandIn::TopBarPanel::timeShown, gc.time, 1e-6f);
 }
 
-TEST_F(LevelTest, StartPanelWaitsForThePlayer)
+TEST_F(GameControllerTest, StartPanelWaitsForThePlayer)
 {
     Loader::showStartMenu = true;
     Open(playfixtures::oneTwist);
@@ -58,7 +59,7 @@ TEST_F(LevelTest, StartPanelWaitsForThePlayer)
     EXPECT_TRUE(replay.WaitForPlay().ok());
 }
 
-TEST_F(LevelTest, ChallengesAreGradedByTheirTable)
+TEST_F(GameControllerTest, ChallengesAreGradedByTheirTable)
 {
     OpenAndPlay(playfixtures::straightRoad);
     GameController& gc = Controller();
@@ -93,7 +94,7 @@ TEST_F(LevelTest, ChallengesAreGradedByTheirTable)
     EXPECT_FALSE(gc.checkChallenge({static_cast<ChallengeType>(42), 0, 0}));
 }
 
-TEST_F(LevelTest, OnlyTheLastStarMakesTheShipReady)
+TEST_F(GameControllerTest, OnlyTheLastStarMakesTheShipReady)
 {
     OpenAndPlay(playfixtures::straightRoad);
     GameController& gc = Controller();
@@ -111,7 +112,7 @@ TEST_F(LevelTest, OnlyTheLastStarMakesTheShipReady)
     EXPECT_EQ(PanelsStandIn::TopBarPanel::starsShown, 4);
 }
 
-TEST_F(LevelTest, WinStoresTheResultOnlyWhenBetterOrWithANewMedal)
+TEST_F(GameControllerTest, WinStoresTheResultOnlyWhenBetterOrWithANewMedal)
 {
     // MaxTime 30 and Stars: the first win meets only the time.
     auto win = [this](float seconds, int twists, int stars) {
@@ -143,7 +144,7 @@ TEST_F(LevelTest, WinStoresTheResultOnlyWhenBetterOrWithANewMedal)
     EXPECT_EQ(LevelManager::GetScoreAtLevel(101), 2012);
 }
 
-TEST_F(LevelTest, WinPanelWaitsTwoRealSecondsEvenWithTimeFrozen)
+TEST_F(GameControllerTest, WinPanelWaitsTwoRealSecondsEvenWithTimeFrozen)
 {
     OpenAndPlay(playfixtures::straightRoad);
     Controller().WinGame();
@@ -154,7 +155,7 @@ TEST_F(LevelTest, WinPanelWaitsTwoRealSecondsEvenWithTimeFrozen)
     EXPECT_TRUE(replay.RunUntil(WinShown, 0.2f));
 }
 
-TEST_F(LevelTest, NextRestartAndHomeLeaveThroughTheLoader)
+TEST_F(GameControllerTest, NextRestartAndHomeLeaveThroughTheLoader)
 {
     OpenAndPlay(playfixtures::straightRoad);
     std::vector<std::string> opened;
@@ -186,13 +187,13 @@ TEST_F(LevelTest, NextRestartAndHomeLeaveThroughTheLoader)
     EXPECT_EQ(LevelReplay::Controller()->twistsUsed, 0);
 }
 
-TEST_F(LevelTest, LoadMissionHandsTheMissionToTheNextLevel)
+TEST_F(GameControllerTest, LoadMissionHandsTheMissionToTheNextLevel)
 {
     std::vector<std::string> opened;
     Loader::openLoadingScene = [&opened] { opened.push_back(*Loader::sceneToLoad); };
     const MissionData mission{{{ChallengeType::MaxTwists, 7, 5}}};
     Time::timeScale = 0.0f;
-    Loader::LoadMission("101", mission, false, true, false);
+    Loader::LoadMission("101", mission, {.syncOnline = false, .saveGame = true, .showStartPanel = false});
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_EQ(opened, (std::vector<std::string>{"101"}));
     EXPECT_EQ(Loader::missionData, mission);
@@ -201,7 +202,7 @@ TEST_F(LevelTest, LoadMissionHandsTheMissionToTheNextLevel)
     EXPECT_EQ(Controller().mission, mission);
 }
 
-TEST_F(LevelTest, PauseFreezesTimeAndResumeStartsIt)
+TEST_F(GameControllerTest, PauseFreezesTimeAndResumeStartsIt)
 {
     OpenAndPlay(playfixtures::oneTwist);
     Input::BeginFrame();
@@ -220,7 +221,7 @@ TEST_F(LevelTest, PauseFreezesTimeAndResumeStartsIt)
     EXPECT_GT(Controller().time, frozen);
 }
 
-TEST_F(LevelTest, DeathsStopPlayAndShowTheFailurePanelAfterTheirDelay)
+TEST_F(GameControllerTest, DeathsStopPlayAndShowTheFailurePanelAfterTheirDelay)
 {
     struct Case { deathTypes type; float delay; };
     for (const Case c : {Case{deathTypes::Lava, 2.0f}, Case{deathTypes::Ice, 5.0f}, Case{deathTypes::Portal, 3.0f}}) {

@@ -30,8 +30,10 @@
 #include <fstream>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using LevelBuilderTest = LevelTest;
 
-TEST_F(LevelTest, BuiltLevelHasTheAnatomyThePlayClassesLookFor)
+TEST_F(LevelBuilderTest, BuiltLevelHasTheAnatomyThePlayClassesLookFor)
 {
     Open(playfixtures::straightRoad);
     // Tiles: faces under cubelets under the cube root, walk parts and targets on their layer.
@@ -96,7 +98,7 @@ TEST_F(LevelTest, BuiltLevelHasTheAnatomyThePlayClassesLookFor)
     ASSERT_NE(controller, nullptr);
     EXPECT_NE(controller->GetComponent<GameController>(), nullptr);
     EXPECT_NE(controller->GetComponent<PlayerInput>(), nullptr);
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<MainCameraInGame>(), nullptr);
     EXPECT_NE(camera->GetComponent<CameraDepth>(), nullptr);
@@ -106,7 +108,7 @@ TEST_F(LevelTest, BuiltLevelHasTheAnatomyThePlayClassesLookFor)
     EXPECT_NE(camera->depthTextureMode & DepthTextureDepth, 0);
 }
 
-TEST_F(LevelTest, BlockedTilesShowARoadBlockAndLeaveTheGraph)
+TEST_F(LevelBuilderTest, BlockedTilesShowARoadBlockAndLeaveTheGraph)
 {
     std::string text = playfixtures::straightRoad;
     const std::string plain = R"({"tile": "front,1,1", "shape": "S", "turn": 1})";

@@ -41,7 +41,7 @@ struct Framing {
 Framing Frame()
 {
     Framing f;
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::Main();
     f.distance = glm::length(cam->transform().position());
     Vector2 lo(1e9f), hi(-1e9f);
     for (int i = 0; i < 8; ++i) {
@@ -106,13 +106,13 @@ TEST_F(MainCameraFitInLevel, ANarrowWindowShowsThePlanetWhole)
 TEST_F(MainCameraFitInLevel, FollowsTheWindowWhenItTurnsToLandscape)
 {
     const Framing portrait = OpenAt(540, 960);
-    const Vector3 direction = Vec3::Normalized(Camera::main()->transform().position());
+    const Vector3 direction = Vec3::Normalized(Camera::Main()->transform().position());
     Screen::SetSize(1280, 720);
     replay.Frame();
     const Framing turned = Frame();
     EXPECT_NEAR(turned.distance, portrait.distance * landscapeScale, 1e-3f);
     // Only nearer, along the same line: the view onto the planet does not swing.
-    EXPECT_NEAR(glm::dot(direction, Vec3::Normalized(Camera::main()->transform().position())), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(direction, Vec3::Normalized(Camera::Main()->transform().position())), 1.0f, 1e-5f);
     Screen::SetSize(540, 960);
     replay.Frame();
     EXPECT_NEAR(Frame().distance, portrait.distance, 1e-3f);

@@ -11,7 +11,8 @@
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 
-using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using PlayerInputTest = playfixtures::LevelTest;
 
 namespace {
 PlayerInput& In() { return *PlayerInput::instance; }
@@ -27,7 +28,7 @@ Vector2 OffCentre(const GameObject& face, float offset)
 int Twists() { return LevelReplay::Controller()->twistsUsed; }
 } // namespace
 
-TEST_F(LevelTest, APressAnywhereOnATileSelectsIt)
+TEST_F(PlayerInputTest, APressAnywhereOnATileSelectsIt)
 {
     OpenAndPlay(playfixtures::oneTwist);
     // Near the centre, near a corner (0.65 along the diagonal; the corner is 0.71 away) and on
@@ -47,7 +48,7 @@ TEST_F(LevelTest, APressAnywhereOnATileSelectsIt)
     }
 }
 
-TEST_F(LevelTest, ATapOnWhatStandsOnATileIsATapOnThatTile)
+TEST_F(PlayerInputTest, ATapOnWhatStandsOnATileIsATapOnThatTile)
 {
     OpenAndPlay(playfixtures::straightRoad);
     // The star beside the astronaut: a tap on the star itself walks there.
@@ -67,7 +68,7 @@ TEST_F(LevelTest, ATapOnWhatStandsOnATileIsATapOnThatTile)
     replay.Release();
 }
 
-TEST_F(LevelTest, AnEndTileCountsOnlyNearItsCentreAndASkippedTileIsRefused)
+TEST_F(PlayerInputTest, AnEndTileCountsOnlyNearItsCentreAndASkippedTileIsRefused)
 {
     OpenAndPlay(playfixtures::oneTwist);
     GameObject& a = *replay.FaceAt({CubeFace::Front, 0, 0});
@@ -94,7 +95,7 @@ TEST_F(LevelTest, AnEndTileCountsOnlyNearItsCentreAndASkippedTileIsRefused)
     // One twist per press: the same press cannot twist again.
 }
 
-TEST_F(LevelTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurns)
+TEST_F(PlayerInputTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurns)
 {
     OpenAndPlay(playfixtures::straightRoad);
     CharacterMovement& movement = *Player::basePlayer->GetComponent<CharacterMovement>();
@@ -102,7 +103,7 @@ TEST_F(LevelTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurns)
     replay.Press(replay.ScreenPoint(own));
     replay.Release();
     EXPECT_FALSE(movement.IsPlayerInMove());
-    LevelReplay::Cube()->SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), 0);
+    LevelReplay::Cube()->SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), CubeMotion::SpinType::Swipe);
     GameObject& next = *replay.FaceAt({CubeFace::Front, 1, 1});
     replay.Press(replay.ScreenPoint(next));
     replay.Release();
@@ -113,7 +114,7 @@ TEST_F(LevelTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurns)
     EXPECT_TRUE(movement.IsPlayerInMove());
 }
 
-TEST_F(LevelTest, InputIsOffUntilTheCountdownEnds)
+TEST_F(PlayerInputTest, InputIsOffUntilTheCountdownEnds)
 {
     Open(playfixtures::oneTwist);
     replay.Frames(10);
@@ -125,7 +126,7 @@ TEST_F(LevelTest, InputIsOffUntilTheCountdownEnds)
     EXPECT_EQ(Twists(), 0);
 }
 
-TEST_F(LevelTest, DoubleTapOnEmptySpaceTurnsThePlanetToTheAstronaut)
+TEST_F(PlayerInputTest, DoubleTapOnEmptySpaceTurnsThePlanetToTheAstronaut)
 {
     for (bool blockRot : {false, true}) {
         SCOPED_TRACE(blockRot);
@@ -150,7 +151,7 @@ TEST_F(LevelTest, DoubleTapOnEmptySpaceTurnsThePlanetToTheAstronaut)
     replay.Release();
 }
 
-TEST_F(LevelTest, NineFastDragFramesMakeTheAstronautStumbleOnceAndEightDoNot)
+TEST_F(PlayerInputTest, NineFastDragFramesMakeTheAstronautStumbleOnceAndEightDoNot)
 {
     for (int fastFrames : {8, 9}) {
         SCOPED_TRACE(fastFrames);
@@ -168,7 +169,7 @@ TEST_F(LevelTest, NineFastDragFramesMakeTheAstronautStumbleOnceAndEightDoNot)
     }
 }
 
-TEST_F(LevelTest, DraggingOnEmptySpaceTurnsThePlanetUntilAHiddenTileShows)
+TEST_F(PlayerInputTest, DraggingOnEmptySpaceTurnsThePlanetUntilAHiddenTileShows)
 {
     OpenAndPlay(playfixtures::oneTwist);
     GameObject& hidden = *replay.FaceAt({CubeFace::Back, 1, 1});
@@ -183,7 +184,7 @@ TEST_F(LevelTest, DraggingOnEmptySpaceTurnsThePlanetUntilAHiddenTileShows)
 
 // A desktop's mouse is never a touch: holding its button and moving drags the planet as a
 // finger does, and moving it without the button held turns nothing.
-TEST_F(LevelTest, TheMouseAloneDragsThePlanetOnlyWhileItsButtonIsHeld)
+TEST_F(PlayerInputTest, TheMouseAloneDragsThePlanetOnlyWhileItsButtonIsHeld)
 {
     OpenAndPlay(playfixtures::oneTwist);
     const auto mouseFrame = [](const Vector2& at, bool held) {
@@ -211,7 +212,7 @@ TEST_F(LevelTest, TheMouseAloneDragsThePlanetOnlyWhileItsButtonIsHeld)
     }
 }
 
-TEST_F(LevelTest, TwoFingersTurnThePlanetAboutTheViewAxis)
+TEST_F(PlayerInputTest, TwoFingersTurnThePlanetAboutTheViewAxis)
 {
     OpenAndPlay(playfixtures::oneTwist);
     Transform& pivot = *LevelReplay::Cube()->transform().parent();
@@ -244,7 +245,7 @@ TEST_F(LevelTest, TwoFingersTurnThePlanetAboutTheViewAxis)
     EXPECT_NEAR(glm::dot(after * Vec3::forward, before * Vec3::forward), 1.0f, 1e-3f);
 }
 
-TEST_F(LevelTest, ClickTutorialStepIgnoresOtherTilesAndAdvancesOnItsOwn)
+TEST_F(PlayerInputTest, ClickTutorialStepIgnoresOtherTilesAndAdvancesOnItsOwn)
 {
     std::string text = playfixtures::straightRoad;
     const std::string tutorial =

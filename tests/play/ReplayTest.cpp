@@ -7,8 +7,10 @@
 #include <filesystem>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using LevelReplayTest = LevelTest;
 
-TEST_F(LevelTest, OneTwistLevelIsWonByItsSolution)
+TEST_F(LevelReplayTest, OneTwistLevelIsWonByItsSolution)
 {
     Open(playfixtures::oneTwist);
     const ReplayOutcome outcome = replay.PlaySolution();
@@ -18,7 +20,7 @@ TEST_F(LevelTest, OneTwistLevelIsWonByItsSolution)
     EXPECT_EQ(Controller().shownWin->stars, 1);
 }
 
-TEST_F(LevelTest, StraightRoadLevelIsWonByItsSolution)
+TEST_F(LevelReplayTest, StraightRoadLevelIsWonByItsSolution)
 {
     Open(playfixtures::straightRoad);
     const ReplayOutcome outcome = replay.PlaySolution();

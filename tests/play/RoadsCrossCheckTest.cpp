@@ -12,6 +12,8 @@
 #include <random>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using RoadsCrossCheckTest = LevelTest;
 
 namespace {
 // Roads of every shape and turn on every place, some bare, some blocked.
@@ -46,7 +48,7 @@ LevelFile BusyLevel(unsigned seed)
 }
 } // namespace
 
-TEST_F(LevelTest, RoadModelAndNavigationAgreeAfterRandomTwists)
+TEST_F(RoadsCrossCheckTest, RoadModelAndNavigationAgreeAfterRandomTwists)
 {
     int reachable = 0;  // the comparison means something only if some tiles can be walked to
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -62,7 +64,7 @@ TEST_F(LevelTest, RoadModelAndNavigationAgreeAfterRandomTwists)
             const Twist twist = geometry.Twists()[rng() % geometry.Twists().size()].twist;
             const auto [a, b] = geometry.SwipeFor(twist);
             ASSERT_EQ(geometry.TwistFromSwipe(a, b), twist);
-            ASSERT_TRUE(cube.SpinSide(*replay.FaceAt(a), *replay.FaceAt(b), 0));
+            ASSERT_TRUE(cube.SpinSide(*replay.FaceAt(a), *replay.FaceAt(b), CubeMotion::SpinType::Swipe));
             ASSERT_TRUE(replay.RunUntil([&] { return !cube.IsCubeRotating(); }, 2.0f));
             roads.Apply(twist);
 

@@ -15,6 +15,8 @@
 #include <fstream>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using LevelReplayTest = LevelTest;
 
 namespace {
 struct FakeWand : GlassesService {
@@ -128,7 +130,7 @@ TEST_F(ServiceTest, ArTogglesThroughTheHolderAndPlacesThePlanetOnATappedSurface)
     EXPECT_FALSE(input.ArActive());
 }
 
-TEST_F(LevelTest, ReplayNamesTheActionThatFailedAndWhy)
+TEST_F(LevelReplayTest, ReplayNamesTheActionThatFailedAndWhy)
 {
     std::string text = playfixtures::oneTwist;
     const std::string twist = R"("twist front,0,1->front,1,1", )";
@@ -141,7 +143,7 @@ TEST_F(LevelTest, ReplayNamesTheActionThatFailedAndWhy)
     EXPECT_NE(outcome.failure.find("did not send the astronaut walking"), std::string::npos) << outcome.failure;
 }
 
-TEST_F(LevelTest, ReplayCommandReportsEachFileAndFailsOnAnyLoss)
+TEST_F(LevelReplayTest, ReplayCommandReportsEachFileAndFailsOnAnyLoss)
 {
 #ifdef __EMSCRIPTEN__
     // The command-line tool exists only on the desktop; under node the captured stdout of the

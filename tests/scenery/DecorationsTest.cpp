@@ -117,7 +117,7 @@ TEST_F(DecorationsTest, WithACameraTheTurningPointIsJustBeyondTheRightEdge)
     go.transform().localPosition = Vector3(0.0f, 0.0f, 20.0f);
     BackgroundObjectMove& move = go.AddComponent<BackgroundObjectMove>();
     Frame();
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::Main();
     ASSERT_NE(cam, nullptr);
     EXPECT_GT(move.startLoc.x, 0.0f);
     EXPECT_NEAR(cam->WorldToViewportPoint(Vector3(move.startLoc.x, 0.0f, 20.0f)).x, 1.1f, 1e-3f);

@@ -2,7 +2,9 @@
 // slots and medals show, the best-result mark, the stars of the top bar, the bottom bar's
 // selection and popups, the settings switches, the debug page, the collection and the carousel.
 #include "UiFixtures.h"
+#include "data/store/SaveLoad.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Device.h"
 #include "platform/ui/HorizontalScrollSnap.h"
 #include "ui/BottomBar.h"
 #include "ui/BottomBarButton.h"
@@ -19,8 +21,6 @@
 #include "ui/ObjectiveUi.h"
 #include "ui/PanelAnimator.h"
 #include "ui/SelectedLevelPanel.h"
-#include "platform/services/Device.h"
-#include "data/store/SaveLoad.h"
 #include "ui/Settings.h"
 #include "data/cloud/PlayFabLogin.h"
 #include "ui/SettingsLinks.h"

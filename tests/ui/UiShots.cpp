@@ -10,8 +10,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/render/Overlay.h"
-#include "platform/ui/UI.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/ui/UI.h"
 #include "play/GameController.h"
 #include "play/LevelBuilder.h"
 #include "play/Loader.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     frames(2);
     if (inLevel) {
         const MissionData* m = LevelManager::GetMissionDataByLevelId(102);
-        Loader::LoadMission("102", m != nullptr ? *m : MissionData{}, false, true, screen == "start");
+        Loader::LoadMission("102", m != nullptr ? *m : MissionData{}, {.syncOnline = false, .saveGame = true, .showStartPanel = screen == "start"});
         frames(screen == "countdown" ? 20 : 140);
     }
     if (screen == "map" || screen == "selected") {

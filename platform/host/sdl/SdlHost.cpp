@@ -3,8 +3,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/AppLifecycle.h"
 #include "platform/host/sdl/Screenshot.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/services/Device.h"
 #include "platform/time/Time.h"
 

@@ -764,7 +764,7 @@ GLint GLRenderer::Impl::BeginFrame(int width, int height)
 
 Camera* GLRenderer::Impl::ViewCamera() const
 {
-    if (Camera* cam = Camera::main())
+    if (Camera* cam = Camera::Main())
         return cam;
     std::vector<Camera*> all = Camera::allCameras();
     return all.empty() ? nullptr : all.front();

@@ -3,6 +3,7 @@
 // at the next transition, uploads in packages of ten, statistics keep the best result.
 #include "data/cloud/PlayFabBackend.h"
 #include "data/cloud/PlayFabLogin.h"
+#include "data/store/RecordMerge.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
 #include "platform/cloud/PlayFabClientAPI.h"
@@ -92,13 +93,7 @@ protected:
     // The Apple button's flow: link the development identity, or switch to the account that has it.
     void ConnectApple() { cloudtest::ConnectApple(); }
 
-    static const Level* FindLevel(int id)
-    {
-        for (const Level& l : *SaveLoad::current->le)
-            if (l.levelId == id)
-                return &l;
-        return nullptr;
-    }
+    static const Level* FindLevel(int id) { return RecordMerge::FindLevel(*SaveLoad::current, id); }
 
     support::TempDir deviceA;
     support::TempDir deviceB;

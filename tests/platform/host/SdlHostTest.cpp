@@ -2,8 +2,8 @@
 // origin at the bottom left, touches with small finger ids and a tap that keeps its Began frame,
 // the mouse never counting as a touch, Escape and the back key, and window focus, minimise and
 // close reaching the lifecycle events.
-#include "platform/services/AppLifecycle.h"
 #include "platform/host/sdl/SdlHost.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/services/Device.h"
 #include "tests/support/EngineTest.h"
 

@@ -135,17 +135,17 @@ TEST_F(CameraTest, AspectFollowsTheScreen)
 
 TEST_F(CameraTest, MainIsTheEnabledActiveCameraTaggedMainCamera)
 {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     Camera& other = MakeCamera(Vector3(0.0f), Rotation::identity, "Untagged");
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     Camera& main = MakeCamera(Vector3(0.0f), Rotation::identity);
     Frame();
-    EXPECT_EQ(Camera::main(), &main);
+    EXPECT_EQ(Camera::Main(), &main);
     main.SetEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     main.SetEnabled(true);
     main.gameObject().SetActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     other.depth = -1.0f;
     ASSERT_EQ(Camera::allCameras().size(), 1u);
 }
@@ -158,19 +158,19 @@ TEST_F(CameraTest, MainFollowsSceneOrderDestructionAndSceneChanges)
     Camera& late = MakeCamera(Vector3(0.0f), Rotation::identity);
     Camera& early = MakeCamera(Vector3(0.0f), Rotation::identity);
     early.transform().SetParent(&holder.transform());  // Holder comes first in the scene
-    EXPECT_EQ(Camera::main(), &early);
+    EXPECT_EQ(Camera::Main(), &early);
     late.depth = -2.0f;
     ASSERT_EQ(Camera::allCameras().size(), 2u);
     EXPECT_EQ(Camera::allCameras().front(), &late);
 
     Destroy(early.gameObject());
     Frame();
-    EXPECT_EQ(Camera::main(), &late);
+    EXPECT_EQ(Camera::Main(), &late);
 
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
     Frame();
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_TRUE(Camera::allCameras().empty());
 }
 } // namespace

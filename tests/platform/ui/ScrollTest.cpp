@@ -2,7 +2,7 @@
 #include "platform/ui/HorizontalScrollSnap.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/UI_InfiniteScroll.h"
+#include "platform/ui/UIInfiniteScroll.h"
 #include "tests/platform/ui/UIFixture.h"
 
 #include <vector>
@@ -187,7 +187,7 @@ TEST_F(ScrollTest, EndlessScrollWrapsItemsAroundTheView)
     ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll.content = &content;
     scroll.horizontal = false;
-    UI_InfiniteScroll& loop = view.gameObject().AddComponent<UI_InfiniteScroll>();
+    UIInfiniteScroll& loop = view.gameObject().AddComponent<UIInfiniteScroll>();
     loop.InitByUser = true;
     Frame();
     loop.Init();

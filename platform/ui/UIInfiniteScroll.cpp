@@ -1,5 +1,5 @@
-// UI_InfiniteScroll: measuring the loop and moving items across its ends.
-#include "platform/ui/UI_InfiniteScroll.h"
+// UIInfiniteScroll: measuring the loop and moving items across its ends.
+#include "platform/ui/UIInfiniteScroll.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -10,21 +10,21 @@
 #include <algorithm>
 #include <cmath>
 
-RectTransform* UI_InfiniteScroll::Content() const
+RectTransform* UIInfiniteScroll::Content() const
 {
     if (ScrollRect* s = gameObject().GetComponent<ScrollRect>())
         return s->content.Get();
     return nullptr;
 }
 
-RectTransform* UI_InfiniteScroll::View() const
+RectTransform* UIInfiniteScroll::View() const
 {
     if (ScrollRect* s = gameObject().GetComponent<ScrollRect>(); s != nullptr && s->viewport.Get() != nullptr)
         return s->viewport.Get();
     return dynamic_cast<RectTransform*>(&transform());
 }
 
-std::vector<RectTransform*> UI_InfiniteScroll::Items() const
+std::vector<RectTransform*> UIInfiniteScroll::Items() const
 {
     std::vector<RectTransform*> items;
     if (RectTransform* c = Content())
@@ -34,13 +34,13 @@ std::vector<RectTransform*> UI_InfiniteScroll::Items() const
     return items;
 }
 
-void UI_InfiniteScroll::Start()
+void UIInfiniteScroll::Start()
 {
     if (!InitByUser)
         Init();
 }
 
-void UI_InfiniteScroll::Init()
+void UIInfiniteScroll::Init()
 {
     ScrollRect* scroll = gameObject().GetComponent<ScrollRect>();
     RectTransform* content = Content();
@@ -68,7 +68,7 @@ void UI_InfiniteScroll::Init()
     initialized = length > 0.0f;
 }
 
-void UI_InfiniteScroll::LateUpdate()
+void UIInfiniteScroll::LateUpdate()
 {
     if (!initialized)
         return;

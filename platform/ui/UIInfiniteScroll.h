@@ -1,4 +1,4 @@
-// UI_InfiniteScroll: an endless list. The items of a scroll view's content wrap around: one
+// UIInfiniteScroll: an endless list. The items of a scroll view's content wrap around: one
 // that leaves the view by more than half the loop reappears at the other end (the planet
 // carousel turns past the last planet back to the first).
 #pragma once
@@ -8,7 +8,7 @@
 
 class RectTransform;
 
-class UI_InfiniteScroll : public Behaviour {
+class UIInfiniteScroll : public Behaviour {
 public:
     // When set, nothing happens until the game calls Init (after it has built the items).
     bool InitByUser = false;
