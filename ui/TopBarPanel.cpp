@@ -6,8 +6,8 @@
 #include "play/GameController.h"
 #include "play/GlassesMode.h"
 #include "play/PlayerInput.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +207,7 @@ TopBarPanel& TopBarPanel::Build(Transform* canvas)
     bar.content = &content;
 
     bar.homeButton = &MakeButton("HomeButton", &content.transform(), {0.0f, 0.5f}, {85.0f, 4.0f}, {120.0f, 120.0f}, "",
-                                 IconKind::Home, UiPalette::blue, [&bar] {
+                                 IconKind::Home, UiPalette::blue, [] {
                                      UiSounds::Play("ButtonClickedSound");
                                      if (GameController* gc = GameController::instance.Get())
                                          gc->GoHome();

@@ -8,7 +8,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
 #include "tests/data/SaveFixtures.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +22,16 @@ namespace {
 
 class SaveLoadTest : public testing::Test {
 protected:
-    support::TempDir dir;
+    support::FreshDataFolder dir;
 
     void SetUp() override
     {
-        DataFolder::SetPath(dir.path());
         SaveLoad::current.reset();
         SaveLoad::lastLoadError.reset();
     }
     void TearDown() override
     {
         SaveLoad::current.reset();
-        DataFolder::SetPath(support::ProcessDataFolder() + "/data");
     }
 
     static std::vector<uint8_t> FileBytes(const std::string& path)

@@ -9,7 +9,7 @@
 #include "platform/storage/FileIO.h"
 #include "platform/storage/Prefs.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,11 @@ namespace storetest {
 
 class StoreTest : public support::EngineTest {
 protected:
-    support::TempDir dir;
+    support::FreshDataFolder dir;
 
     void SetUp() override
     {
         support::EngineTest::SetUp();
-        DataFolder::SetPath(dir.path());
-        Prefs::Reload();
         SaveLoad::current.reset();
         SaveLoad::lastLoadError.reset();
         SaveManager::Reset();
@@ -33,8 +31,6 @@ protected:
         SaveLoad::current.reset();
         SaveManager::Reset();
         support::EngineTest::TearDown();
-        DataFolder::SetPath(support::ProcessDataFolder() + "/data");
-        Prefs::Reload();
     }
 
     // A new player's record, loaded and on disk.

@@ -5,10 +5,10 @@
 // again on the same data folder, where the progress, the equipped item and the setting are back.
 #include "UiDriver.h"
 
+#include "data/startup/StartUpServices.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
 #include "data/store/StartUpBundles.h"
-#include "data/startup/StartUpServices.h"
 #include "game/GameBoot.h"
 #include "platform/content/AppDataFolder.h"
 #include "platform/content/BundleScenes.h"
@@ -27,7 +27,7 @@
 #include "play/TilePlaces.h"
 #include "progression/ExperienceManager.h"
 #include "progression/LevelManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 #include "tools/BundleCommand.h"
 #include "ui/ExperienceBar.h"
 #include "ui/ItemToUnlock.h"
@@ -69,7 +69,6 @@ class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DataFolder::SetPath(player.path());
         Result<std::vector<BundleCommand::Packed>> packed = BundleCommand::Pack(LevelBuilder::ContentDir(), app.path());
         ASSERT_TRUE(packed) << packed.error();
     }
@@ -195,7 +194,7 @@ protected:
         ASSERT_TRUE(finger.RunUntil(WinPanelShowing, 4.0f)) << "no win panel";
     }
 
-    support::TempDir player;
+    support::FreshDataFolder player;
     support::TempDir app;
     e2e::UiDriver finger;
 };

@@ -2,18 +2,18 @@
 // temporary application data folder, a fresh player data folder, the game installed, and
 // helpers to run frames until something holds and to tap a UI element by name.
 #pragma once
+#include "data/startup/StartUpServices.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
 #include "data/store/StartUpBundles.h"
-#include "data/startup/StartUpServices.h"
 #include "game/GameBoot.h"
 #include "platform/content/AppDataFolder.h"
-#include "platform/services/AppLifecycle.h"
 #include "platform/content/BundleScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/services/AppLifecycle.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -23,7 +23,7 @@
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 #include "tools/BundleCommand.h"
 
 #include <filesystem>
@@ -37,8 +37,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DataFolder::SetPath(player.path());
-        Prefs::Reload();
         SaveLoad::current.reset();
         SaveManager::Reset();
         StartUpServices::Reset();
@@ -131,7 +129,7 @@ protected:
 })";
 
     TempDir content;
-    TempDir player;
+    FreshDataFolder player;
     TempDir app;
 };
 } // namespace support

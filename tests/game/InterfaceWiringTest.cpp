@@ -23,7 +23,7 @@
 #include "platform/storage/Prefs.h"
 #include "scenery/fps.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 #include "ui/LevelSlots.h"
 #include "ui/Settings.h"
 #include "ui/UiSounds.h"
@@ -45,10 +45,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        // Its own data folder: a game test that ran before may have left the path at a folder
-        // it has since deleted.
-        DataFolder::SetPath(data.path());
-        Prefs::Reload();
         Prefs::DeleteAll();
         SaveManager::Reset();
         ResetGroups();
@@ -72,7 +68,7 @@ protected:
         Prefs::DeleteAll();
         EngineTest::TearDown();
     }
-    support::TempDir data;
+    support::FreshDataFolder data;
     static void ResetGroups()
     {
         for (const auto& group : AudioMixer::Main().groups()) {

@@ -3,7 +3,7 @@
 #include "platform/services/Device.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,17 +12,9 @@
 namespace {
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DataFolder::SetPath(dir.path());
-        Device::Reset();
-    }
-    void TearDown() override
-    {
-        DataFolder::SetPath(support::ProcessDataFolder() + "/data");
-        Device::Reset();
-    }
-    support::TempDir dir;
+    void SetUp() override { Device::Reset(); }
+    void TearDown() override { Device::Reset(); }
+    support::FreshDataFolder dir;
 };
 
 TEST_F(ServicesTest, AnalyticsAppendsOneJsonObjectPerEvent)

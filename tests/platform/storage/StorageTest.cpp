@@ -3,24 +3,14 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
 #include "platform/storage/Prefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FreshDataFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DataFolder::SetPath(dir.path());
-        Prefs::Reload();
-    }
-    void TearDown() override
-    {
-        DataFolder::SetPath(support::ProcessDataFolder() + "/data");
-        Prefs::Reload();
-    }
-    support::TempDir dir;
+    support::FreshDataFolder dir;
 };
 
 TEST_F(StorageTest, PrefsPersistAcrossARestart)
