@@ -5,6 +5,8 @@
 #define GL_GLES_PROTOTYPES 1
 #include <GLES3/gl3.h>
 
+// The list is laid out by hand: the formatter does not settle on one layout for it.
+// clang-format off
 #define CUBEHOARD_GL_FUNCTIONS(X) \
     X(GetString) X(GetError) X(Viewport) X(ClearColor) X(Clear) X(ClearStencil) X(Enable) X(Disable) \
     X(BlendFunc) X(BlendFuncSeparate) X(DepthFunc) X(DepthMask) X(CullFace) X(FrontFace) X(ColorMask) \
@@ -19,6 +21,7 @@
     X(DeleteTextures) X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(Finish) X(GetIntegerv) \
     X(GenFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) \
     X(DeleteFramebuffers) X(BlitFramebuffer)
+// clang-format on
 
 namespace gl {
 #define CUBEHOARD_GL_DECLARE(name) inline decltype(&::gl##name) name = nullptr;
