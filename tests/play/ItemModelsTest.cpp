@@ -17,6 +17,8 @@
 #include <fstream>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using ItemModelsTest = LevelTest;
 
 namespace {
 // The colour of the first vertex of a model's part: the suit's or hull's own colour.
@@ -35,7 +37,7 @@ bool Same(const Color& a, const Color& b)
 }
 } // namespace
 
-TEST_F(LevelTest, EveryCatalogueItemHasItsOwnModel)
+TEST_F(ItemModelsTest, EveryCatalogueItemHasItsOwnModel)
 {
     LevelBuilder::RegisterTemplates();
     std::ifstream in(LevelBuilder::ContentDir() + "/catalogue/items.json");
@@ -60,7 +62,7 @@ TEST_F(LevelTest, EveryCatalogueItemHasItsOwnModel)
     EXPECT_EQ(ItemModels::suit("no-such-suit", nullptr), nullptr);
 }
 
-TEST_F(LevelTest, ALevelShowsTheEquippedSuitAndShip)
+TEST_F(ItemModelsTest, ALevelShowsTheEquippedSuitAndShip)
 {
     SaveManager::SetSelectedCharId("astro3");
     SaveManager::SetSelectedShipId("ship5");

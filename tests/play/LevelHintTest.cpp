@@ -10,6 +10,8 @@
 #include "play/TutorialHand.h"
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using LevelHintTest = LevelTest;
 
 namespace {
 LevelHint& Hint() { return *LevelHint::instance; }
@@ -28,7 +30,7 @@ void ExpectHand(LevelReplay& replay, TutorialHand::Gesture gesture, const TileRe
 }
 } // namespace
 
-TEST_F(LevelTest, AHintShowsTheNextActionOfTheSolutionAndTheUndosBackOnceOffIt)
+TEST_F(LevelHintTest, AHintShowsTheNextActionOfTheSolutionAndTheUndosBackOnceOffIt)
 {
     OpenAndPlay(playfixtures::oneTwist);
     const TileRef a{CubeFace::Front, 0, 1}, b{CubeFace::Front, 1, 1};
@@ -62,7 +64,7 @@ TEST_F(LevelTest, AHintShowsTheNextActionOfTheSolutionAndTheUndosBackOnceOffIt)
     EXPECT_EQ(Controller().twistsUsed, 3);
 }
 
-TEST_F(LevelTest, ArrowKeysTurnThePlanetWhileRotationIsAllowed)
+TEST_F(LevelHintTest, ArrowKeysTurnThePlanetWhileRotationIsAllowed)
 {
     for (bool blockRot : {false, true}) {
         SCOPED_TRACE(blockRot);
