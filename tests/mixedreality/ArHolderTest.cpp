@@ -126,7 +126,7 @@ TEST_F(ArHolderTest, ThePlanetIsPlacedOnTheTableWonThereAndComesBackWhenArGoesOf
     EXPECT_FALSE(normalCamera.activeSelf());
     EXPECT_FALSE(marked.activeSelf());
     EXPECT_TRUE(holder->ar2->activeSelf());
-    EXPECT_EQ(Camera::main(), holder->getArCamera());
+    EXPECT_EQ(Camera::Main(), holder->getArCamera());
     EXPECT_TRUE(Input().ArPlacing);
     // The table is found after the scan; a click where the phone looks places the planet on it.
     replay.Frames(10);

@@ -75,7 +75,7 @@ constexpr float landscapeScale = 9.0f / 16.0f * (1.0f + MainCameraInGame::landsc
 // The top of a ship standing on the middle of the up face, as a share of the screen's height.
 float ShipTopHeight()
 {
-    const Vector3 s = Camera::main()->WorldToScreenPoint(Vector3(0.0f, 1.5f + 1.3f, 0.0f));
+    const Vector3 s = Camera::Main()->WorldToScreenPoint(Vector3(0.0f, 1.5f + 1.3f, 0.0f));
     return s.y / static_cast<float>(Screen::height);
 }
 

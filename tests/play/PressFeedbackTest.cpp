@@ -13,6 +13,8 @@
 #include <set>
 
 using playfixtures::LevelTest;
+// The level fixture under the name of what these tests cover.
+using PressFeedbackTest = LevelTest;
 
 namespace {
 PressFeedback& Feedback() { return *PlayerInput::instance->GetComponent<PressFeedback>(); }
@@ -32,7 +34,7 @@ bool Shown(const GameObject& tile, const char* overlay)
 }
 } // namespace
 
-TEST_F(LevelTest, APressLightsItsTileAndTheLayerTheSwipeWouldTurnBeforeItTurns)
+TEST_F(PressFeedbackTest, APressLightsItsTileAndTheLayerTheSwipeWouldTurnBeforeItTurns)
 {
     OpenAndPlay(playfixtures::oneTwist);
     GameObject& a = *replay.FaceAt({CubeFace::Front, 0, 1});
@@ -70,7 +72,7 @@ TEST_F(LevelTest, APressLightsItsTileAndTheLayerTheSwipeWouldTurnBeforeItTurns)
     EXPECT_FALSE(Shown(a, "PressLight"));
 }
 
-TEST_F(LevelTest, ATapOnTheAstronautsTileMarksTheTilesItCanReachForAMoment)
+TEST_F(PressFeedbackTest, ATapOnTheAstronautsTileMarksTheTilesItCanReachForAMoment)
 {
     OpenAndPlay(playfixtures::straightRoad);
     GameObject& own = *replay.FaceAt({CubeFace::Front, 1, 0});
