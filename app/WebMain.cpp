@@ -95,7 +95,7 @@ void Start()
     }
     host = std::move(*opened);
     UI::SetScreenRayProvider([](const Vector2& screen, Vector3& origin, Vector3& direction) {
-        const Camera* cam = Camera::main();
+        const Camera* cam = Camera::Main();
         if (cam == nullptr)
             return false;
         const Ray ray = cam->ScreenPointToRay(screen);

@@ -82,7 +82,7 @@ nlohmann::json Tile(int size, const std::string& place)
 {
     const std::optional<TileRef> tile = LevelParser::ParseTileRef(place);
     const CubeMotion* cube = CubeMotion::instance.Get();
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::Main();
     GameObject* face = tile && cube != nullptr ? TilePlaces::FaceAt(*tile, cube->transform(), size) : nullptr;
     if (face == nullptr || cam == nullptr)
         return {{"found", false}};
