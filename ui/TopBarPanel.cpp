@@ -36,16 +36,12 @@ void TopBarPanel::Start()
         AddStarIcon();
     twistTarget = gc != nullptr ? TwistTarget(gc->mission) : 0;
     UpdateTwistCounter(gc != nullptr ? gc->twistsUsed : 0);
-    // Phone AR only where the platform has it: the AR service answers; without one (a desktop,
-    // a browser) there is no button to press.
-    ShowArButton(false);
-    if (const std::shared_ptr<ArService> ar = ArMode::service) {
-        Ref<TopBarPanel> self(this);
-        ar->ArSupported([self] {
-            if (TopBarPanel* bar = self.Get())
-                bar->ShowArButton(true);
-        }, [] {});
-    }
+    // Phone AR only where the platform has it: an AR holder exists (the host offers an AR
+    // service); without one (a desktop, a browser without WebXR) there is no button to press.
+    // Whether this device can run AR is asked when the button is pressed, not here: asking
+    // starts the platform's check and spends the run's wait, and a "no" shows the player an
+    // error he never asked for.
+    ShowArButton(ArMode::service != nullptr);
 }
 
 void TopBarPanel::ShowArButton(bool on)

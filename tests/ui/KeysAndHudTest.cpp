@@ -139,32 +139,40 @@ TEST_F(LevelHudTest, TheTwistCounterShowsTheTwistsTheChallengeAllows)
     EXPECT_EQ(TopBarPanel::TwistTarget(MissionData{{{ChallengeType::EqualTwists, 6, 10}, {ChallengeType::MaxTime, 30, 10}}}), 6);
 }
 
-// An AR service that answers at once.
+// An AR service that answers at once, counting the questions.
 struct AnsweringAr : ArService {
     bool supported = false;
-    void ArSupported(std::function<void()> yes, std::function<void()> no) override { supported ? yes() : no(); }
+    int asked = 0;
+    void ArSupported(std::function<void()> yes, std::function<void()> no) override
+    {
+        ++asked;
+        supported ? yes() : no();
+    }
     void ActivateAr() override {}
     void DeactivateAr() override {}
     Camera* getArCamera() override { return nullptr; }
     std::vector<ArPose> Raycast(const Vector2&) override { return {}; }
 };
 
-TEST_F(LevelHudTest, TheArButtonShowsOnlyWhereTheArServiceSaysArWorks)
+// The button stands where the host offers AR at all; whether this device runs it is asked only
+// when the player presses it (asking spends the run's wait and a "no" shows an error).
+TEST_F(LevelHudTest, TheArButtonShowsWhereThereIsAnArServiceAndAsksNothingUntilPressed)
 {
-    struct Case { const char* name; bool service, supported, shown; };
-    for (const Case c : {Case{"no AR service", false, false, false}, Case{"AR not supported", true, false, false},
-                         Case{"AR supported", true, true, true}}) {
+    struct Case { const char* name; bool service, shown; };
+    for (const Case c : {Case{"no AR service", false, false}, Case{"an AR service", true, true}}) {
         SCOPED_TRACE(c.name);
         ArMode::service.reset();
+        std::shared_ptr<AnsweringAr> ar;
         if (c.service) {
-            auto ar = std::make_shared<AnsweringAr>();
-            ar->supported = c.supported;
+            ar = std::make_shared<AnsweringAr>();
             ArMode::service = ar;
         }
         OpenLevel(103);
         Frame();
         EXPECT_EQ(Visible(bar->arButton), c.shown);
         EXPECT_FALSE(Visible(bar->arButtonLoading));
+        if (ar)
+            EXPECT_EQ(ar->asked, 0);
     }
 }
 
