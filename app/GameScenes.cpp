@@ -4,6 +4,7 @@
 #include "audio/LevelSounds.h"
 #include "game/CloudWiring.h"
 #include "game/GameBoot.h"
+#include "mechanics/DeviceBuilders.h"
 #include "play/LevelBuilder.h"
 #include "ui/MenuScene.h"
 
@@ -17,6 +18,7 @@ void GameScenes::RegisterOffline()
 {
     LevelBuilder::Register();
     LevelSounds::Install();
+    DeviceBuilders::Install();
     GameBoot::Install();
     MenuScene::Register();
 }

@@ -22,13 +22,15 @@ std::vector<DeviceTypeSpec> MakeTable()
          {Home(), Field("travelLimit", K::Int, false, DeviceValue{2}, 1, 99)}},
         {"portalGate", "a one-way gate pair: stepping into gate A (tile) moves the astronaut to gate B (to)",
          {Home(), Field("to", K::Tile, true)}},
-        {"iceTile", "an ice tile: cracks the first time it is walked on, breaks the second", {Home()}},
+        {"iceTile", "an ice tile: cracks the first time it is walked on, breaks the second", {Home()}, true, true,
+         DeviceWalkRule::PassOnce},
         {"volcano", "a volcano: erupts after every second twist, flooding its face's neighbours", {Home()}},
         {"randomLava", "a group of four tiles, two or three of them lowered at random at every twist",
          {Home(), Field("group", K::TileList, true, std::nullopt, 0, 0, 4),
           Field("parameter", K::String, false, DeviceValue{std::string("down")})}},
         {"asteroidTile", "a tile that breaks away half a second after the astronaut walks off it", {Home()}},
-        {"avalanche", "a tile buried half a second after the astronaut first walks off it", {Home()}},
+        {"avalanche", "a tile buried half a second after the astronaut first walks off it", {Home()}, true, true,
+         DeviceWalkRule::PassOnce},
         {"flyTrap", "a carnivorous plant beside the tile, on the given side",
          {Home(), Field("side", K::Direction, false, DeviceValue{std::string("north")}),
           Field("timeToBite", K::Float, false, DeviceValue{1.5}, 0.1, 60)}},
@@ -59,7 +61,7 @@ std::vector<DeviceTypeSpec> MakeTable()
         {"props", "one random decoration on the tile, or none",
          {Home(), Field("addNothing", K::Bool, false, DeviceValue{false}),
           Field("nothing", K::Int, false, DeviceValue{0}, 0, 10)},
-         true},
+         true, true},
     };
 }
 } // namespace
@@ -84,6 +86,21 @@ std::string DeviceSchema::TypeList()
     for (const auto& spec : All())
         text += (text.empty() ? "" : ", ") + spec.type;
     return text;
+}
+
+std::string DeviceSchema::BuiltList()
+{
+    std::string text;
+    for (const auto& spec : All())
+        if (spec.built)
+            text += (text.empty() ? "" : ", ") + spec.type;
+    return text;
+}
+
+DeviceWalkRule DeviceSchema::WalkRule(const std::string& type)
+{
+    const DeviceTypeSpec* spec = Find(type);
+    return spec != nullptr ? spec->walk : DeviceWalkRule::None;
 }
 
 bool DeviceSchema::IsDirection(const std::string& name)

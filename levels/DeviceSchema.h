@@ -30,12 +30,26 @@ struct DeviceFieldSpec {
     int count = 0;  // lists: exact length (0 = any length of at least 1)
 };
 
+// What a device does to walking, as the road model and the solver read it. A new rule is a new
+// value here plus its handling in Roads (the referee) and Solver (the search); every device of
+// that rule then shares both.
+enum class DeviceWalkRule : uint8_t {
+    None,       // leaves walking alone (decorations)
+    PassOnce,   // the astronaut may cross the tile once: after it has left, the tile is closed
+                // (ice cracks on the first entry and kills on the second; an avalanche buries the
+                // tile behind the astronaut)
+};
+
 struct DeviceTypeSpec {
     std::string type;
     std::string meaning;  // one line, for messages and the README
     std::vector<DeviceFieldSpec> fields;  // "tile" (the device's home tile) is always first
     // The solver knows what this device does to the roads (false: `levels solve` refuses).
     bool solverModels = false;
+    // The game builds this device onto its tile (mechanics/DeviceBuilders.cpp has its builder);
+    // false: the validator refuses a level with it, which would otherwise play without it.
+    bool built = false;
+    DeviceWalkRule walk = DeviceWalkRule::None;
 };
 
 class DeviceSchema {
@@ -45,4 +59,8 @@ public:
     // "portal, portalGate, iceTile, ..." for messages.
     static std::string TypeList();
     static bool IsDirection(const std::string& name);
+    // "iceTile, avalanche, props": the types the game builds, for messages.
+    static std::string BuiltList();
+    // The walk rule of a type (None for an unknown type).
+    static DeviceWalkRule WalkRule(const std::string& type);
 };

@@ -218,14 +218,41 @@ private:
         return n;
     }
 
+    // A device that changes when crossed needs a road the astronaut can cross, and a tile of its
+    // own: two on one tile would need rules for which acts first.
+    void CheckPassOnce(const LevelDevice& d, const std::string& p, std::map<TileRef, std::string>& taken)
+    {
+        const TileRef at = d.Tile();
+        if (Unread(at) || geometry.SlotOf(at) < 0)
+            return;
+        const LevelTile* tile = Road(at);
+        if (tile == nullptr || tile->blocked)
+            Fault(p + ".tile", "the " + d.type + " on " + TileRefText(at) + " needs a road that can be walked");
+        if (at == level.ship.at)
+            Fault(p + ".tile", "the " + d.type + " cannot stand on the ship's tile " + TileRefText(at));
+        if (d.type == "iceTile" && at == level.astronaut)
+            Fault(p + ".tile", "the astronaut would crack the ice on " + TileRefText(at) +
+                                   " before play starts: it may not start on an ice tile");
+        auto [it, fresh] = taken.emplace(at, p);
+        if (!fresh)
+            Fault(p + ".tile", TileRefText(at) + " already carries " + it->second + "; one such device per tile");
+    }
+
     void CheckDevices()
     {
         std::map<std::string, size_t> ids;
+        std::map<TileRef, std::string> passOnceAt;
         for (size_t i = 0; i < level.devices.size(); ++i) {
             const LevelDevice& d = level.devices[i];
             const std::string p = At("devices", i);
             if (d.type.empty())
                 continue;  // unknown type, already reported
+            const DeviceTypeSpec* spec = DeviceSchema::Find(d.type);
+            if (spec != nullptr && !spec->built)
+                Fault(p + ".type", "the game cannot build \"" + d.type + "\" devices yet, so the level would play "
+                                   "without them; the devices it builds are " + DeviceSchema::BuiltList());
+            if (spec != nullptr && spec->walk == DeviceWalkRule::PassOnce)
+                CheckPassOnce(d, p, passOnceAt);
             if (!d.id.empty()) {
                 auto [it, fresh] = ids.emplace(d.id, i);
                 if (!fresh)
@@ -355,6 +382,14 @@ private:
             Fault(At("solution.actions", static_cast<size_t>(play.failedAction)), "the stored solution fails at " + play.failure);
         else if (!play.won)
             Fault("solution.actions", "the stored solution does not win: " + play.failure);
+        // A CrackedIceTiles challenge must be reachable; the stored solution shows it is.
+        for (size_t i = 0; i < level.challenges.size(); ++i) {
+            const LevelChallenge& c = level.challenges[i];
+            if (play.won && c.requirementType == "CrackedIceTiles" && c.value > play.crackedIce)
+                Fault(At("challenges", i) + ".value", "CrackedIceTiles " + std::to_string(c.value) +
+                                                          " is more than the stored solution cracks (" +
+                                                          std::to_string(play.crackedIce) + "): show it can be met");
+        }
     }
 };
 

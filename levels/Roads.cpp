@@ -1,10 +1,21 @@
 // The road model: tiles riding on twists, joins between open roads, walks and the ship.
 #include "levels/Roads.h"
 
+#include "levels/DeviceSchema.h"
 #include "levels/LevelParser.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
+
+namespace {
+// Navigation costs of one step: centre to centre on a face, and across a cube edge centre to the
+// link's end (half a tile less the 0.2 inset), the link (0.2·√2) and on to the next centre.
+constexpr double faceStepCost = 1.0;
+const double edgeStepCost = 0.6 + 0.2 * std::sqrt(2.0);
+constexpr double costTolerance = 1e-4;
+} // namespace
 
 int TurnOpenings(int openings, int quarterTurns)
 {
@@ -59,7 +70,19 @@ Roads::Roads(const LevelFile& level) : geometry(level.size)
     astronautTile = std::max(0, geometry.SlotOf(level.astronaut));
     shipTile = geometry.SlotOf(level.ship.at);
     flagTile = geometry.SlotOf(level.ship.flag);
+    passOnce.assign(n, false);
+    ice.assign(n, false);
+    iceEntries.assign(n, 0);
+    avalanche.assign(n, false);
+    buried.assign(n, false);
     for (const auto& device : level.devices) {
+        const int home = geometry.SlotOf(device.Tile());
+        if (home >= 0) {
+            const auto h = static_cast<size_t>(home);
+            passOnce[h] = passOnce[h] || DeviceSchema::WalkRule(device.type) == DeviceWalkRule::PassOnce;
+            ice[h] = ice[h] || device.type == "iceTile";
+            avalanche[h] = avalanche[h] || device.type == "avalanche";
+        }
         std::vector<int> tiles;
         tiles.push_back(geometry.SlotOf(device.Tile()));
         for (const auto& [name, value] : device.fields) {
@@ -73,6 +96,11 @@ Roads::Roads(const LevelFile& level) : geometry(level.size)
         }
         deviceTiles.push_back(tiles);
     }
+    // Standing on ice at the start is its first entry: the game's trigger sees the astronaut arrive.
+    if (ice[static_cast<size_t>(astronautTile)]) {
+        iceEntries[static_cast<size_t>(astronautTile)] = 1;
+        crackedIce = 1;
+    }
 }
 
 int Roads::OpenSides(int slot) const
@@ -84,7 +112,7 @@ int Roads::OpenSides(int slot) const
 bool Roads::Walkable(int slot) const
 {
     const int tile = TileAt(slot);
-    if (!hasRoad[static_cast<size_t>(tile)] || blocked[static_cast<size_t>(tile)])
+    if (!hasRoad[static_cast<size_t>(tile)] || blocked[static_cast<size_t>(tile)] || buried[static_cast<size_t>(tile)])
         return false;
     return tile != shipTile || ShipReady();
 }
@@ -153,21 +181,178 @@ std::vector<int> Roads::DeviceSlots(size_t device) const
     return out;
 }
 
+bool Roads::PassOnceOpen(int slot) const
+{
+    const auto tile = static_cast<size_t>(TileAt(slot));
+    if (!passOnce[tile] || !Walkable(slot))
+        return false;
+    if (ice[tile] && iceEntries[tile] > 0)
+        return false;
+    return !avalanche[tile] || static_cast<int>(tile) == astronautTile;
+}
+
+std::vector<int> Roads::SafeRegion(int slot) const
+{
+    std::vector<int> out;
+    if (slot < 0 || slot >= SlotCount() || !Walkable(slot))
+        return out;
+    out.push_back(slot);
+    if (PassOnce(slot))
+        return out;  // leaving changes the tile: each step off it is a choice of its own
+    std::vector<bool> seen(static_cast<size_t>(SlotCount()), false);
+    seen[static_cast<size_t>(slot)] = true;
+    for (size_t k = 0; k < out.size(); ++k)
+        for (int side = 0; side < 4; ++side) {
+            if (!Joined(out[k], side))
+                continue;
+            const int next = geometry.Neighbour(out[k], side).slot;
+            if (!seen[static_cast<size_t>(next)] && !PassOnce(next)) {
+                seen[static_cast<size_t>(next)] = true;
+                out.push_back(next);
+            }
+        }
+    return out;
+}
+
+WalkPlan Roads::PlanWalk(int from, int to) const
+{
+    WalkPlan plan;
+    const int n = SlotCount();
+    if (from < 0 || to < 0 || from >= n || to >= n || !Walkable(from) || !Walkable(to))
+        return plan;
+    // Dijkstra from both ends (steps cost the same both ways), then the tight steps: those on
+    // some shortest road.
+    auto distances = [&](int source) {
+        std::vector<double> dist(static_cast<size_t>(n), std::numeric_limits<double>::infinity());
+        std::vector<bool> done(static_cast<size_t>(n), false);
+        dist[static_cast<size_t>(source)] = 0.0;
+        for (;;) {
+            int u = -1;
+            for (int s = 0; s < n; ++s)
+                if (!done[static_cast<size_t>(s)] && std::isfinite(dist[static_cast<size_t>(s)]) &&
+                    (u < 0 || dist[static_cast<size_t>(s)] < dist[static_cast<size_t>(u)]))
+                    u = s;
+            if (u < 0)
+                break;
+            done[static_cast<size_t>(u)] = true;
+            for (int side = 0; side < 4; ++side) {
+                if (!Joined(u, side))
+                    continue;
+                const SlotNeighbour& nb = geometry.Neighbour(u, side);
+                const double d = dist[static_cast<size_t>(u)] + (nb.acrossEdge ? edgeStepCost : faceStepCost);
+                if (d < dist[static_cast<size_t>(nb.slot)])
+                    dist[static_cast<size_t>(nb.slot)] = d;
+            }
+        }
+        return dist;
+    };
+    const std::vector<double> fromStart = distances(from);
+    if (!std::isfinite(fromStart[static_cast<size_t>(to)]))
+        return plan;
+    plan.reachable = true;
+    if (from == to)
+        return plan;
+    const std::vector<double> toTarget = distances(to);
+    const double total = fromStart[static_cast<size_t>(to)];
+    auto tight = [&](int u, int side) {
+        if (!Joined(u, side))
+            return false;
+        const SlotNeighbour& nb = geometry.Neighbour(u, side);
+        const double step = nb.acrossEdge ? edgeStepCost : faceStepCost;
+        return std::fabs(fromStart[static_cast<size_t>(u)] + step + toTarget[static_cast<size_t>(nb.slot)] - total) <
+               costTolerance;
+    };
+    // Count the shortest roads (capped) in order of distance from the start, and note whether any
+    // of them touches a device tile.
+    std::vector<int> order;
+    for (int s = 0; s < n; ++s)
+        if (std::fabs(fromStart[static_cast<size_t>(s)] + toTarget[static_cast<size_t>(s)] - total) < costTolerance)
+            order.push_back(s);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return fromStart[static_cast<size_t>(a)] < fromStart[static_cast<size_t>(b)]; });
+    std::vector<long long> ways(static_cast<size_t>(n), 0);
+    ways[static_cast<size_t>(from)] = 1;
+    bool touchesDevice = false;
+    for (int u : order) {
+        if (u != from && passOnce[static_cast<size_t>(TileAt(u))])
+            touchesDevice = true;
+        for (int side = 0; side < 4; ++side)
+            if (tight(u, side)) {
+                long long& w = ways[static_cast<size_t>(geometry.Neighbour(u, side).slot)];
+                w = std::min(1000000LL, w + ways[static_cast<size_t>(u)]);
+            }
+    }
+    plan.ambiguous = ways[static_cast<size_t>(to)] > 1 && touchesDevice;
+    for (int u = from; u != to;) {
+        int next = -1;
+        for (int side = 0; side < 4 && next < 0; ++side)
+            if (tight(u, side))
+                next = geometry.Neighbour(u, side).slot;
+        if (next < 0)
+            break;  // cannot happen: the target is reachable
+        plan.path.push_back(next);
+        u = next;
+    }
+    return plan;
+}
+
+void Roads::Leave(int tile)
+{
+    const auto t = static_cast<size_t>(tile);
+    if (avalanche[t])
+        buried[t] = true;
+}
+
+void Roads::Enter(int tile, WalkOutcome& outcome)
+{
+    const auto t = static_cast<size_t>(tile);
+    starOnTile[t] = 0;
+    if (ice[t] && iceEntries[t] < 2) {
+        iceEntries[t] += 1;
+        crackedIce += 1;
+        if (iceEntries[t] == 2) {
+            dead = true;
+            outcome.died = true;
+            outcome.deathDevice = "iceTile";
+            outcome.failure = "the ice on " + TileRefText(geometry.Slot(SlotOfTile(tile)).ref) +
+                              " breaks under the astronaut, who drowns (the tile was cracked before)";
+        }
+    }
+    if (tile == shipTile)
+        won = true;
+}
+
+WalkOutcome Roads::Walk(int slot)
+{
+    WalkOutcome outcome;
+    if (won || dead || slot < 0 || slot >= SlotCount()) {
+        outcome.failure = won ? "the level is already won" : dead ? "the astronaut is dead" : "no such tile";
+        return outcome;
+    }
+    const WalkPlan plan = PlanWalk(AstronautSlot(), slot);
+    if (!plan.reachable) {
+        outcome.failure = "no road leads there";
+        return outcome;
+    }
+    if (plan.ambiguous) {
+        outcome.failure = "several equally short roads lead there over different device tiles, and the game may "
+                          "take any of them: walk there in shorter steps";
+        return outcome;
+    }
+    outcome.moved = true;
+    for (int s : plan.path) {
+        Leave(astronautTile);
+        astronautTile = TileAt(s);
+        Enter(astronautTile, outcome);
+        if (dead || won)
+            break;
+    }
+    return outcome;
+}
+
 bool Roads::WalkTo(int slot)
 {
-    if (won || slot < 0 || slot >= SlotCount())
-        return false;
-    const auto reach = Reachable(AstronautSlot());
-    bool found = false;
-    for (int s : reach)
-        found = found || s == slot;
-    if (!found)
-        return false;
-    astronautTile = TileAt(slot);
-    starOnTile[static_cast<size_t>(astronautTile)] = 0;
-    if (astronautTile == shipTile)
-        won = true;
-    return true;
+    const WalkOutcome outcome = Walk(slot);
+    return outcome.moved && !outcome.died;
 }
 
 SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionAction>& actions)
@@ -204,13 +389,22 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
         const int target = g.SlotOf(a.tile);
         if (target == roads.AstronautSlot())
             continue;  // a tap on the astronaut's own tile does nothing
-        if (!roads.WalkTo(target)) {
+        const std::string from = TileRefText(g.Slot(roads.AstronautSlot()).ref);
+        const WalkOutcome walked = roads.Walk(target);
+        play.crackedIce = roads.CrackedIce();
+        if (walked.died) {
+            play.deathDevice = walked.deathDevice;
+            return fail(walked.failure);
+        }
+        if (!walked.moved) {
             if (target == roads.ShipSlot() && !roads.ShipReady())
                 return fail("the ship is not ready: " + std::to_string(roads.StarsLeft()) + " star(s) still to collect");
-            return fail("the astronaut at " + TileRefText(g.Slot(roads.AstronautSlot()).ref) +
-                        " has no road to that tile");
+            if (walked.failure == "no road leads there")
+                return fail("the astronaut at " + from + " has no road to that tile");
+            return fail(walked.failure);
         }
     }
+    play.crackedIce = roads.CrackedIce();
     play.won = roads.Won();
     if (!play.won)
         play.failure = roads.StarsLeft() > 0

@@ -25,8 +25,28 @@ int TurnOpenings(int openings, int quarterTurns);
 struct SolutionPlay {
     bool won = false;
     int twists = 0;
+    int crackedIce = 0;     // the game's "CrackedIceTiles" counter at the end
     int failedAction = -1;  // index of the first action that could not be played, -1 if none
     std::string failure;    // why, in plain words
+    std::string deathDevice;  // the device type that killed the astronaut ("iceTile"), if one did
+};
+
+// The road the game's navigation takes for a walk: the shortest over the joined tiles, a step on
+// one face costing one tile and a step across a cube edge a little less (the edge link's ends lie
+// inset from the edge, see NavMesh::edgeLinkInset).
+struct WalkPlan {
+    bool reachable = false;
+    // Several roads are equally short and at least one crosses a device tile: which one the game
+    // takes is not known, so what the walk does to the devices is not known either.
+    bool ambiguous = false;
+    std::vector<int> path;  // the slots walked onto, in order, ending with the target
+};
+
+struct WalkOutcome {
+    bool moved = false;       // the astronaut set off (it may still have died on the way)
+    bool died = false;
+    std::string failure;      // why it did not move, or how it died
+    std::string deathDevice;  // "iceTile", ...
 };
 
 class Roads {
@@ -65,9 +85,25 @@ public:
     // The slots of a device's tiles now (its home tile first, then any tile fields in order).
     std::vector<int> DeviceSlots(size_t device) const;
 
-    // Walks the astronaut to `slot` when it can get there; collects the star there and wins on
-    // the ready ship's tile. False (nothing changes) when the slot cannot be reached.
+    // Walks the astronaut to `slot` along the road the game takes, with what the devices on the
+    // way do: every star passed over is collected, an ice tile cracks on the first entry and
+    // breaks (the astronaut dies) on the second, an avalanche tile closes once the astronaut has
+    // left it; the ready ship's tile wins. Nothing changes when the slot cannot be reached or the
+    // road there is ambiguous over a device.
+    WalkOutcome Walk(int slot);
+    // Walk, true when the astronaut arrived alive.
     bool WalkTo(int slot);
+    WalkPlan PlanWalk(int from, int to) const;
+    // Every slot the astronaut can walk to from `slot` without stepping on a device tile that
+    // changes when crossed (the walks that change nothing; `slot` itself is included).
+    std::vector<int> SafeRegion(int slot) const;
+    // A device on the slot's tile changes when the astronaut crosses it (ice, avalanche).
+    bool PassOnce(int slot) const { return passOnce[static_cast<size_t>(TileAt(slot))]; }
+    // The device tile still lets the astronaut cross it once more without harm (intact ice, an
+    // open avalanche the astronaut has not yet left).
+    bool PassOnceOpen(int slot) const;
+    bool Dead() const { return dead; }
+    int CrackedIce() const { return crackedIce; }
 
     // Plays a stored solution's actions from the level's start and reports the outcome.
     static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
@@ -95,5 +131,16 @@ private:
     int shipTile = -1;
     int flagTile = -1;
     bool won = false;
+    bool dead = false;
     std::vector<std::vector<int>> deviceTiles;
+    // Devices, per tile id.
+    std::vector<bool> passOnce;      // a device whose walk rule is PassOnce stands here
+    std::vector<bool> ice;           // an iceTile
+    std::vector<int> iceEntries;     // the astronaut's entries so far
+    std::vector<bool> avalanche;     // an avalanche
+    std::vector<bool> buried;        // the avalanche has closed the tile
+    int crackedIce = 0;
+
+    void Enter(int tile, WalkOutcome& outcome);
+    void Leave(int tile);
 };

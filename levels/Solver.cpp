@@ -1,7 +1,13 @@
-// The solver's search: a compact byte per slot (road bits in the slot's frame, a star, the ship),
-// breadth-first layers of states kept only as (parent, twist, standing slot) records and rebuilt
-// from their parent when expanded, and a beam search for a good solution when the exact search
-// has to stop.
+// The solver's search: a compact byte per slot (road bits in the slot's frame, a star, the ship, a
+// pass-once device), breadth-first layers of states kept only as (parent, walks, twist, standing
+// slot) records and rebuilt from their parent when expanded, an exact table of every state kept,
+// and a beam search for a good solution when the exact search has to stop.
+//
+// Devices whose crossing changes them (DeviceWalkRule::PassOnce: ice, avalanches) make some walks
+// matter. The astronaut then is either somewhere in a region of tiles it can walk freely (named by
+// the region's lowest slot), or standing on one such device tile, which closes as soon as it is
+// left. Stepping onto such a tile, and off it, are the walk moves: they cost no twist, so before
+// each twist the search takes every state those walks reach from the state (its walk closure).
 #include "levels/Solver.h"
 
 #include "levels/CubeGeometry.h"
@@ -15,26 +21,48 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-constexpr uint8_t roadBit = 16;  // a road that can be walked (blocked and bare tiles have none)
+constexpr uint8_t roadBit = 16;  // a road that can be walked (blocked, bare and closed tiles have none)
 constexpr uint8_t starBit = 32;  // a star still waiting here
 constexpr uint8_t shipBit = 64;
+constexpr uint8_t onceBit = 128;  // a pass-once device not yet crossed: entering it is a walk move
 constexpr int maxSlots = 150;    // 5×5×5
+constexpr size_t maxClosure = 1 << 16;  // walk-closure states of one state (far above any level's)
 
 struct State {
     std::array<uint8_t, maxSlots> codes{};
-    uint8_t astronaut = 0;  // a slot of the astronaut's set (any; the set is what matters)
+    uint8_t astronaut = 0;  // a slot of the astronaut's region (any; the region is what matters)
     uint8_t starsLeft = 0;
-    uint8_t lowest = 0;  // the lowest slot of the astronaut's set: names the set in the key
+    uint8_t lowest = 0;  // the lowest slot of the astronaut's region: names it in the key
     uint8_t setSize = 0;
+    // Standing on a pass-once tile (entered, not yet left): its region is that tile alone.
+    bool onDevice = false;
     bool won = false;
+};
+
+// The walk moves from one state to one of its walk-closure states: the slots stepped onto.
+using WalkSteps = std::vector<uint8_t>;
+
+struct Walked {
+    State state;
+    WalkSteps steps;
+};
+
+// One step of a solution: walks that change devices, then a twist with the astronaut standing on
+// `stand` (no twist: the walks that end a solution).
+struct Move {
+    WalkSteps walks;
+    int twist = -1;
+    int stand = 0;
 };
 
 struct Node {
     uint32_t parent = 0;
+    uint16_t walk = 0;  // the index of the parent's walk-closure state the twist was made from
     uint8_t twist = 0;
     uint8_t stand = 0;  // where the astronaut stood before the twist
 };
@@ -49,57 +77,77 @@ uint64_t Mix(uint64_t x)
     return x;
 }
 
-// Open addressing over 64-bit keys; 0 marks an empty cell.
-class KeySet {
-public:
-    explicit KeySet(size_t expected)
-    {
-        size_t cap = 1024;
-        while (cap < expected * 2)
-            cap <<= 1;
-        cells.assign(cap, 0);
+uint64_t HashBytes(const uint8_t* p, size_t n)
+{
+    uint64_t h = Mix(0x9E3779B97F4A7C15ULL ^ n);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        h = Mix(h ^ w) + 0x632BE59BD9B4E019ULL;
     }
-    // True when the key was not there before.
-    bool Insert(uint64_t key)
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, n - i);
+    return Mix(h ^ tail);
+}
+
+// Every state kept, stored whole: a hash finds the candidates, the bytes decide. (A table of bare
+// hashes would call two states one whenever their hashes collide, and "optimal" would only be
+// likely.)
+class StateTable {
+public:
+    explicit StateTable(size_t packedSize) : width(packedSize) { cells.assign(1 << 16, Cell{}); }
+
+    // True when the state was not there before (it is stored now).
+    bool Insert(const uint8_t* packed)
     {
-        if (key == 0)
-            key = 1;
         if ((count + 1) * 10 > cells.size() * 7)
             Grow();
-        size_t i = static_cast<size_t>(key) & (cells.size() - 1);
-        while (cells[i] != 0) {
-            if (cells[i] == key)
+        const uint64_t h = HashBytes(packed, width);
+        const auto tag = static_cast<uint32_t>(h >> 32);
+        size_t i = static_cast<size_t>(h) & (cells.size() - 1);
+        while (cells[i].id != 0) {
+            if (cells[i].tag == tag && std::memcmp(&arena[(cells[i].id - 1) * width], packed, width) == 0)
                 return false;
             i = (i + 1) & (cells.size() - 1);
         }
-        cells[i] = key;
-        ++count;
+        arena.insert(arena.end(), packed, packed + width);
+        cells[i] = {tag, static_cast<uint32_t>(++count)};
         return true;
     }
     size_t Size() const { return count; }
 
 private:
-    std::vector<uint64_t> cells;
+    struct Cell {
+        uint32_t tag = 0;
+        uint32_t id = 0;  // entry + 1; 0 is an empty cell
+    };
+    size_t width;
+    std::vector<Cell> cells;
+    std::vector<uint8_t> arena;
     size_t count = 0;
+
     void Grow()
     {
-        std::vector<uint64_t> old;
-        old.swap(cells);
-        cells.assign(old.size() * 2, 0);
-        count = 0;
-        for (uint64_t k : old)
-            if (k != 0)
-                Insert(k);
+        std::vector<Cell> bigger(cells.size() * 2);
+        for (size_t e = 0; e < count; ++e) {
+            const uint64_t h = HashBytes(&arena[e * width], width);
+            size_t i = static_cast<size_t>(h) & (bigger.size() - 1);
+            while (bigger[i].id != 0)
+                i = (i + 1) & (bigger.size() - 1);
+            bigger[i] = {static_cast<uint32_t>(h >> 32), static_cast<uint32_t>(e + 1)};
+        }
+        cells.swap(bigger);
     }
 };
 
-class Space {
+class SearchSpace {
 public:
-    explicit Space(const LevelFile& level) : geometry(level.size)
+    explicit SearchSpace(const LevelFile& level) : geometry(level.size)
     {
         slots = geometry.SlotCount();
         for (int q = 0; q < 4; ++q)
-            for (int c = 0; c < 128; ++c)
+            for (int c = 0; c < 256; ++c)
                 rotated[q][c] = static_cast<uint8_t>((c & ~15) | TurnOpenings(c & 15, q));
         Roads roads(level);
         for (int s = 0; s < slots; ++s) {
@@ -110,17 +158,42 @@ public:
                 code |= starBit;
             if (s == roads.ShipSlot())
                 code |= shipBit;
+            if ((code & roadBit) != 0 && roads.PassOnce(s)) {
+                code |= onceBit;
+                devices = true;
+            }
             root.codes[static_cast<size_t>(s)] = code;
         }
         root.starsLeft = static_cast<uint8_t>(std::min(255, roads.StarsLeft()));
-        root.astronaut = static_cast<uint8_t>(roads.AstronautSlot());
         mark.assign(static_cast<size_t>(slots), 0);
-        Arrive(root, root.astronaut);
+        walkMark.assign(static_cast<size_t>(slots), 0);
+        const int start = roads.AstronautSlot();
+        if ((root.codes[static_cast<size_t>(start)] & onceBit) != 0)
+            Enter(root, start);  // standing on the device is its first crossing
+        else
+            Arrive(root, start);
+        root.won = root.won || ClosureWins(root);
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
     int TwistCount() const { return static_cast<int>(geometry.Twists().size()); }
     const State& Root() const { return root; }
+    size_t PackedSize() const { return static_cast<size_t>(slots) + 3; }
+
+    // The bytes that make a state what it is: equal bytes, equal states.
+    void Pack(const State& s, uint8_t* out) const
+    {
+        std::memcpy(out, s.codes.data(), static_cast<size_t>(slots));
+        out[slots] = s.lowest;
+        out[slots + 1] = s.starsLeft;
+        out[slots + 2] = s.onDevice ? 1 : 0;
+    }
+    uint64_t Key(const State& s) const
+    {
+        std::array<uint8_t, maxSlots + 3> packed{};
+        Pack(s, packed.data());
+        return HashBytes(packed.data(), PackedSize());
+    }
 
     // The state after one twist with the astronaut standing on `stand` before it.
     State Step(const State& from, int twist, int stand)
@@ -128,74 +201,115 @@ public:
         State next = from;
         Turn(from, twist, next);
         const TwistMap& m = geometry.Twists()[static_cast<size_t>(twist)];
-        Arrive(next, m.destination[static_cast<size_t>(stand)]);
+        const int to = m.destination[static_cast<size_t>(stand)];
+        if (from.onDevice)
+            RideOnDevice(next, to);
+        else
+            Arrive(next, to);
+        next.won = next.won || ClosureWins(next);
         return next;
     }
 
-    // Every distinct outcome of every twist: (child, twist, standing slot). With `winsOnly`,
-    // twists after which some waiting star or the ship joins no road at all are skipped: no
-    // outcome of them can win (the last layer of a bounded search looks only for wins).
+    // Every state the walk moves reach from `from`, `from` first, each once, in a fixed order.
+    // False when there were more than maxClosure of them (the list is then cut short).
+    bool Closure(const State& from, std::vector<Walked>& out)
+    {
+        out.clear();
+        out.push_back({from, {}});
+        if (!devices)
+            return true;
+        std::unordered_set<std::string> seen;
+        std::string packed(PackedSize(), '\0');
+        Pack(from, reinterpret_cast<uint8_t*>(packed.data()));
+        seen.insert(packed);
+        for (size_t k = 0; k < out.size(); ++k) {
+            if (out[k].state.won)
+                continue;  // nothing after a win counts
+            bool full = false;
+            WalkMoves(out[k].state, [&](const State& next, int slot) {
+                Pack(next, reinterpret_cast<uint8_t*>(packed.data()));
+                if (!seen.insert(packed).second)
+                    return;
+                if (out.size() >= maxClosure) {
+                    full = true;
+                    return;
+                }
+                WalkSteps steps = out[k].steps;
+                steps.push_back(static_cast<uint8_t>(slot));
+                out.push_back({next, std::move(steps)});
+            });
+            if (full)
+                return false;
+        }
+        return true;
+    }
+
+    // Every distinct outcome of every twist from every walk-closure state of `from`: (child,
+    // closure index, twist, standing slot). With `winsOnly`, twists after which some waiting star
+    // or the ship joins no road at all are skipped: no outcome of them can win (the last layer of
+    // a bounded search looks only for wins).
     template <typename F>
     void Expand(const State& from, F&& visit, bool winsOnly = false)
     {
-        std::vector<int> set;
-        Flood(from, from.astronaut, set);
-        std::vector<int> targets;  // slots of the waiting stars and the ship
-        if (winsOnly)
-            for (int s = 0; s < slots; ++s)
-                if ((from.codes[static_cast<size_t>(s)] & (starBit | shipBit)) != 0)
-                    targets.push_back(s);
+        Closure(from, walked);
+        std::vector<Walked> closure;
+        closure.swap(walked);  // the visitor may expand again (the beam does not, but keep it safe)
+        std::vector<int> stands, targets, reach;
         State turned;
-        std::vector<int> reach;
-        for (int t = 0; t < TwistCount(); ++t) {
-            turned = from;
-            Turn(from, t, turned);
-            const TwistMap& m = geometry.Twists()[static_cast<size_t>(t)];
-            if (winsOnly && !AllJoinSomething(turned, m, targets))
+        for (size_t ci = 0; ci < closure.size(); ++ci) {
+            const State& s = closure[ci].state;
+            if (s.won)
                 continue;
-            const uint32_t seen = ++epoch;
-            for (int x : set) {
-                const int to = m.destination[static_cast<size_t>(x)];
-                if (mark[static_cast<size_t>(to)] == seen)
-                    continue;  // same set as a tile already tried
-                State child = turned;
-                FloodMarked(child, to, reach, seen);
-                Settle(child, to, reach);
-                if (!visit(child, t, x))
-                    return;
+            stands.clear();
+            if (s.onDevice)
+                stands.push_back(s.astronaut);
+            else
+                Flood(s, s.astronaut, stands);
+            targets.clear();
+            if (winsOnly)
+                for (int k = 0; k < slots; ++k)
+                    if ((s.codes[static_cast<size_t>(k)] & (starBit | shipBit)) != 0)
+                        targets.push_back(k);
+            for (int t = 0; t < TwistCount(); ++t) {
+                turned = s;
+                Turn(s, t, turned);
+                const TwistMap& m = geometry.Twists()[static_cast<size_t>(t)];
+                if (winsOnly && !AllJoinSomething(turned, m, targets))
+                    continue;
+                const uint32_t stamp = ++epoch;
+                for (int x : stands) {
+                    const int to = m.destination[static_cast<size_t>(x)];
+                    if (mark[static_cast<size_t>(to)] == stamp)
+                        continue;  // same region as a tile already tried
+                    State child = turned;
+                    if (s.onDevice) {
+                        RideOnDevice(child, to);
+                    } else {
+                        FloodMarked(child, to, reach, mark, stamp);
+                        Settle(child, to, reach);
+                    }
+                    child.won = child.won || ClosureWins(child);
+                    if (!visit(child, static_cast<int>(ci), closure[ci].steps, t, x))
+                        return;
+                }
             }
         }
     }
 
-    uint64_t Key(const State& s) const
-    {
-        // The set is named by its lowest slot, so standing anywhere in it is one state.
-        uint64_t h = Mix(0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(s.lowest));
-        const uint8_t* p = s.codes.data();
-        int i = 0;
-        for (; i + 8 <= slots; i += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p + i, 8);
-            h = Mix(h ^ w) + 0x632BE59BD9B4E019ULL;
-        }
-        uint64_t tail = 0;
-        std::memcpy(&tail, p + i, static_cast<size_t>(slots - i));
-        return Mix(h ^ tail ^ (static_cast<uint64_t>(s.starsLeft) << 56));
-    }
-
-    // The astronaut's set from `slot`.
-    void Flood(const State& s, int slot, std::vector<int>& out)
-    {
-        FloodMarked(s, slot, out, ++epoch);
-    }
+    // The astronaut's region from `slot` (the tiles it walks freely).
+    void Flood(const State& s, int slot, std::vector<int>& out) { FloodMarked(s, slot, out, walkMark, ++walkEpoch); }
 
 private:
     CubeGeometry geometry;
     int slots = 0;
+    bool devices = false;  // some tile carries a pass-once device
     State root;
-    uint8_t rotated[4][128]{};
-    std::vector<uint32_t> mark;
-    uint32_t epoch = 0;
+    uint8_t rotated[4][256]{};
+    // Marks of the twist loop in Expand (tiles of a region already tried), and of everything else
+    // (floods and walk moves, which the twist loop calls in between).
+    std::vector<uint32_t> mark, walkMark;
+    uint32_t epoch = 0, walkEpoch = 0;
+    std::vector<Walked> walked;
 
     bool Walkable(const State& s, int slot) const
     {
@@ -206,7 +320,8 @@ private:
     {
         const SlotNeighbour& n = geometry.Neighbour(slot, side);
         return (s.codes[static_cast<size_t>(slot)] & SideBit(side)) != 0 &&
-               (s.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(s, n.slot);
+               (s.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(s, n.slot) &&
+               Walkable(s, slot);
     }
 
     // Every target (moved by the twist) has at least one open, joined side; the ship counts as
@@ -220,8 +335,11 @@ private:
             const bool isShip = (turned.codes[static_cast<size_t>(slot)] & shipBit) != 0;
             const State& view = isShip ? open : turned;
             bool joined = false;
-            for (int side = 0; side < 4 && !joined; ++side)
-                joined = Joined(view, slot, side);
+            for (int side = 0; side < 4 && !joined; ++side) {
+                const SlotNeighbour& n = geometry.Neighbour(slot, side);
+                joined = (view.codes[static_cast<size_t>(slot)] & SideBit(side)) != 0 &&
+                         (view.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(view, n.slot);
+            }
             if (!joined)
                 return false;
         }
@@ -233,11 +351,12 @@ private:
         const TwistMap& m = geometry.Twists()[static_cast<size_t>(twist)];
         for (int s : m.moved) {
             const auto i = static_cast<size_t>(s);
-            out.codes[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][from.codes[i] & 127];
+            out.codes[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][from.codes[i]];
         }
     }
 
-    void FloodMarked(const State& s, int slot, std::vector<int>& out, uint32_t stamp)
+    // The region: joined walkable tiles, never into an uncrossed pass-once device.
+    void FloodMarked(const State& s, int slot, std::vector<int>& out, std::vector<uint32_t>& mark, uint32_t stamp)
     {
         out.clear();
         if (!Walkable(s, slot))
@@ -249,14 +368,15 @@ private:
                 if (!Joined(s, out[k], side))
                     continue;
                 const int next = geometry.Neighbour(out[k], side).slot;
-                if (mark[static_cast<size_t>(next)] != stamp) {
+                if (mark[static_cast<size_t>(next)] != stamp && (s.codes[static_cast<size_t>(next)] & onceBit) == 0) {
                     mark[static_cast<size_t>(next)] = stamp;
                     out.push_back(next);
                 }
             }
     }
 
-    // The astronaut has arrived on `slot`: collect the stars of its set, and see if it wins.
+    // The astronaut has arrived on `slot` of a region: collect the stars of the region, and see
+    // if it wins.
     void Arrive(State& s, int slot)
     {
         std::vector<int> reach;
@@ -266,6 +386,7 @@ private:
 
     void Settle(State& s, int slot, const std::vector<int>& reach)
     {
+        s.onDevice = false;
         s.astronaut = static_cast<uint8_t>(slot);
         int lowest = slot;
         for (int r : reach)
@@ -285,7 +406,7 @@ private:
         for (int r : reach) {
             if ((s.codes[static_cast<size_t>(r)] & shipBit) != 0)
                 s.won = true;
-            // The ship's tile has just opened: it joins any road of the set that meets it.
+            // The ship's tile has just opened: it joins any road of the region that meets it.
             if (!wasOpen)
                 for (int side = 0; side < 4; ++side) {
                     const int n = geometry.Neighbour(r, side).slot;
@@ -293,6 +414,93 @@ private:
                         s.won = true;
                 }
         }
+    }
+
+    // The astronaut has ridden a twist on the device tile it stands on, now on `slot`.
+    void RideOnDevice(State& s, int slot)
+    {
+        s.astronaut = s.lowest = static_cast<uint8_t>(slot);
+        s.setSize = 1;
+    }
+
+    // Steps onto a pass-once device on `slot`: collects its star; the tile closes when left.
+    void Enter(State& s, int slot)
+    {
+        uint8_t& c = s.codes[static_cast<size_t>(slot)];
+        c = static_cast<uint8_t>(c & ~onceBit);
+        if ((c & starBit) != 0) {
+            c = static_cast<uint8_t>(c & ~starBit);
+            s.starsLeft = static_cast<uint8_t>(s.starsLeft - 1);
+        }
+        s.onDevice = true;
+        RideOnDevice(s, slot);
+    }
+
+    // Each walk that changes a device: from a region onto a neighbouring uncrossed device tile;
+    // from a device tile off it (it closes) onto any joined neighbour.
+    template <typename F>
+    void WalkMoves(const State& s, F&& emit)
+    {
+        if (!s.onDevice) {
+            std::vector<int> region;
+            Flood(s, s.astronaut, region);
+            const uint32_t stamp = ++walkEpoch;
+            for (int r : region)
+                for (int side = 0; side < 4; ++side) {
+                    const int n = geometry.Neighbour(r, side).slot;
+                    if ((s.codes[static_cast<size_t>(n)] & onceBit) == 0 || walkMark[static_cast<size_t>(n)] == stamp ||
+                        !Joined(s, r, side))
+                        continue;
+                    walkMark[static_cast<size_t>(n)] = stamp;
+                    State next = s;
+                    Enter(next, n);
+                    emit(next, n);
+                }
+            return;
+        }
+        const int here = s.astronaut;
+        for (int side = 0; side < 4; ++side) {
+            if (!Joined(s, here, side))
+                continue;
+            const int n = geometry.Neighbour(here, side).slot;
+            State next = s;
+            next.codes[static_cast<size_t>(here)] = static_cast<uint8_t>(next.codes[static_cast<size_t>(here)] & ~roadBit);
+            if ((next.codes[static_cast<size_t>(n)] & onceBit) != 0) {
+                Enter(next, n);
+            } else if ((next.codes[static_cast<size_t>(n)] & shipBit) != 0) {
+                next.onDevice = false;
+                next.astronaut = next.lowest = static_cast<uint8_t>(n);
+                next.won = true;
+            } else {
+                Arrive(next, n);
+            }
+            emit(next, n);
+        }
+    }
+
+    // Some walk moves from `s` win.
+    bool ClosureWins(const State& s)
+    {
+        if (!devices || s.won)
+            return s.won;
+        if (!s.onDevice) {
+            // Quick test: no uncrossed device beside the region means no walk move at all.
+            std::vector<int> region;
+            Flood(s, s.astronaut, region);
+            bool door = false;
+            for (size_t k = 0; k < region.size() && !door; ++k)
+                for (int side = 0; side < 4 && !door; ++side)
+                    door = (s.codes[static_cast<size_t>(geometry.Neighbour(region[k], side).slot)] & onceBit) != 0 &&
+                           Joined(s, region[k], side);
+            if (!door)
+                return false;
+        }
+        std::vector<Walked> closure;
+        Closure(s, closure);
+        for (const Walked& w : closure)
+            if (w.state.won)
+                return true;
+        return false;
     }
 };
 
@@ -303,95 +511,178 @@ double Since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Turns (twist, stand) steps into the file's actions: walks to each star of the set (a star
-// counts when the astronaut walks onto its tile), to where it must stand, then the swipe.
-LevelSolution Actions(const LevelFile& level, const std::vector<std::pair<int, int>>& steps, bool optimal)
-{
+// Turns the search's moves into the file's actions, played in the road model as it goes: walks
+// to each star of the region, to each device tile stepped onto and off, to where the astronaut
+// must stand, then the swipe. Every walk is one whose road the game's navigation takes for
+// certain and which crosses only the tiles meant: where the direct road would cross another
+// device, or several roads are equally short, the walk is split into shorter ones.
+class ActionWriter {
+public:
+    explicit ActionWriter(const LevelFile& level) : level(level), roads(level), g(roads.Geometry()) {}
+
+    LevelSolution Write(const std::vector<Move>& moves, bool optimal)
+    {
+        solution.optimal = optimal;
+        // A tutorial that opens by teaching the drag takes no other gesture first: turn the
+        // planet toward the first star (or the ship) before anything else.
+        if (!level.tutorial.empty() && level.tutorial[0].inputType == TutorialInput::Move) {
+            const TileRef target = level.stars.empty() ? level.ship.at : level.stars[0].at;
+            solution.actions.push_back({SolutionActionKind::TurnTo, target, {}});
+            turned = Hidden(target);
+        }
+        for (const Move& move : moves) {
+            Collect();
+            for (uint8_t slot : move.walks) {
+                StepOnto(slot);
+                Collect();
+            }
+            if (move.twist < 0)
+                continue;
+            WalkWithin(move.stand, Allowed(roads.SafeRegion(roads.AstronautSlot())));
+            const Twist& t = g.Twists()[static_cast<size_t>(move.twist)].twist;
+            const auto swipe = g.SwipeFor(t);
+            View(swipe.first);
+            solution.actions.push_back({SolutionActionKind::Twist, swipe.first, swipe.second});
+            roads.Apply(t);
+            solution.twists += 1;
+        }
+        Collect();
+        if (roads.ShipSlot() >= 0 && !roads.Won())
+            WalkWithin(roads.ShipSlot(), Allowed(roads.SafeRegion(roads.AstronautSlot())));
+        return solution;
+    }
+
+private:
+    const LevelFile& level;
+    Roads roads;
+    const CubeGeometry& g;
     LevelSolution solution;
-    solution.optimal = optimal;
-    Roads roads(level);
-    const CubeGeometry& g = roads.Geometry();
+    bool turned = false;
+
+    static bool Hidden(const TileRef& t)
+    {
+        return t.face == CubeFace::Back || t.face == CubeFace::Left || t.face == CubeFace::Down;
+    }
+
     // The default camera shows front, up and right; a tile elsewhere is turned into view first,
     // and the planet turned back before the next action on a default face.
-    bool turned = false;
-    auto view = [&](const TileRef& t) {
-        const bool hidden = t.face == CubeFace::Back || t.face == CubeFace::Left || t.face == CubeFace::Down;
+    void View(const TileRef& t)
+    {
+        const bool hidden = Hidden(t);
         if (hidden || turned)
-            solution.actions.push_back({SolutionActionKind::TurnTo, hidden ? t : TileRef{CubeFace::Front, g.Half(), g.Half()}, {}});
+            solution.actions.push_back(
+                {SolutionActionKind::TurnTo, hidden ? t : TileRef{CubeFace::Front, g.Half(), g.Half()}, {}});
         turned = hidden;
-    };
-    // A tutorial that opens by teaching the drag takes no other gesture first: turn the planet
-    // toward the first star (or the ship) before anything else.
-    if (!level.tutorial.empty() && level.tutorial[0].inputType == TutorialInput::Move) {
-        const TileRef target = level.stars.empty() ? level.ship.at : level.stars[0].at;
-        solution.actions.push_back({SolutionActionKind::TurnTo, target, {}});
-        turned = target.face == CubeFace::Back || target.face == CubeFace::Left || target.face == CubeFace::Down;
     }
-    auto walk = [&](int slot) {
-        if (slot == roads.AstronautSlot())
-            return;
-        Roads trial = roads;
-        if (!trial.WalkTo(slot))
-            return;
-        view(g.Slot(slot).ref);
-        roads.WalkTo(slot);
+
+    std::vector<char> Allowed(const std::vector<int>& slots) const
+    {
+        std::vector<char> allowed(static_cast<size_t>(g.SlotCount()), 0);
+        for (int s : slots)
+            allowed[static_cast<size_t>(s)] = 1;
+        return allowed;
+    }
+
+    void Tap(int slot)
+    {
+        View(g.Slot(slot).ref);
+        roads.Walk(slot);
         solution.actions.push_back({SolutionActionKind::Walk, g.Slot(slot).ref, {}});
-    };
-    auto collect = [&]() {
+    }
+
+    // Walks to `target` over `allowed` tiles only, in as few taps as the game's roads allow (a
+    // tap on a neighbour always walks straight there).
+    void WalkWithin(int target, std::vector<char> allowed)
+    {
+        const int start = roads.AstronautSlot();
+        if (target == start)
+            return;
+        allowed[static_cast<size_t>(target)] = 1;
+        std::vector<int> previous(static_cast<size_t>(g.SlotCount()), -1);
+        std::vector<int> queue{start};
+        previous[static_cast<size_t>(start)] = start;
+        for (size_t k = 0; k < queue.size() && previous[static_cast<size_t>(target)] < 0; ++k)
+            for (int side = 0; side < 4; ++side) {
+                const int n = g.Neighbour(queue[k], side).slot;
+                if (allowed[static_cast<size_t>(n)] && previous[static_cast<size_t>(n)] < 0 && roads.Joined(queue[k], side)) {
+                    previous[static_cast<size_t>(n)] = queue[k];
+                    queue.push_back(n);
+                }
+            }
+        if (previous[static_cast<size_t>(target)] < 0)
+            return;  // cannot happen for the search's moves; the final check would say so
+        std::vector<int> route;
+        for (int s = target; s != start; s = previous[static_cast<size_t>(s)])
+            route.push_back(s);
+        std::reverse(route.begin(), route.end());
+        size_t at = 0;
+        while (at < route.size()) {
+            size_t reach = at;  // the farthest tile of the route one tap gets to safely
+            for (size_t j = route.size(); j-- > at + 1;) {
+                const WalkPlan plan = roads.PlanWalk(roads.AstronautSlot(), route[j]);
+                bool safe = plan.reachable && !plan.ambiguous;
+                for (size_t k = 0; safe && k < plan.path.size(); ++k)
+                    safe = allowed[static_cast<size_t>(plan.path[k])] != 0 &&
+                           (!roads.PassOnce(plan.path[k]) || plan.path[k] == target);
+                if (safe) {
+                    reach = j;
+                    break;
+                }
+            }
+            Tap(route[reach]);
+            at = reach + 1;
+        }
+    }
+
+    void StepOnto(int slot)
+    {
+        std::vector<char> allowed = Allowed(roads.SafeRegion(roads.AstronautSlot()));
+        WalkWithin(slot, allowed);
+    }
+
+    void Collect()
+    {
         bool more = true;
         while (more && !roads.Won()) {
             more = false;
-            for (int s : roads.Reachable(roads.AstronautSlot()))
+            const std::vector<int> region = roads.SafeRegion(roads.AstronautSlot());
+            for (int s : region)
                 if (roads.StarAt(s)) {
-                    walk(s);
+                    WalkWithin(s, Allowed(region));
                     more = true;
                     break;
                 }
         }
-    };
-    for (const auto& [twist, stand] : steps) {
-        collect();
-        walk(stand);
-        const Twist& t = g.Twists()[static_cast<size_t>(twist)].twist;
-        const auto swipe = g.SwipeFor(t);
-        view(swipe.first);
-        solution.actions.push_back({SolutionActionKind::Twist, swipe.first, swipe.second});
-        roads.Apply(t);
-        solution.twists += 1;
     }
-    collect();
-    if (roads.ShipSlot() >= 0)
-        walk(roads.ShipSlot());
-    return solution;
-}
+};
 
 // A quick search that keeps the most promising states of each depth; any winner it finds is a
 // valid solution (not necessarily the shortest).
-std::optional<std::vector<std::pair<int, int>>> Beam(Space& space, int width, int maxDepth, double seconds)
+std::optional<std::vector<Move>> Beam(SearchSpace& space, int width, int maxDepth, double seconds)
 {
     struct Entry {
         State state;
-        std::vector<std::pair<int, int>> steps;
+        std::vector<Move> moves;
     };
     const auto start = Clock::now();
     std::vector<Entry> layer{{space.Root(), {}}};
     std::unordered_set<uint64_t> seen{space.Key(space.Root())};
     for (int depth = 0; depth < maxDepth && !layer.empty(); ++depth) {
         std::vector<std::pair<long long, Entry>> next;
-        std::optional<std::vector<std::pair<int, int>>> winner;
+        std::optional<std::vector<Move>> winner;
         for (const Entry& e : layer) {
-            space.Expand(e.state, [&](const State& child, int t, int stand) {
-                auto steps = e.steps;
-                steps.push_back({t, stand});
+            space.Expand(e.state, [&](const State& child, int, const WalkSteps& walks, int t, int stand) {
+                auto moves = e.moves;
+                moves.push_back({walks, t, stand});
                 if (child.won) {
-                    winner = steps;
+                    winner = moves;
                     return false;
                 }
                 if (!seen.insert(space.Key(child)).second)
                     return true;
-                // Fewer stars left first, then a larger set of tiles to stand on.
+                // Fewer stars left first, then a larger region to stand on.
                 const long long score = static_cast<long long>(child.starsLeft) * 1000 - child.setSize;
-                next.push_back({score, Entry{child, std::move(steps)}});
+                next.push_back({score, Entry{child, std::move(moves)}});
                 return true;
             });
             if (winner)
@@ -407,6 +698,190 @@ std::optional<std::vector<std::pair<int, int>>> Beam(Space& space, int width, in
             layer.push_back(std::move(entry));
     }
     return std::nullopt;
+}
+
+// The walks after the last twist that win from `s` (empty when `s` wins as it stands).
+WalkSteps WinningWalks(SearchSpace& space, const State& s)
+{
+    std::vector<Walked> closure;
+    space.Closure(s, closure);
+    for (const Walked& w : closure)
+        if (w.state.won)
+            return w.steps;
+    return {};
+}
+
+// The exact search: breadth-first by twists, every state kept once, and bounded above by the
+// beam's solution, whose length need not be searched.
+class ExactSearch {
+public:
+    ExactSearch(SearchSpace& space, const SolverLimits& limits, int bound, Clock::time_point start)
+        : space(space), limits(limits), bound(bound), start(start), seen(space.PackedSize())
+    {
+        packed.resize(space.PackedSize());
+    }
+
+    std::optional<std::vector<Move>> winner;
+    bool upperIsOptimal = false;  // every sequence shorter than the bound was ruled out
+    bool unsolvable = false;
+    int lowerBound = 1;
+    long long checked = 0;
+    std::string stopReason;
+
+    void Run()
+    {
+        nodes.push_back(Node{});
+        space.Pack(space.Root(), packed.data());
+        seen.Insert(packed.data());
+        for (int depth = 0; !winner && stopReason.empty(); ++depth) {
+            // Expanding this layer checks sequences of depth + 1 twists.
+            if (depth + 1 >= bound) {
+                upperIsOptimal = true;
+                return;
+            }
+            if (static_cast<long long>(nodes.size()) > limits.nodes) {
+                stopReason = "state limit";
+                return;
+            }
+            ExpandLayer(depth);
+            if (winner) {
+                lowerBound = depth + 1;
+                return;
+            }
+            if (!stopReason.empty())
+                return;  // this layer was cut short: its children are not all checked
+            lowerBound = depth + 2;
+            layerBegin = layerEnd;
+            layerEnd = nodes.size();
+            if (depth + 2 < bound && layerBegin == layerEnd) {
+                unsolvable = true;
+                lowerBound = 0;
+                return;
+            }
+        }
+    }
+
+    size_t StatesKept() const { return seen.Size(); }
+
+private:
+    SearchSpace& space;
+    const SolverLimits& limits;
+    int bound;
+    Clock::time_point start;
+    StateTable seen;
+    std::vector<uint8_t> packed;
+    std::vector<Node> nodes;
+    size_t layerBegin = 0, layerEnd = 1;
+    // The state of a node's parent, cached: siblings share it.
+    uint32_t cachedId = 0;
+    State cached;
+    bool cacheValid = false;
+    std::vector<Walked> closure;
+
+    void ExpandLayer(int depth)
+    {
+        // Children are kept only if they may be expanded later (below the bound).
+        const bool keep = depth + 2 < bound;
+        long long expanded = 0;
+        for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
+            const State s = StateOf(static_cast<uint32_t>(i));
+            space.Expand(s, [&](const State& child, int walk, const WalkSteps&, int t, int stand) {
+                if (child.won) {
+                    auto moves = PathTo(static_cast<uint32_t>(i));
+                    std::vector<Walked> parentClosure;
+                    space.Closure(s, parentClosure);
+                    moves.push_back({parentClosure[static_cast<size_t>(walk)].steps, t, stand});
+                    moves.push_back({WinningWalks(space, child), -1, 0});
+                    winner = moves;
+                    return false;
+                }
+                ++checked;
+                if (!keep)
+                    return true;
+                space.Pack(child, packed.data());
+                if (seen.Insert(packed.data()))
+                    nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk), static_cast<uint8_t>(t),
+                                         static_cast<uint8_t>(stand)});
+                return true;
+            }, !keep);
+            if ((++expanded & 255) == 0) {
+                if (Since(start) > limits.seconds)
+                    stopReason = "time limit";
+                else if (static_cast<long long>(nodes.size()) > limits.nodes)
+                    stopReason = "state limit";
+                if (!stopReason.empty())
+                    return;
+            }
+        }
+    }
+
+    State Child(const State& parent, const Node& node)
+    {
+        space.Closure(parent, closure);
+        return space.Step(closure[node.walk].state, node.twist, node.stand);
+    }
+
+    // Rebuilds a node's state from the root.
+    State StateOf(uint32_t id)
+    {
+        if (id == 0)
+            return space.Root();
+        const uint32_t parent = nodes[id].parent;
+        if (!cacheValid || parent != cachedId) {
+            std::vector<uint32_t> chain;
+            for (uint32_t k = parent; k != 0; k = nodes[k].parent)
+                chain.push_back(k);
+            cached = space.Root();
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                cached = Child(cached, nodes[*it]);
+            cachedId = parent;
+            cacheValid = true;
+        }
+        return Child(cached, nodes[id]);
+    }
+
+    std::vector<Move> PathTo(uint32_t id)
+    {
+        std::vector<uint32_t> chain;
+        for (uint32_t k = id; k != 0; k = nodes[k].parent)
+            chain.push_back(k);
+        std::vector<Move> moves;
+        State s = space.Root();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Node& n = nodes[*it];
+            space.Closure(s, closure);
+            moves.push_back({closure[n.walk].steps, n.twist, n.stand});
+            s = space.Step(closure[n.walk].state, n.twist, n.stand);
+        }
+        return moves;
+    }
+};
+
+// Why the level cannot be searched, or empty.
+std::string Refusal(const LevelFile& level)
+{
+    if (level.size != 3 && level.size != 5)
+        return "the solver works on 3×3×3 and 5×5×5 cubes only";
+    for (const auto& d : level.devices) {
+        const DeviceTypeSpec* spec = DeviceSchema::Find(d.type);
+        if (spec && !spec->solverModels)
+            return "the solver does not model " + d.type + " devices yet";
+    }
+    return {};
+}
+
+// The solution's actions, checked in the road model, so a fault in the solver's own state never
+// reaches a level file.
+void Conclude(SolverResult& result, const LevelFile& level, const std::vector<Move>& moves, bool optimal)
+{
+    result.found = true;
+    result.optimal = optimal;
+    result.solution = ActionWriter(level).Write(moves, optimal);
+    const SolutionPlay play = Roads::Play(level, result.solution.actions);
+    if (!play.won) {
+        result.error = "internal fault: the solution found does not replay (" + play.failure + ")";
+        result.found = false;
+    }
 }
 
 } // namespace
@@ -438,136 +913,60 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
 {
     SolverResult result;
     const auto start = Clock::now();
-    if (level.size != 3 && level.size != 5) {
-        result.error = "the solver works on 3×3×3 and 5×5×5 cubes only";
+    result.error = Refusal(level);
+    if (!result.error.empty())
         return result;
-    }
-    for (const auto& d : level.devices) {
-        const DeviceTypeSpec* spec = DeviceSchema::Find(d.type);
-        if (spec && !spec->solverModels) {
-            result.error = "the solver does not model " + d.type + " devices yet";
-            return result;
-        }
-    }
-    Space space(level);
+    SearchSpace space(level);
     if (space.Root().won) {
-        result.found = result.optimal = true;
-        result.solution = Actions(level, {}, true);
         result.states = 1;
+        Conclude(result, level, {{WinningWalks(space, space.Root()), -1, 0}}, true);
+        result.seconds = Since(start);
         return result;
     }
 
     // A quick beam search first. Its solution bounds the exact search from above: the layers at
     // and beyond that length (by far the largest) are never built, and the search ends as soon as
     // every shorter sequence has been ruled out.
-    const auto upper = Beam(space, 2000, 40, std::min(10.0, limits.seconds / 4));
-    const int bound = upper ? static_cast<int>(upper->size()) : 1 << 30;
-
-    std::vector<Node> nodes{Node{}};
-    KeySet seen(1 << 16);
-    seen.Insert(space.Key(space.Root()));
-    size_t layerBegin = 0, layerEnd = 1;
-    std::optional<std::vector<std::pair<int, int>>> winner;
-    bool upperIsOptimal = false;
-    result.lowerBound = 1;
-
-    // Rebuilds a node's state from the root; siblings share their parent, so it is cached.
-    uint32_t cachedId = 0;
-    State cached = space.Root();
-    auto stateOf = [&](uint32_t id) {
-        if (id == 0)
-            return space.Root();
-        const uint32_t parent = nodes[id].parent;
-        if (parent != cachedId) {
-            std::vector<uint32_t> chain;
-            for (uint32_t k = parent; k != 0; k = nodes[k].parent)
-                chain.push_back(k);
-            cached = space.Root();
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-                cached = space.Step(cached, nodes[*it].twist, nodes[*it].stand);
-            cachedId = parent;
-        }
-        return space.Step(cached, nodes[id].twist, nodes[id].stand);
-    };
-    auto pathTo = [&](uint32_t id) {
-        std::vector<std::pair<int, int>> steps;
-        for (uint32_t k = id; k != 0; k = nodes[k].parent)
-            steps.push_back({nodes[k].twist, nodes[k].stand});
-        std::reverse(steps.begin(), steps.end());
-        return steps;
-    };
-
-    for (int depth = 0; !winner && result.stopReason.empty(); ++depth) {
-        // Expanding this layer checks sequences of depth + 1 twists.
-        if (depth + 1 >= bound) {
-            upperIsOptimal = true;
-            break;
-        }
-        if (static_cast<long long>(nodes.size()) > limits.nodes) {
-            result.stopReason = "state limit";
-            break;
-        }
-        // Children are kept only if they may be expanded later (below the bound).
-        const bool keep = depth + 2 < bound;
-        long long expanded = 0;
-        for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
-            const State s = stateOf(static_cast<uint32_t>(i));
-            space.Expand(s, [&](const State& child, int t, int stand) {
-                if (child.won) {
-                    auto steps = pathTo(static_cast<uint32_t>(i));
-                    steps.push_back({t, stand});
-                    winner = steps;
-                    return false;
-                }
-                ++result.checked;
-                if (keep && seen.Insert(space.Key(child)))
-                    nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint8_t>(t), static_cast<uint8_t>(stand)});
-                return true;
-            }, !keep);
-            if ((++expanded & 255) == 0) {
-                if (Since(start) > limits.seconds)
-                    result.stopReason = "time limit";
-                else if (static_cast<long long>(nodes.size()) > limits.nodes)
-                    result.stopReason = "state limit";
-                if (!result.stopReason.empty())
-                    break;
-            }
-        }
-        if (winner) {
-            result.lowerBound = depth + 1;
-            break;
-        }
-        if (!result.stopReason.empty())
-            break;  // this layer was cut short: its children are not all checked
-        result.lowerBound = depth + 2;
-        layerBegin = layerEnd;
-        layerEnd = nodes.size();
-        if (keep && layerBegin == layerEnd) {
-            result.unsolvable = true;
-            result.lowerBound = 0;
-            break;
-        }
+    auto upper = Beam(space, 2000, 40, std::min(10.0, limits.seconds / 4));
+    if (upper)
+        upper->push_back({{}, -1, 0});
+    int bound = 1 << 30;
+    if (upper) {
+        bound = 0;
+        for (const Move& m : *upper)
+            bound += m.twist >= 0 ? 1 : 0;
     }
-    result.states = static_cast<long long>(seen.Size());
-    if (winner) {
-        result.found = result.optimal = true;
-        result.solution = Actions(level, *winner, true);
+    // The beam's last move won by twisting into a state whose walks win: spell those walks out.
+    if (upper && upper->size() >= 2) {
+        State s = space.Root();
+        std::vector<Walked> closure;
+        for (size_t k = 0; k + 1 < upper->size(); ++k) {
+            const Move& m = (*upper)[k];
+            space.Closure(s, closure);
+            for (const Walked& w : closure)
+                if (w.steps == m.walks) {
+                    s = space.Step(w.state, m.twist, m.stand);
+                    break;
+                }
+        }
+        upper->back().walks = WinningWalks(space, s);
+    }
+
+    ExactSearch search(space, limits, bound, start);
+    search.Run();
+    result.lowerBound = search.lowerBound;
+    result.unsolvable = search.unsolvable;
+    result.checked = search.checked;
+    result.stopReason = search.stopReason;
+    result.states = static_cast<long long>(search.StatesKept());
+    if (search.winner) {
+        Conclude(result, level, *search.winner, true);
     } else if (upper && !result.unsolvable) {
-        result.found = true;
-        result.optimal = upperIsOptimal || bound <= result.lowerBound;
-        if (result.optimal)
+        const bool optimal = search.upperIsOptimal || bound <= result.lowerBound;
+        if (optimal)
             result.lowerBound = bound;
-        result.solution = Actions(level, *upper, result.optimal);
+        Conclude(result, level, *upper, optimal);
     }
     result.seconds = Since(start);
-    // The actions are made by the road model; check them there, so a fault in the solver's own
-    // state never reaches a level file.
-    if (result.found) {
-        const SolutionPlay play = Roads::Play(level, result.solution.actions);
-        if (!play.won) {
-            result.error = "internal fault: the solution found does not replay (" + play.failure + ")";
-            result.found = false;
-        }
-    }
     return result;
 }

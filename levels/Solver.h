@@ -20,7 +20,7 @@
 
 struct SolverLimits {
     double seconds = 180.0;        // wall-clock budget of the exact search
-    long long nodes = 30000000;    // distinct states kept (each costs about 12 bytes)
+    long long nodes = 20000000;    // distinct states kept (each costs its slots + about 25 bytes)
 };
 
 struct SolverResult {

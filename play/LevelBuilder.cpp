@@ -90,7 +90,33 @@ GameObject& Child(const std::string& name, Transform& parent, const std::string&
 struct Built {
     std::map<TileRef, GameObject*> faces;  // by the place each tile starts on
     std::map<TileRef, GameObject*> walkParts;  // the "Tile" child of each face
+    std::map<TileRef, GameObject*> destinations;  // the "tileDestination" of each walkable face
 };
+
+LevelBuilder::DeviceBuilder& InstalledDeviceBuilder()
+{
+    static LevelBuilder::DeviceBuilder builder;
+    return builder;
+}
+
+// Every device onto its tile; the first that cannot be built is the error.
+Result<void> BuildDevices(Built& built, const LevelFile& level)
+{
+    if (level.devices.empty())
+        return Ok();
+    if (!InstalledDeviceBuilder())
+        return Error{"the level's devices cannot be built: no device builder is installed"};
+    for (const LevelDevice& device : level.devices) {
+        GameObject* face = built.faces[device.Tile()];
+        GameObject* walk = built.walkParts[device.Tile()];
+        if (face == nullptr || walk == nullptr)
+            return Error{"the " + device.type + " stands on " + TileRefText(device.Tile()) + ", which is not on the cube"};
+        Result<void> made = InstalledDeviceBuilder()(DevicePlacement{level, device, *face, *walk, built.destinations[device.Tile()]});
+        if (!made)
+            return Error{"the " + device.type + " on " + TileRefText(device.Tile()) + " cannot be built: " + made.error()};
+    }
+    return Ok();
+}
 
 void BuildTile(Built& built, const LevelFile& level, const SlotInfo& slot, Transform& cubelet)
 {
@@ -114,6 +140,7 @@ void BuildTile(Built& built, const LevelFile& level, const SlotInfo& slot, Trans
     built.walkParts[slot.ref] = &walk;
     if (road && !blocked) {
         GameObject& destination = Child("tileDestination", walk.transform(), "tileDestination", LevelBuilder::walkLayer);
+        built.destinations[slot.ref] = &destination;
         destination.transform().localPosition = Vector3(0.0f, 0.15f, 0.0f);
         BoxCollider& volume = destination.AddComponent<BoxCollider>();
         volume.isTrigger = true;
@@ -302,6 +329,8 @@ GameObject& LevelBuilder::AddTapVolume(GameObject& standing, const Vector3& size
 
 void LevelBuilder::SetContentDir(const std::string& dir) { ContentOverride() = dir; }
 
+void LevelBuilder::SetDeviceBuilder(DeviceBuilder builder) { InstalledDeviceBuilder() = std::move(builder); }
+
 std::string LevelBuilder::ContentDir()
 {
     if (!ContentOverride().empty())
@@ -385,7 +414,7 @@ void LevelBuilder::BuildError(Scene& /*scene*/, const std::string& message)
     Loader::LoadMenu();
 }
 
-void LevelBuilder::Build(Scene& /*scene*/, const LevelFile& level)
+void LevelBuilder::Build(Scene& scene, const LevelFile& level)
 {
     if (!Templates::Has("Feedback"))
         RegisterTemplates();
@@ -450,6 +479,10 @@ void LevelBuilder::Build(Scene& /*scene*/, const LevelFile& level)
         BuildStar(built, star);
     BuildShip(built, level);
     BuildAstronaut(built, level);
+    if (Result<void> devices = BuildDevices(built, level); !devices) {
+        BuildError(scene, devices.error());
+        return;
+    }
     input.playerInputTutorial = BuildTutorial(built, level);
 
     CubeMotion& cube = cubeRoot.AddComponent<CubeMotion>();

@@ -9,10 +9,20 @@
 #include "platform/core/Math.h"
 #include "platform/core/Result.h"
 
+#include <functional>
 #include <string>
 
 class GameObject;
 class Scene;
+
+// Where one device of the level file goes: the tile it stands on, as the builder made it.
+struct DevicePlacement {
+    const LevelFile& level;
+    const LevelDevice& device;
+    GameObject& face;          // the tile's face (tag "Face"), child of its cubelet
+    GameObject& walkPart;      // the face's first child (tag "Tile")
+    GameObject* destination;   // the walk target ("tileDestination"), null on a tile never walked to
+};
 
 class LevelBuilder {
 public:
@@ -41,4 +51,10 @@ public:
     static GameObject& AddTapVolume(GameObject& standing, const Vector3& size, const Vector3& centre);
     // The stand-in scene of a level that could not be read: shows why and goes to the menu.
     static void BuildError(Scene& scene, const std::string& message);
+
+    // Builds one device onto its tile; an error when it cannot. The game's devices live above
+    // level play (mechanics/), which installs this when the game starts (Mechanics::Install).
+    // A level with devices and no builder installed is not built: it would play without them.
+    using DeviceBuilder = std::function<Result<void>(const DevicePlacement&)>;
+    static void SetDeviceBuilder(DeviceBuilder builder);
 };

@@ -1,6 +1,7 @@
 // cubehoard-tool: developer commands over the game's files, one command class per subject.
 // Usage: cubehoard-tool COMMAND ARGS...; each command prints its own usage on bad arguments.
 #include "levels/LevelsCli.h"
+#include "mechanics/DeviceBuilders.h"
 #include "tools/BundleCommand.h"
 #include "play/ReplayCommand.h"
 #include "tools/SaveCommand.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
              return !a.empty() && a[0] == "replay" ? RunReplayCommand({a.begin() + 1, a.end()}) : RunLevelsCommand(a, out, err);
          }},
     };
+    DeviceBuilders::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || commands.count(args[0]) == 0) {
         std::cerr << "usage: cubehoard-tool COMMAND ARGS... (commands:";

@@ -205,9 +205,15 @@ TEST(LevelParser, ReadsWhatTheBuilderNeeds)
     EXPECT_EQ(ChallengeTypeCode("UsePortals"), 6);
     ASSERT_TRUE(level.solution.has_value());
     EXPECT_EQ(level.solution->actions.size(), 4u);
-    // A portal challenge now has portals to count.
+    // A portal challenge now has portals to count; but the game builds no portals yet, and a
+    // level that would play without its devices is refused, naming the type.
     j["challenges"].push_back({{"requirementType", "UsePortals"}, {"value", 2}, {"expReward", 10}});
-    EXPECT_TRUE(CheckJson(j).issues.empty()) << AllIssues(CheckJson(j));
+    const LevelCheck refused = CheckJson(j);
+    ASSERT_EQ(refused.issues.size(), 2u) << AllIssues(refused);
+    for (const LevelIssue& issue : refused.issues) {
+        EXPECT_EQ(issue.path.substr(issue.path.size() - 5), ".type");
+        EXPECT_NE(issue.message.find("cannot build \"portal\""), std::string::npos) << issue.message;
+    }
 }
 
 TEST(LevelParser, ActionsRoundTrip)

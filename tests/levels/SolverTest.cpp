@@ -153,11 +153,11 @@ TEST(Solver, EarlyStopReportsTheProvenBoundAndTheBestFound)
 TEST(Solver, RefusesDevicesItDoesNotModel)
 {
     LevelFile level = Fixture();
-    LevelDevice ice;
-    ice.type = "iceTile";
-    ice.fields["tile"] = T("front,1,2");
-    level.devices.push_back(ice);
-    EXPECT_NE(Solver::Solve(level).error.find("iceTile"), std::string::npos);
+    LevelDevice volcano;
+    volcano.type = "volcano";
+    volcano.fields["tile"] = T("front,1,2");
+    level.devices.push_back(volcano);
+    EXPECT_NE(Solver::Solve(level).error.find("volcano"), std::string::npos);
     // Decorations leave the roads alone.
     level.devices[0].type = "props";
     EXPECT_TRUE(Solver::Solve(level).error.empty());

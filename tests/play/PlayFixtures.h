@@ -4,6 +4,7 @@
 #include "data/store/SaveManager.h"
 #include "levels/LevelParser.h"
 #include "levels/LevelValidator.h"
+#include "mechanics/DeviceBuilders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "play/GameController.h"
@@ -85,6 +86,7 @@ protected:
         PanelsStandIn::Install();
         // Opening a level resets the engine, which frees the stand-ins: each level gets new ones.
         replay.afterReset = PanelsStandIn::Install;
+        DeviceBuilders::Install();
     }
     void TearDown() override
     {
