@@ -45,7 +45,19 @@ void IceTrap::OnTriggerEnter(Collider& other)
         return;
     Transform* tile = transform().parent();
     player->TriggerDeath(deathTypes::Ice, tile != nullptr ? &tile->gameObject() : nullptr);
-    if (Transform* block = iceBlockTransform.Get())
+    SinkWithTheBlock(player);
+    // The astronaut's own walking takes the tile it has just entered as its parent in the same
+    // physics step, before or after this: sink it again once the step is over.
+    Ref<Player> drowning(player);
+    Invoke(0.0f, [this, drowning] {
+        if (Player* p = drowning.Get())
+            SinkWithTheBlock(p);
+    });
+}
+
+void IceTrap::SinkWithTheBlock(Player* player)
+{
+    if (Transform* block = iceBlockTransform.Get(); block != nullptr && player->transform().parent() != block)
         player->transform().SetParent(block, true);
 }
 

@@ -30,5 +30,6 @@ public:
     void PlaySoundBlob();
 
 private:
+    void SinkWithTheBlock(class Player* player);
     void PlayOnce(const std::shared_ptr<AudioClip>& clip);
 };
