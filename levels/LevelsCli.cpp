@@ -2,9 +2,12 @@
 // solver say, in the file's own notation, and (with --write) store a solution in the file.
 #include "levels/LevelsCli.h"
 
+#include "levels/LevelMaker.h"
 #include "levels/LevelValidator.h"
 #include "levels/LevelWriter.h"
 #include "levels/Solver.h"
+
+#include "platform/storage/FileIO.h"
 
 #include <iostream>
 
@@ -13,7 +16,10 @@ namespace {
 void Usage(std::ostream& err)
 {
     err << "usage: cubehoard-tool levels validate FILE...\n"
-           "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n";
+           "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n"
+           "       cubehoard-tool levels prove FILE...   (each stored solution wins and its par is the proven optimum)\n"
+           "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
+           "                                  [--strays K] [--props K] [--seed N] [--attempts N] [--matter] [--out FILE]\n";
 }
 
 int Validate(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -115,6 +121,110 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return 0;
 }
 
+// The check CI makes of every shipped level, from an optimised build: valid, its stored solution
+// wins in the road model, and the solver proves that solution's length is the optimum.
+int Prove(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+{
+    if (files.empty()) {
+        Usage(err);
+        return 2;
+    }
+    int bad = 0;
+    for (const auto& file : files) {
+        const LevelCheck check = LevelValidator::CheckFile(file);
+        std::string fault;
+        if (!check.Valid())
+            fault = check.issues.empty() ? "could not be read" : FormatLevelIssue(file, check.issues[0]);
+        else if (!check.level->solution)
+            fault = "no stored solution";
+        else if (!check.level->solution->optimal)
+            fault = "the stored solution is not marked optimal";
+        SolverResult result;
+        if (fault.empty()) {
+            SolverLimits limits;
+            limits.seconds = 600;
+            result = Solver::Solve(*check.level, limits);
+            if (!result.error.empty())
+                fault = result.error;
+            else if (!result.found || !result.optimal)
+                fault = "not proven: " + result.Summary();
+            else if (result.solution.twists != check.level->solution->twists)
+                fault = "the stored solution has " + std::to_string(check.level->solution->twists) +
+                        " twist(s), the proven optimum " + std::to_string(result.solution.twists);
+        }
+        if (fault.empty()) {
+            out << file << ": par " << result.solution.twists << " proven (" << result.seconds << " s)\n";
+        } else {
+            ++bad;
+            err << file << ": " << fault << "\n";
+        }
+    }
+    if (bad > 0)
+        err << bad << " of " << files.size() << " level(s) not proven\n";
+    return bad > 0 ? 1 : 0;
+}
+
+int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    LevelRecipe recipe;
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        double v = 0;
+        if (a == "--matter") {
+            recipe.devicesMustMatter = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            Usage(err);
+            return 2;
+        }
+        const std::string& value = args[++i];
+        if (a == "--out") {
+            file = value;
+            continue;
+        }
+        if (!ParseNumber(value, &v) && value != "0") {
+            Usage(err);
+            return 2;
+        }
+        const int n = static_cast<int>(v);
+        if (a == "--id") recipe.id = n;
+        else if (a == "--par") recipe.par = n;
+        else if (a == "--length") recipe.roadLength = n;
+        else if (a == "--stars") recipe.stars = n;
+        else if (a == "--ice") recipe.ice = n;
+        else if (a == "--avalanches") recipe.avalanches = n;
+        else if (a == "--strays") recipe.strays = n;
+        else if (a == "--props") recipe.props = n;
+        else if (a == "--seed") recipe.seed = static_cast<unsigned>(n);
+        else if (a == "--attempts") recipe.attempts = n;
+        else {
+            Usage(err);
+            return 2;
+        }
+    }
+    const std::optional<LevelDraft> draft = LevelMaker::Make(recipe);
+    if (!draft) {
+        err << "no level met the recipe in " << recipe.attempts << " attempts\n";
+        return 1;
+    }
+    const std::string text = LevelWriter::ToJson(draft->level);
+    out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
+        << draft->attempts << " attempt(s)\n";
+    if (file.empty()) {
+        out << text;
+        return 0;
+    }
+    auto written = FileIO::WriteAtomically(file, text);
+    if (!written) {
+        err << file << ": " << written.error() << "\n";
+        return 1;
+    }
+    out << file << ": written\n";
+    return 0;
+}
+
 } // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -128,6 +238,10 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Validate(rest, out, err);
     if (args[0] == "solve")
         return Solve(rest, out, err);
+    if (args[0] == "prove")
+        return Prove(rest, out, err);
+    if (args[0] == "make")
+        return Make(rest, out, err);
     Usage(err);
     return 2;
 }

@@ -41,7 +41,9 @@ struct State {
     uint8_t setSize = 0;
     // Standing on a pass-once tile (entered, not yet left): its region is that tile alone.
     bool onDevice = false;
-    bool won = false;
+    bool won = false;       // won as it stands
+    bool walkWins = false;  // some walk moves from here win (won is false then)
+    bool Wins() const { return won || walkWins; }
 };
 
 // The walk moves from one state to one of its walk-closure states: the slots stepped onto.
@@ -172,7 +174,7 @@ public:
             Enter(root, start);  // standing on the device is its first crossing
         else
             Arrive(root, start);
-        root.won = root.won || ClosureWins(root);
+        root.walkWins = !root.won && ClosureWins(root);
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
@@ -206,7 +208,7 @@ public:
             RideOnDevice(next, to);
         else
             Arrive(next, to);
-        next.won = next.won || ClosureWins(next);
+        next.walkWins = !next.won && ClosureWins(next);
         return next;
     }
 
@@ -226,7 +228,10 @@ public:
             if (out[k].state.won)
                 continue;  // nothing after a win counts
             bool full = false;
-            WalkMoves(out[k].state, [&](const State& next, int slot) {
+            // Copies: the list grows (and moves) while this state's moves are added.
+            const State current = out[k].state;
+            const WalkSteps before = out[k].steps;
+            WalkMoves(current, [&](const State& next, int slot) {
                 Pack(next, reinterpret_cast<uint8_t*>(packed.data()));
                 if (!seen.insert(packed).second)
                     return;
@@ -234,7 +239,7 @@ public:
                     full = true;
                     return;
                 }
-                WalkSteps steps = out[k].steps;
+                WalkSteps steps = before;
                 steps.push_back(static_cast<uint8_t>(slot));
                 out.push_back({next, std::move(steps)});
             });
@@ -258,7 +263,7 @@ public:
         State turned;
         for (size_t ci = 0; ci < closure.size(); ++ci) {
             const State& s = closure[ci].state;
-            if (s.won)
+            if (s.Wins())
                 continue;
             stands.clear();
             if (s.onDevice)
@@ -288,7 +293,7 @@ public:
                         FloodMarked(child, to, reach, mark, stamp);
                         Settle(child, to, reach);
                     }
-                    child.won = child.won || ClosureWins(child);
+                    child.walkWins = !child.won && ClosureWins(child);
                     if (!visit(child, static_cast<int>(ci), closure[ci].steps, t, x))
                         return;
                 }
@@ -674,7 +679,7 @@ std::optional<std::vector<Move>> Beam(SearchSpace& space, int width, int maxDept
             space.Expand(e.state, [&](const State& child, int, const WalkSteps& walks, int t, int stand) {
                 auto moves = e.moves;
                 moves.push_back({walks, t, stand});
-                if (child.won) {
+                if (child.Wins()) {
                     winner = moves;
                     return false;
                 }
@@ -703,6 +708,8 @@ std::optional<std::vector<Move>> Beam(SearchSpace& space, int width, int maxDept
 // The walks after the last twist that win from `s` (empty when `s` wins as it stands).
 WalkSteps WinningWalks(SearchSpace& space, const State& s)
 {
+    if (s.won)
+        return {};
     std::vector<Walked> closure;
     space.Closure(s, closure);
     for (const Walked& w : closure)
@@ -786,7 +793,7 @@ private:
         for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
             const State s = StateOf(static_cast<uint32_t>(i));
             space.Expand(s, [&](const State& child, int walk, const WalkSteps&, int t, int stand) {
-                if (child.won) {
+                if (child.Wins()) {
                     auto moves = PathTo(static_cast<uint32_t>(i));
                     std::vector<Walked> parentClosure;
                     space.Closure(s, parentClosure);
@@ -917,7 +924,7 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
     if (!result.error.empty())
         return result;
     SearchSpace space(level);
-    if (space.Root().won) {
+    if (space.Root().Wins()) {
         result.states = 1;
         Conclude(result, level, {{WinningWalks(space, space.Root()), -1, 0}}, true);
         result.seconds = Since(start);

@@ -422,6 +422,22 @@ Result<void> LevelReplay::WaitForWin()
     return Ok();
 }
 
+std::pair<std::string, std::string> LevelReplay::DeviceUnderAstronaut() const
+{
+    const Player* p = Player::basePlayer.Get();
+    const Transform* t = p != nullptr ? p->transform().parent() : nullptr;
+    while (t != nullptr && !t->CompareTag("Face"))
+        t = t->parent();
+    if (t == nullptr)
+        return {};
+    // Faces keep the name of the place their tile started on, where the file put its devices.
+    const std::optional<TileRef> start = LevelParser::ParseTileRef(t->gameObject().name);
+    for (const LevelDevice& d : level.devices)
+        if (start && d.Tile() == *start && d.type != "props")
+            return {d.type, TileRefText(*start)};
+    return {};
+}
+
 ReplayOutcome LevelReplay::PlaySolution()
 {
     ReplayOutcome outcome;
@@ -452,6 +468,18 @@ ReplayOutcome LevelReplay::PlaySolution()
         case SolutionActionKind::Twist: done = Twist(a.tile, a.to); break;
         case SolutionActionKind::Walk: done = Walk(a.tile); break;
         case SolutionActionKind::TurnTo: done = TurnTo(a.tile); break;
+        }
+        const GameController* gc = Controller();
+        if (gc != nullptr && gc->failed) {
+            // A hazard ended the run: say which.
+            outcome.failedAction = static_cast<int>(i);
+            const auto [type, start] = DeviceUnderAstronaut();
+            outcome.deathDevice = type;
+            outcome.failure = "action " + std::to_string(i + 1) + " \"" + LevelParser::ActionText(a) + "\": the level was lost" +
+                              (type.empty() ? std::string()
+                                            : " to the " + type + " on the tile that started on " + start) +
+                              (AstronautPlace() ? ", the astronaut on " + Text(*AstronautPlace()) : std::string());
+            return finish();
         }
         if (!done) {
             outcome.failedAction = static_cast<int>(i);

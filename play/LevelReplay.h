@@ -23,6 +23,7 @@ struct ReplayOutcome {
     int frames = 0;
     int failedAction = -1;  // index into the solution's actions; -1 when none failed
     std::string failure;    // what did not happen and why, in plain words
+    std::string deathDevice;  // the device type on whose tile the astronaut died ("iceTile"), if one
     std::vector<std::string> notes;  // what the replay did besides the stored actions
 };
 
@@ -90,6 +91,9 @@ public:
     static Camera* MainCamera();
     static GameController* Controller();
     static CubeMotion* Cube();
+    // The device on the tile the astronaut is on (or sinking into): its type and the place the
+    // tile started on, or empty.
+    std::pair<std::string, std::string> DeviceUnderAstronaut() const;
 
 private:
     bool EnsurePressable(const TileRef& place, std::string& why);

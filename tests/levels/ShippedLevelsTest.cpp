@@ -23,10 +23,11 @@ std::vector<std::string> LevelFiles()
     return files;
 }
 
-TEST(ShippedLevels, PlanetOneIsComplete)
+TEST(ShippedLevels, PlanetsOneAndTwoAreComplete)
 {
     const auto files = LevelFiles();
-    for (int id = 101; id <= 120; ++id) {
+    for (int id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                   201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220}) {
         const std::string name = "/" + std::to_string(id) + ".json";
         bool found = false;
         for (const auto& f : files)
@@ -48,12 +49,13 @@ TEST(ShippedLevels, ValidSolvedAndOptimal)
         EXPECT_TRUE(level.solution->optimal);
         const SolutionPlay play = Roads::Play(level, level.solution->actions);
         EXPECT_TRUE(play.won) << play.failure;
-        // The hardest level takes seconds in an optimised build; sanitizers make it slower.
-        SolverLimits limits;
-        limits.seconds = 900;
-        const SolverResult solved = Solver::Solve(level, limits);
-        ASSERT_TRUE(solved.found && solved.optimal) << solved.Summary();
-        EXPECT_EQ(solved.solution.twists, level.solution->twists) << solved.Summary();
+        // The proof that the par is the optimum runs from an optimised build (`./run test` calls
+        // `levels prove` on every level); here only the levels that prove in a moment.
+        if (level.solution->twists <= 5) {
+            const SolverResult solved = Solver::Solve(level);
+            ASSERT_TRUE(solved.found && solved.optimal) << solved.Summary();
+            EXPECT_EQ(solved.solution.twists, level.solution->twists) << solved.Summary();
+        }
     }
 }
 
@@ -76,6 +78,8 @@ TEST(ShippedLevels, ChallengesFollowThePar)
             } else if (c.requirementType == "MaxTime") {
                 EXPECT_GE(c.value, 30);
                 EXPECT_GE(c.value, 15 * par);
+            } else if (c.requirementType == "CrackedIceTiles") {
+                EXPECT_GE(c.value, 1);  // that the stored solution cracks as many, the validator checks
             } else {
                 EXPECT_EQ(c.requirementType, "Stars");
                 EXPECT_FALSE(level.stars.empty());

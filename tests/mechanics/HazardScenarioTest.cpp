@@ -87,3 +87,17 @@ TEST_F(LevelTest, AnAvalancheClosesItsTileHalfASecondAfterTheAstronautLeaves)
     EXPECT_FALSE(back.ok());
     EXPECT_FALSE(Controller().failed);
 }
+
+TEST_F(LevelTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
+{
+    LevelFile level = playfixtures::Parse(iceRow);
+    level.solution->actions = {*LevelParser::ParseAction("walk front,1,2", nullptr),
+                               *LevelParser::ParseAction("walk front,1,1", nullptr),
+                               *LevelParser::ParseAction("walk right,1,1", nullptr)};
+    ASSERT_TRUE(replay.Open(level).ok());
+    const ReplayOutcome outcome = replay.PlaySolution();
+    EXPECT_FALSE(outcome.won);
+    EXPECT_EQ(outcome.failedAction, 1);
+    EXPECT_EQ(outcome.deathDevice, "iceTile");
+    EXPECT_NE(outcome.failure.find("iceTile on the tile that started on front,1,1"), std::string::npos) << outcome.failure;
+}

@@ -1,0 +1,227 @@
+// Drafting levels: a road laid on the solved cube, scrambled, proven by the solver.
+#include "levels/LevelMaker.h"
+
+#include "levels/CubeGeometry.h"
+#include "levels/LevelValidator.h"
+#include "levels/Roads.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+// The shape and turn whose openings are exactly `bits` (in the slot's frame at the start).
+bool ShapeFor(int bits, RoadShape& shape, int& turn)
+{
+    for (RoadShape s : {RoadShape::S, RoadShape::C, RoadShape::D, RoadShape::T, RoadShape::X})
+        for (int t = 0; t < 4; ++t)
+            if (ShapeOpenings(s, t) == bits) {
+                shape = s;
+                turn = t;
+                return true;
+            }
+    return false;
+}
+
+// A self-avoiding walk of `length` slots over neighbouring places; empty when stuck.
+std::vector<int> RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        std::vector<int> route{static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()))};
+        std::set<int> used{route[0]};
+        while (static_cast<int>(route.size()) < length) {
+            std::vector<int> next;
+            for (int side = 0; side < 4; ++side) {
+                const int n = g.Neighbour(route.back(), side).slot;
+                if (used.count(n) == 0)
+                    next.push_back(n);
+            }
+            if (next.empty())
+                break;
+            const int pick = next[rng() % next.size()];
+            route.push_back(pick);
+            used.insert(pick);
+        }
+        if (static_cast<int>(route.size()) == length)
+            return route;
+    }
+    return {};
+}
+
+// The solved layout: the route's roads joined end to end, stars and devices on it, strays beside.
+LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<int>& route, std::mt19937& rng)
+{
+    LevelFile level;
+    level.id = r.id;
+    level.planet = r.id / 100;
+    level.theme = r.theme;
+    level.size = 3;
+    std::set<int> onRoute(route.begin(), route.end());
+    for (size_t i = 0; i < route.size(); ++i) {
+        int bits = 0;
+        if (i > 0)
+            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
+        if (i + 1 < route.size())
+            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
+        LevelTile tile;
+        tile.at = g.Slot(route[i]).ref;
+        RoadShape shape = RoadShape::D;
+        int turn = 0;
+        ShapeFor(bits, shape, turn);
+        tile.shape = shape;
+        tile.turn = turn;
+        level.tiles.push_back(tile);
+    }
+    std::vector<int> others;
+    for (int s = 0; s < g.SlotCount(); ++s)
+        if (onRoute.count(s) == 0)
+            others.push_back(s);
+    std::shuffle(others.begin(), others.end(), rng);
+    const int ship = route.back();
+    int flag = -1;
+    for (int side = 0; side < 4 && flag < 0; ++side)
+        if (onRoute.count(g.Neighbour(ship, side).slot) == 0)
+            flag = g.Neighbour(ship, side).slot;
+    if (flag < 0)
+        flag = g.Neighbour(ship, 0).slot;
+    int strays = 0;
+    for (int s : others) {
+        if (strays >= r.strays)
+            break;
+        if (s == flag)
+            continue;
+        LevelTile tile;
+        tile.at = g.Slot(s).ref;
+        tile.shape = static_cast<RoadShape>(rng() % 5);
+        tile.turn = static_cast<int>(rng() % 4);
+        level.tiles.push_back(tile);
+        ++strays;
+    }
+    level.astronaut = g.Slot(route.front()).ref;
+    level.ship = {g.Slot(ship).ref, g.Slot(flag).ref};
+    // Stars, ice and avalanches on the road's inner tiles, each tile at most one of them apart
+    // from a star, which may lie on ice.
+    std::vector<int> inner(route.begin() + 1, route.end() - 1);
+    std::shuffle(inner.begin(), inner.end(), rng);
+    size_t k = 0;
+    for (int i = 0; i < r.stars && k < inner.size(); ++i)
+        level.stars.push_back({g.Slot(inner[k++]).ref, StarKind::Low});
+    std::vector<int> deviceTiles(inner.begin(), inner.end());
+    std::shuffle(deviceTiles.begin(), deviceTiles.end(), rng);
+    size_t d = 0;
+    auto device = [&](const char* type, int slot) {
+        LevelDevice dev;
+        dev.type = type;
+        dev.fields["tile"] = g.Slot(slot).ref;
+        level.devices.push_back(dev);
+    };
+    for (int i = 0; i < r.ice && d < deviceTiles.size(); ++i)
+        device("iceTile", deviceTiles[d++]);
+    for (int i = 0; i < r.avalanches; ++i) {
+        if (i == 0 && rng() % 2 == 0)
+            device("avalanche", route.front());
+        else if (d < deviceTiles.size())
+            device("avalanche", deviceTiles[d++]);
+    }
+    for (int i = 0, placed = 0; placed < r.props && i < static_cast<int>(others.size()); ++i) {
+        const int s = others[static_cast<size_t>(i)];
+        if (level.FindTile(g.Slot(s).ref) != nullptr || s == flag)
+            continue;
+        LevelDevice dev;
+        dev.type = "props";
+        dev.fields["tile"] = g.Slot(s).ref;
+        dev.fields["addNothing"] = false;
+        dev.fields["nothing"] = 1;
+        level.devices.push_back(dev);
+        ++placed;
+    }
+    return level;
+}
+
+int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullptr)
+{
+    SolverLimits limits;
+    limits.seconds = seconds;
+    const SolverResult result = Solver::Solve(level, limits);
+    if (out != nullptr)
+        *out = result;
+    return result.found && result.optimal ? result.solution.twists : -1;
+}
+
+} // namespace
+
+std::vector<LevelChallenge> LevelMaker::Challenges(const LevelFile& level, int crackedIce, bool hardest)
+{
+    const int par = level.solution ? level.solution->twists : 0;
+    std::vector<LevelChallenge> out;
+    out.push_back({"MaxTwists", par + (par >= 6 ? 2 : 1), 10 + 2 * par});
+    out.push_back({"MaxTime", std::max(30, 20 * par), 10 + par});
+    bool ice = false;
+    for (const auto& d : level.devices)
+        ice = ice || d.type == "iceTile";
+    if (ice && crackedIce > 0)
+        out.push_back({"CrackedIceTiles", crackedIce, 12});
+    else if (hardest)
+        out.push_back({"EqualTwists", par, 20});
+    return out;
+}
+
+std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
+{
+    std::mt19937 rng(r.seed);
+    const CubeGeometry g(3);
+    for (int attempt = 1; attempt <= r.attempts; ++attempt) {
+        const std::vector<int> route = RandomRoute(g, r.roadLength, rng);
+        if (route.empty())
+            continue;
+        const LevelFile solved = Layout(r, g, route, rng);
+        // Scramble: the twists carry the road apart (and the astronaut, stars and devices along).
+        Roads scrambled(solved);
+        const int scramble = r.par + 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < scramble; ++i)
+            scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
+        LevelFile level = scrambled.Snapshot(solved);
+        // The flag goes beside the ship as it lies now (a twist may have carried the old one off).
+        const int shipSlot = g.SlotOf(level.ship.at);
+        for (int side = 0; side < 4; ++side) {
+            const int n = g.Neighbour(shipSlot, side).slot;
+            const LevelTile* t = level.FindTile(g.Slot(n).ref);
+            if (t == nullptr || !t->shape) {
+                level.ship.flag = g.Slot(n).ref;
+                break;
+            }
+            level.ship.flag = g.Slot(n).ref;
+        }
+        if (!LevelValidator::Validate(level).empty())
+            continue;
+        SolverResult solved0;
+        const int par = ProvenPar(level, r.secondsPerAttempt, &solved0);
+        if (par != r.par)
+            continue;
+        level.solution = solved0.solution;
+        const SolutionPlay play = Roads::Play(level, level.solution->actions);
+        if (!play.won)
+            continue;
+        const bool hasDevices = r.ice + r.avalanches > 0;
+        if (r.ice > 0 && play.crackedIce == 0)
+            continue;  // the ice is never met on the way
+        LevelDraft draft;
+        draft.attempts = attempt;
+        if (hasDevices) {
+            LevelFile bare = level;
+            bare.devices.erase(std::remove_if(bare.devices.begin(), bare.devices.end(),
+                                              [](const LevelDevice& d) { return d.type != "props"; }),
+                               bare.devices.end());
+            draft.parWithoutDevices = ProvenPar(bare, r.secondsPerAttempt);
+            if (r.devicesMustMatter && draft.parWithoutDevices >= par)
+                continue;
+        }
+        level.challenges = Challenges(level, play.crackedIce, false);
+        draft.level = level;
+        if (!LevelValidator::Validate(draft.level).empty())
+            continue;
+        return draft;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,45 @@
+// LevelMaker: drafts puzzles from their answers, for the level designer. It lays a winding road
+// from the astronaut to the ship (stars and devices on it, a few stray roads beside it), scrambles
+// it with random twists, and keeps the draft only when the solver proves its par is the one asked
+// for and its solution crosses the devices. `cubehoard-tool levels make` prints or writes the
+// drafts; the designer picks, names and places them (content/levels/2xx.json were made so).
+#pragma once
+#include "levels/LevelFile.h"
+#include "levels/Solver.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LevelRecipe {
+    int id = 201;
+    std::string theme = "ice";
+    int par = 3;               // the proven optimum wanted
+    int roadLength = 8;        // tiles on the road from the astronaut to the ship, both included
+    int stars = 1;
+    int ice = 0;               // ice tiles on the road
+    int avalanches = 0;        // avalanche tiles on the road (the astronaut's tile may be one)
+    int strays = 8;            // roads off the route
+    int props = 0;             // decorations on bare tiles
+    // The devices must matter: without them the level would be solved in fewer twists.
+    bool devicesMustMatter = false;
+    unsigned seed = 1;
+    int attempts = 200;
+    double secondsPerAttempt = 20.0;
+};
+
+struct LevelDraft {
+    LevelFile level;       // with its proven solution and challenges
+    int parWithoutDevices = -1;
+    int attempts = 0;
+};
+
+class LevelMaker {
+public:
+    // The first draft that meets the recipe, or none after its attempts.
+    static std::optional<LevelDraft> Make(const LevelRecipe& recipe);
+    // The challenges of a solved level by the design rules: MaxTwists par + 1 (par + 2 from par
+    // 6), MaxTime 20 s per twist of par (at least 30 s), then CrackedIceTiles (as many as the
+    // solution cracks) where the level has ice, else EqualTwists on the hardest.
+    static std::vector<LevelChallenge> Challenges(const LevelFile& level, int crackedIce, bool hardest);
+};
