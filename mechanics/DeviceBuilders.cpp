@@ -12,7 +12,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
+#include "scenery/LevelDressing.h"
+#include "scenery/StartVariety.h"
 
 #include <map>
 
@@ -103,6 +105,11 @@ void RegisterPropTemplates()
             if (Templates::Has(names[k]))
                 continue;
             Templates::Register(names[k], [planet, k](GameObject& root) {
+                // The pair varies: each piece may be left out, and sizes differ a little.
+                if (k == 2) {
+                    root.AddComponent<RandomObjectDelete>().visibleObjectsOdds = 79;
+                    root.AddComponent<scaleChildObjects>();
+                }
                 const int seed = planet * 11 + static_cast<int>(k) * 5;
                 for (size_t n = 0; n <= (k == 2 ? 1u : 0u); ++n) {
                     GameObject& decor = Models::CreateTileDecor(planet, seed + static_cast<int>(n), &root.transform());
@@ -161,6 +168,9 @@ void Install()
 {
     RegisterPropTemplates();
     LevelBuilder::SetDeviceBuilder(Build);
+    LevelBuilder::SetDresser([](const LevelFile& level, Transform& cubeRoot, GameObject* astronaut) {
+        LevelDressing::Dress(level.planet, cubeRoot, astronaut);
+    });
 }
 
 } // namespace DeviceBuilders

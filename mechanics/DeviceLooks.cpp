@@ -1,11 +1,11 @@
 // The devices' models, clips and sounds.
 #include "mechanics/DeviceLooks.h"
 
-#include "platform/audio/synth/SoundBank.h"
+#include "audio/SoundBank.h"
 #include "platform/audio/synth/Synth.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/models/Models.h"
+#include "scenery/models/Models.h"
 
 #include <algorithm>
 #include <cmath>

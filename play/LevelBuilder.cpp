@@ -331,6 +331,16 @@ void LevelBuilder::SetContentDir(const std::string& dir) { ContentOverride() = d
 
 void LevelBuilder::SetDeviceBuilder(DeviceBuilder builder) { InstalledDeviceBuilder() = std::move(builder); }
 
+namespace {
+LevelBuilder::LevelDresser& InstalledDresser()
+{
+    static LevelBuilder::LevelDresser dresser;
+    return dresser;
+}
+} // namespace
+
+void LevelBuilder::SetDresser(LevelDresser dresser) { InstalledDresser() = std::move(dresser); }
+
 std::string LevelBuilder::ContentDir()
 {
     if (!ContentOverride().empty())
@@ -491,4 +501,8 @@ void LevelBuilder::Build(Scene& scene, const LevelFile& level)
     cube.zRotSpeed = level.settings.zRotSpeed;
     cube.holdRotSpeed = level.settings.holdRotSpeed;
     cube.CubeRotationSpeed = level.settings.CubeRotationSpeed;
+    if (InstalledDresser()) {
+        Player* astronaut = cubeRoot.GetComponentInChildren<Player>(true);
+        InstalledDresser()(level, cubeRoot.transform(), astronaut != nullptr ? &astronaut->gameObject() : nullptr);
+    }
 }

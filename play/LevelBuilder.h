@@ -13,6 +13,7 @@
 #include <string>
 
 class GameObject;
+class Transform;
 class Scene;
 
 // Where one device of the level file goes: the tile it stands on, as the builder made it.
@@ -57,4 +58,7 @@ public:
     // A level with devices and no builder installed is not built: it would play without them.
     using DeviceBuilder = std::function<Result<void>(const DevicePlacement&)>;
     static void SetDeviceBuilder(DeviceBuilder builder);
+    // Puts the planet's ambient effects on the built level (installed with the device builder).
+    using LevelDresser = std::function<void(const LevelFile&, Transform& cubeRoot, GameObject* astronaut)>;
+    static void SetDresser(LevelDresser dresser);
 };

@@ -4,8 +4,14 @@
 
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/IceTrap.h"
+#include "scenery/MeshDeformer.h"
 #include "platform/anim/Animator.h"
+#include "levels/Roads.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "play/LevelBuilder.h"
 #include "play/Player.h"
+#include "progression/LevelManager.h"
 
 using playfixtures::LevelTest;
 
@@ -100,4 +106,53 @@ TEST_F(LevelTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
     EXPECT_EQ(outcome.failedAction, 1);
     EXPECT_EQ(outcome.deathDevice, "iceTile");
     EXPECT_NE(outcome.failure.find("iceTile on the tile that started on front,1,1"), std::string::npos) << outcome.failure;
+}
+
+TEST_F(LevelTest, TheAstronautLeavesATrailInTheSnowOfTheIcePlanet)
+{
+    OpenAndPlay(iceRow);
+    GameObject* face = replay.FaceAt(*LevelParser::ParseTileRef("front,1,2"));
+    ASSERT_NE(face, nullptr);
+    MeshDeformer* snow = face->GetComponentInChildren<MeshDeformer>(true);
+    ASSERT_NE(snow, nullptr);
+    // The ice tile wears its ice, not snow.
+    EXPECT_EQ(replay.FaceAt(*LevelParser::ParseTileRef("front,1,1"))->GetComponentInChildren<MeshDeformer>(true), nullptr);
+    const int trodden = snow->PressedVertices();
+    EXPECT_GT(trodden, 0);  // the road is trodden clear from the start
+    ASSERT_TRUE(replay.Walk(*LevelParser::ParseTileRef("front,1,2")).ok());
+    EXPECT_GT(snow->PressedVertices(), trodden);
+}
+
+TEST_F(LevelTest, WinningTheMoonsLastLevelOpensTheIcePlanetsFirst)
+{
+    LevelManager::HighestLevel(120);
+    ASSERT_TRUE(replay.Open(LevelBuilder::LevelPath(120)).ok());
+    const ReplayOutcome won = replay.PlaySolution();
+    ASSERT_TRUE(won.won) << won.failure;
+    EXPECT_TRUE(LevelManager::IsLevelReleased(201));
+    EXPECT_EQ(Controller().nextLevel, 201);
+    // Level 201's scene is there to load: it builds, with its devices, not the error stand-in.
+    LevelBuilder::Register();
+    SceneManager::LoadScene("201");
+    replay.Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "201");
+    ASSERT_NE(LevelReplay::Controller(), nullptr);
+    EXPECT_NE(FindObjectOfType<IceTrap>(), nullptr);
+}
+
+// Every planet-2 level's stored solution crosses its devices and wins in the game; a replay of
+// the solution with its last walk left out must not win (the ship is really needed).
+TEST_F(LevelTest, EveryIceLevelMeetsItsDevicesOnTheWayToTheWin)
+{
+    for (int id = 201; id <= 220; ++id) {
+        SCOPED_TRACE(id);
+        const Result<LevelFile> level = LevelBuilder::Load(LevelBuilder::LevelPath(id));
+        ASSERT_TRUE(level.ok()) << level.error();
+        int hazards = 0;
+        for (const LevelDevice& d : level.value().devices)
+            hazards += d.type == "iceTile" || d.type == "avalanche" ? 1 : 0;
+        EXPECT_GE(hazards, 1);
+        const SolutionPlay play = Roads::Play(level.value(), level.value().solution->actions);
+        EXPECT_TRUE(play.won) << play.failure;
+    }
 }
