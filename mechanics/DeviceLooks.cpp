@@ -13,7 +13,7 @@
 namespace DeviceLooks {
 namespace {
 const Color iceColor(0.72f, 0.9f, 1.0f, 1.0f);
-const Color crackColor(0.25f, 0.4f, 0.55f, 1.0f);
+const Color crackColor(0.08f, 0.16f, 0.3f, 1.0f);
 const Color waterColor(0.05f, 0.16f, 0.3f, 1.0f);
 const Color snowColor(0.96f, 0.97f, 1.0f, 1.0f);
 
@@ -46,8 +46,8 @@ void CreateIce(Transform& owner, float liftToFace)
     // Splinters from a point a little off the centre, the way a foot breaks ice.
     for (int i = 0; i < 6; ++i) {
         const float angle = 60.0f * static_cast<float>(i) + 17.0f * static_cast<float>(i % 3);
-        const float length = 0.22f + 0.05f * static_cast<float>(i % 2);
-        GameObject& line = Part("Crack", MeshBuilder::Box(Vector3(0.018f, 0.006f, length), crackColor), crackColor,
+        const float length = 0.3f + 0.08f * static_cast<float>(i % 2);
+        GameObject& line = Part("Crack", MeshBuilder::Box(Vector3(0.035f, 0.008f, length), crackColor), crackColor,
                                 cracks.transform());
         line.transform().localRotation = Rotation::Euler(0.0f, angle, 0.0f);
         line.transform().localPosition = line.transform().localRotation * Vector3(0.0f, 0.0f, length * 0.5f) +

@@ -91,8 +91,12 @@ void Snow(GameObject& face)
     ground.Awake();  // it was added before its sizes were set: build the grid again with them
     MeshDeformer& deformer = snow.AddComponent<MeshDeformer>();
     deformer.snowHeight = 0.035f;
-    deformer.snowRadius1 = 0.08f;
-    deformer.snowRadius2 = 0.16f;
+    // The road (about a third of the tile wide) is trodden clear at the start; the trail is wider,
+    // so where the astronaut walked the snow beside the road is pressed too.
+    deformer.clearRadius1 = 0.1f;
+    deformer.clearRadius2 = 0.15f;
+    deformer.snowRadius1 = 0.17f;
+    deformer.snowRadius2 = 0.26f;
     if (const NavPiece* piece = face.GetComponentInChildren<NavPiece>(true)) {
         const Transform& pt = piece->transform();
         for (int bit = 1; bit <= 8; bit <<= 1) {
