@@ -3,7 +3,7 @@
 cubehoard_folders(
   platform/physics platform/nav platform/anim platform/input platform/render platform/ui
   platform/audio platform/content platform/net platform/cloud platform/host platform/services/simulated
-  levels data/store progression data/cloud scenery/models play data/startup ui mixedreality audio scenery game)
+  levels data/store progression data/cloud scenery/models play data/startup ui mixedreality audio scenery mechanics game)
 if(NOT EMSCRIPTEN)
   cubehoard_folders(server)
 endif()

@@ -171,14 +171,25 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
 {
     std::mt19937 rng(r.seed);
     const CubeGeometry g(3);
+    std::optional<LevelFile> base;
+    if (!r.from.empty()) {
+        LevelCheck check = LevelValidator::CheckFile(r.from);
+        if (!check.level)
+            return std::nullopt;
+        base = *check.level;
+        base->id = r.id;
+        base->planet = r.id / 100;
+        base->solution.reset();
+        base->challenges.clear();
+    }
     for (int attempt = 1; attempt <= r.attempts; ++attempt) {
-        const std::vector<int> route = RandomRoute(g, r.roadLength, rng);
-        if (route.empty())
+        const std::vector<int> route = base ? std::vector<int>{} : RandomRoute(g, r.roadLength, rng);
+        if (!base && route.empty())
             continue;
-        const LevelFile solved = Layout(r, g, route, rng);
+        const LevelFile solved = base ? *base : Layout(r, g, route, rng);
         // Scramble: the twists carry the road apart (and the astronaut, stars and devices along).
         Roads scrambled(solved);
-        const int scramble = r.par + 1 + static_cast<int>(rng() % 3);
+        const int scramble = base ? 1 + static_cast<int>(rng() % 2) : r.par + 1 + static_cast<int>(rng() % 3);
         for (int i = 0; i < scramble; ++i)
             scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
         LevelFile level = scrambled.Snapshot(solved);

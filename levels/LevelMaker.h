@@ -23,6 +23,9 @@ struct LevelRecipe {
     int props = 0;             // decorations on bare tiles
     // The devices must matter: without them the level would be solved in fewer twists.
     bool devicesMustMatter = false;
+    // Start from this level file instead of a fresh road: one or two more twists of scramble
+    // (a harder variant of a proven level).
+    std::string from;
     unsigned seed = 1;
     int attempts = 200;
     double secondsPerAttempt = 20.0;

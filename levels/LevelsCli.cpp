@@ -184,6 +184,10 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             file = value;
             continue;
         }
+        if (a == "--from") {
+            recipe.from = value;
+            continue;
+        }
         if (!ParseNumber(value, &v) && value != "0") {
             Usage(err);
             return 2;

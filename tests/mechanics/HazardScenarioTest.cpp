@@ -50,8 +50,9 @@ TEST_F(LevelTest, IceCracksOnTheFirstCrossingAndTheLevelIsWonWithTheChallenge)
     ASSERT_NE(IceOn(replay, "front,1,1"), nullptr);
     EXPECT_EQ(IceOn(replay, "front,1,1")->triggeredCounter, 1);
     EXPECT_EQ(Controller().counter["CrackedIceTiles"], 1);
-    ASSERT_EQ(Panels::WinPanel::lastWin.objectivesNew.size(), 1u);
-    EXPECT_TRUE(Panels::WinPanel::lastWin.objectivesNew[0]);  // the CrackedIceTiles medal
+    ASSERT_TRUE(Controller().shownWin.has_value());
+    ASSERT_EQ(Controller().shownWin->objectivesNew.size(), 1u);
+    EXPECT_TRUE(Controller().shownWin->objectivesNew[0]);  // the CrackedIceTiles medal
 }
 
 TEST_F(LevelTest, CrossingCrackedIceAgainDrownsTheAstronautAndShowsTheFailurePanel)
@@ -70,7 +71,7 @@ TEST_F(LevelTest, CrossingCrackedIceAgainDrownsTheAstronautAndShowsTheFailurePan
     const Transform* parent = Player::basePlayer->transform().parent();
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->gameObject().name, "IceBlock");
-    EXPECT_TRUE(replay.RunUntil([] { return Panels::WinPanel::failShown; }, 6.0f));
+    EXPECT_TRUE(replay.RunUntil([] { return LevelReplay::Controller()->failShown; }, 6.0f));
     EXPECT_FALSE(Controller().won);
 }
 
