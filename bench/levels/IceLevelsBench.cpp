@@ -1,7 +1,7 @@
 // Planet 2 in play: one headless frame of an ice level with snow ground and devices while the
 // astronaut walks (update, triggers, the snow trail, navigation), and every stored solution of
 // planets 1 and 2 replayed through the game, as a multiple of real time.
-#include "data/SaveManager.h"
+#include "data/store/SaveManager.h"
 #include "levels/LevelParser.h"
 #include "mechanics/DeviceBuilders.h"
 #include "platform/core/Log.h"
