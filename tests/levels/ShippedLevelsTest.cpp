@@ -23,12 +23,11 @@ std::vector<std::string> LevelFiles()
     return files;
 }
 
-// Planet 2 lacks its last level, 220, still.
-TEST(ShippedLevels, PlanetOneAndPlanetTwoUpTo219AreThere)
+TEST(ShippedLevels, PlanetsOneAndTwoAreComplete)
 {
     const auto files = LevelFiles();
     for (int id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
-                   201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219}) {
+                   201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220}) {
         const std::string name = "/" + std::to_string(id) + ".json";
         bool found = false;
         for (const auto& f : files)

@@ -145,7 +145,7 @@ TEST_F(LevelTest, WinningTheMoonsLastLevelOpensTheIcePlanetsFirst)
 // the solution with its last walk left out must not win (the ship is really needed).
 TEST_F(LevelTest, EveryIceLevelMeetsItsDevicesOnTheWayToTheWin)
 {
-    for (int id = 201; id <= 219; ++id) {
+    for (int id = 201; id <= 220; ++id) {
         SCOPED_TRACE(id);
         const Result<LevelFile> level = LevelBuilder::Load(LevelBuilder::LevelPath(id));
         ASSERT_TRUE(level.ok()) << level.error();
