@@ -10,7 +10,7 @@ find_program(CUBEHOARD_GZIP gzip)
 
 add_executable(cubehoard-web ${CMAKE_SOURCE_DIR}/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/WebProbe.cpp
   ${CMAKE_SOURCE_DIR}/app/GameScenes.cpp)
-target_link_libraries(cubehoard-web PRIVATE cubehoard_app_lib cubehoard_ui cubehoard_game cubehoard_play
+target_link_libraries(cubehoard-web PRIVATE cubehoard_app_lib cubehoard_ui cubehoard_game cubehoard_mechanics cubehoard_play
   platform_host_web platform_ui platform_storage cubehoard_warnings)
 set_target_properties(cubehoard-web PROPERTIES OUTPUT_NAME cubehoard SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CUBEHOARD_SITE_DIR})
