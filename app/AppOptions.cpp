@@ -1,6 +1,6 @@
 // AppOptions: parsing and checking the command line.
-#include "platform/core/Log.h"
 #include "app/AppOptions.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +41,7 @@ Result<std::vector<std::string>> ParseMoments(const std::string& text)
         from = comma + 1;
     }
 }
-} // namespace
+}  // namespace
 
 const std::vector<std::string>& AppOptions::AllMoments()
 {

@@ -33,7 +33,7 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool replay = false;
-    std::string ar;        // "", "supported", "unsupported" or "never"
+    std::string ar;  // "", "supported", "unsupported" or "never"
     bool glasses = false;
     bool developer = false;
     std::vector<std::string> moments;  // for --replay; filled with every moment when not given

@@ -8,4 +8,4 @@ class Transform;
 namespace DemoHud {
 // Builds the HUD canvas (with its event system) in the active scene.
 void Build(int planet, int starsTotal);
-} // namespace DemoHud
+}  // namespace DemoHud

@@ -14,4 +14,4 @@ void Register(int planet = 1);
 int PlanetOfLevel(const std::string& level);
 // Fills `scene` (the active scene) with the demo planet for `planet` (1..5).
 void Build(Scene& scene, int planet = 1);
-} // namespace DemoScene
+}  // namespace DemoScene

@@ -15,4 +15,4 @@ void RegisterOffline();
 void ShowDeveloperPage(bool on);
 // The scene a run starts at when no level is asked for; empty when the game is not built in.
 std::string FirstScene();
-} // namespace GameScenes
+}  // namespace GameScenes

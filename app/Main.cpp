@@ -1,12 +1,10 @@
 // The desktop game: the window (or the headless host), the data folder, the first scene, the
 // screenshot mode used to look at the game and by the picture test, and the replay pictures.
-#include "game/RunWideObjects.h"
-#include "platform/services/simulated/SimulatedAr.h"
-#include "platform/services/simulated/SimulatedGlasses.h"
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "app/ReplayShots.h"
+#include "game/RunWideObjects.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/services/Device.h"
+#include "platform/services/simulated/SimulatedAr.h"
+#include "platform/services/simulated/SimulatedGlasses.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UI.h"
 
@@ -63,7 +63,7 @@ void ConnectUi()
         return true;
     });
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

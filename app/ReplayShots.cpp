@@ -85,12 +85,11 @@ std::string ScratchDataFolder()
     const char* dir = mkdtemp(pattern);
     return dir != nullptr ? dir : "";
 }
-} // namespace
+}  // namespace
 
 bool ReplayShots::Wanted(const std::string& moment) const
 {
-    return taken.count(moment) == 0 &&
-           std::find(options.moments.begin(), options.moments.end(), moment) != options.moments.end();
+    return taken.count(moment) == 0 && std::find(options.moments.begin(), options.moments.end(), moment) != options.moments.end();
 }
 
 bool ReplayShots::AllTaken() const { return taken.size() == options.moments.size(); }
@@ -186,8 +185,8 @@ int ReplayShots::Run(SdlHost& host)
             replay.RunUntil([this] { return !Wanted("win"); }, 10.0f);
         for (const std::string& moment : options.moments)
             if (taken.count(moment) == 0) {
-                std::fprintf(stderr, "cubehoard: no \"%s\" picture: the replay of %s never reached that moment\n",
-                             moment.c_str(), path.c_str());
+                std::fprintf(stderr, "cubehoard: no \"%s\" picture: the replay of %s never reached that moment\n", moment.c_str(),
+                             path.c_str());
                 status = 1;
             }
     }

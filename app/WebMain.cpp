@@ -35,8 +35,9 @@ std::unique_ptr<WebHost> host;
 
 // The page's origin (which 0), or a query parameter: 1 "level", 2 "pixels".
 EM_JS(int, web_page_text, (int which, char* out, int size), {
-    var v = which === 0 ? location.origin : new URLSearchParams(location.search).get(which === 1 ? 'level' : 'pixels');
-    if (!v) return 0;
+    var v = which == = 0 ? location.origin : new URLSearchParams(location.search).get(which == = 1 ? 'level' : 'pixels');
+    if (!v)
+        return 0;
     stringToUTF8(v, out, size);
     return 1;
 });
@@ -49,7 +50,8 @@ std::string PageText(int which)
 
 // Tells the page that the game runs (it hides its loading note) or that it cannot.
 EM_JS(void, web_page_status, (const char* error), {
-    if (typeof Module['onGameStatus'] === 'function') Module['onGameStatus'](error ? UTF8ToString(error) : "");
+    if (typeof Module['onGameStatus'] == = 'function')
+        Module['onGameStatus'](error ? UTF8ToString(error) : "");
 });
 
 void LoadFirstScene(const std::string& level)
@@ -114,7 +116,7 @@ void Start()
     host->Run([] { WebAudio::Pump(); });
     web_page_status(nullptr);
 }
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -31,7 +31,8 @@ char query[512];
 std::string answer;
 
 EM_JS(void, web_probe_install, (char* buffer, int size), {
-    Module['probe'] = function(q) {
+    Module['probe'] = function(q)
+    {
         stringToUTF8(String(q), buffer, size);
         return JSON.parse(UTF8ToString(_web_probe()));
     };
@@ -145,7 +146,7 @@ nlohmann::json Answer(const std::string& q)
                 {"flushes", WebSaves::flushes()}};
     return {{"error", "unknown query: " + q}};
 }
-} // namespace
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe()
 {
@@ -159,4 +160,4 @@ void Install(WebHost& host)
     probed = &host;
     web_probe_install(query, sizeof query);
 }
-} // namespace WebProbe
+}  // namespace WebProbe

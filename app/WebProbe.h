@@ -8,4 +8,4 @@ class WebHost;
 
 namespace WebProbe {
 void Install(WebHost& host);
-} // namespace WebProbe
+}  // namespace WebProbe

@@ -2,12 +2,11 @@
 #include "audio/LevelSounds.h"
 
 #include "audio/AnimationAudio.h"
-#include "progression/LevelId.h"
 #include "audio/SfxVolumeControl.h"
+#include "audio/SoundBank.h"
 #include "audio/TwistSfx.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/SoundBank.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 #include "play/StarCollect.h"
+#include "progression/LevelId.h"
 
 #include <optional>
 #include <vector>
@@ -60,7 +60,7 @@ private:
 };
 
 bool IsLevel(const std::string& name) { return LevelId::IsLevelSceneName(name); }
-} // namespace
+}  // namespace
 
 void Place(Scene& scene)
 {
@@ -109,4 +109,4 @@ void Install()
 
 void Uninstall() { LoadHook().reset(); }
 
-} // namespace LevelSounds
+}  // namespace LevelSounds

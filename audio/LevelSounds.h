@@ -17,4 +17,4 @@ void Place(Scene& scene);
 // From now on every level scene gets Place when it loads. Idempotent.
 void Install();
 void Uninstall();
-} // namespace LevelSounds
+}  // namespace LevelSounds

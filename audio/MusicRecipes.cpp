@@ -28,12 +28,12 @@ struct Style {
 };
 
 const Style styles[6] = {
-    {60, false, 76, Wave::Triangle, 1800, Style::Lead::Bell, 12, 0.45f, 7, 0.2f},     // menu: C major
-    {57, true, 68, Wave::Sine, 1400, Style::Lead::Pluck, 12, 0.55f, 11, 0.3f},        // moon: A minor, spacious
-    {64, false, 72, Wave::Triangle, 2200, Style::Lead::Bell, 12, 0.5f, 13, 0.25f},    // ice: E major, glassy
-    {55, false, 84, Wave::Triangle, 1600, Style::Lead::Marimba, 12, 0.35f, 17, 0.1f}, // jungle: G major, woody
-    {50, true, 64, Wave::Saw, 700, Style::Lead::Pluck, 12, 0.55f, 19, 0.2f},          // lava: D minor, dark
-    {53, false, 80, Wave::Square, 1100, Style::Lead::Bell, 24, 0.45f, 23, 0.15f},     // steam: F major, music box
+    {60, false, 76, Wave::Triangle, 1800, Style::Lead::Bell, 12, 0.45f, 7, 0.2f},      // menu: C major
+    {57, true, 68, Wave::Sine, 1400, Style::Lead::Pluck, 12, 0.55f, 11, 0.3f},         // moon: A minor, spacious
+    {64, false, 72, Wave::Triangle, 2200, Style::Lead::Bell, 12, 0.5f, 13, 0.25f},     // ice: E major, glassy
+    {55, false, 84, Wave::Triangle, 1600, Style::Lead::Marimba, 12, 0.35f, 17, 0.1f},  // jungle: G major, woody
+    {50, true, 64, Wave::Saw, 700, Style::Lead::Pluck, 12, 0.55f, 19, 0.2f},           // lava: D minor, dark
+    {53, false, 80, Wave::Square, 1100, Style::Lead::Bell, 24, 0.45f, 23, 0.15f},      // steam: F major, music box
 };
 
 const int majorScale[5] = {0, 2, 4, 7, 9};
@@ -90,20 +90,20 @@ void Render(Buffer& out, const Style& s, const Note& n, float offset)
     switch (n.kind) {
     case 0:
         AddTone(out, offset + n.start,
-                Tone{s.pad, hz, 0, n.length * 0.85f, Adsr{n.length * 0.3f, n.length * 0.3f, 0.7f, n.length * 0.5f},
-                     n.gain, 0.0f, 0.0f, 6.0f});
+                Tone{s.pad, hz, 0, n.length * 0.85f, Adsr{n.length * 0.3f, n.length * 0.3f, 0.7f, n.length * 0.5f}, n.gain, 0.0f,
+                     0.0f, 6.0f});
         break;
     case 1:
-        AddTone(out, offset + n.start, Tone{Wave::Sine, hz, 0, n.length * 0.5f, Adsr{0.02f, n.length * 0.4f, 0.4f, n.length * 0.4f}, n.gain});
+        AddTone(out, offset + n.start,
+                Tone{Wave::Sine, hz, 0, n.length * 0.5f, Adsr{0.02f, n.length * 0.4f, 0.4f, n.length * 0.4f}, n.gain});
         break;
     default:
         switch (s.lead) {
-        case Style::Lead::Bell:
-            AddBell(out, offset + n.start, hz, n.gain * 0.8f, 1.1f);
-            break;
+        case Style::Lead::Bell: AddBell(out, offset + n.start, hz, n.gain * 0.8f, 1.1f); break;
         case Style::Lead::Marimba:
             AddTone(out, offset + n.start, Tone{Wave::Sine, hz, 0, 0.02f, Adsr{0.002f, 0.25f, 0.0f, 0.1f}, n.gain});
-            AddTone(out, offset + n.start, Tone{Wave::Sine, hz * 4.0f, 0, 0.01f, Adsr{0.001f, 0.05f, 0.0f, 0.03f}, n.gain * 0.25f});
+            AddTone(out, offset + n.start,
+                    Tone{Wave::Sine, hz * 4.0f, 0, 0.01f, Adsr{0.001f, 0.05f, 0.0f, 0.03f}, n.gain * 0.25f});
             break;
         case Style::Lead::Pluck:
             AddTone(out, offset + n.start,
@@ -121,7 +121,7 @@ void SplitRender(Buffer& pad, Buffer& rest, const Style& s, const std::vector<No
         Render(n.kind == 0 ? pad : rest, s, n, offset);
 }
 
-} // namespace
+}  // namespace
 
 Buffer Music(int planet)
 {
@@ -160,4 +160,4 @@ Buffer Music(int planet)
     return out;
 }
 
-} // namespace SoundRecipes
+}  // namespace SoundRecipes

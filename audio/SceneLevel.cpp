@@ -7,4 +7,4 @@
 
 namespace SceneLevel {
 int ActivePlanet() { return LevelId::Planet(LevelId::FromSceneName(SceneManager::GetActiveScene().name())); }
-} // namespace SceneLevel
+}  // namespace SceneLevel

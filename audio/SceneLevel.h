@@ -3,4 +3,4 @@
 #pragma once
 namespace SceneLevel {
 int ActivePlanet();
-} // namespace SceneLevel
+}  // namespace SceneLevel

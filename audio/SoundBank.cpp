@@ -85,7 +85,7 @@ std::string PlanetPrefix(const char* kind, int planet)
     return std::string(kind) + "_" + SoundRecipes::PlanetName(std::clamp(planet, 1, SoundRecipes::planetCount)) + "_";
 }
 
-} // namespace
+}  // namespace
 
 namespace SoundBank {
 
@@ -121,10 +121,7 @@ const std::vector<std::string>& Names()
     return names;
 }
 
-bool Has(const std::string& name)
-{
-    return Recipes().count(name) != 0;
-}
+bool Has(const std::string& name) { return Recipes().count(name) != 0; }
 
 std::vector<std::shared_ptr<AudioClip>> TwistClips(int planet)
 {
@@ -145,10 +142,7 @@ std::vector<std::shared_ptr<AudioClip>> MusicTracks()
     return tracks;
 }
 
-std::vector<std::shared_ptr<AudioClip>> MedalClips()
-{
-    return {Get("medal_bronze"), Get("medal_silver"), Get("medal_gold")};
-}
+std::vector<std::shared_ptr<AudioClip>> MedalClips() { return {Get("medal_bronze"), Get("medal_silver"), Get("medal_gold")}; }
 
 Result<void> WriteWav(const AudioClip& clip, const std::string& path)
 {
@@ -192,4 +186,4 @@ Result<void> ExportAll(const std::string& folder)
     return Ok();
 }
 
-} // namespace SoundBank
+}  // namespace SoundBank

@@ -30,4 +30,4 @@ Result<void> WriteWav(const AudioClip& clip, const std::string& path);
 // Writes every clip of the bank into `folder` as NAME.wav.
 Result<void> ExportAll(const std::string& folder);
 
-} // namespace SoundBank
+}  // namespace SoundBank

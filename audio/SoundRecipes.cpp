@@ -16,10 +16,7 @@ const char* PlanetName(int planet)
 }
 
 namespace {
-Adsr Pluck(float decay, float release = 0.05f)
-{
-    return Adsr{0.003f, decay, 0.0f, release};
-}
+Adsr Pluck(float decay, float release = 0.05f) { return Adsr{0.003f, decay, 0.0f, release}; }
 
 Buffer Finish(Buffer b, float peak)
 {
@@ -27,7 +24,7 @@ Buffer Finish(Buffer b, float peak)
     Normalize(b, peak);
     return b;
 }
-} // namespace
+}  // namespace
 
 Buffer Click()
 {
@@ -67,8 +64,7 @@ Buffer Twist(int planet, int variant)
         AddNoiseSweep(b, 0.0f, 0.3f, 1800.0f * up, 5000.0f * up, 1.4f, Adsr{0.06f, 0.15f, 0.3f, 0.12f}, 0.6f, seed);
         Noise pick(seed);
         for (int i = 0; i < 7; ++i)
-            AddBell(b, 0.03f + 0.045f * float(i), MidiToHz(88.0f + float(int(pick.Uniform() * 5.0f)) * 2.0f) * up,
-                    0.12f, 0.35f);
+            AddBell(b, 0.03f + 0.045f * float(i), MidiToHz(88.0f + float(int(pick.Uniform() * 5.0f)) * 2.0f) * up, 0.12f, 0.35f);
         Reverb(b, 0.6f, 0.2f, 0.35f);
         break;
     }
@@ -272,7 +268,8 @@ Buffer Portal()
 {
     Buffer b;
     AddTone(b, 0.0f, Tone{Wave::Sine, MidiToHz(72), MidiToHz(84), 0.7f, Adsr{0.1f, 0.3f, 0.6f, 0.3f}, 0.35f, 6.0f, 40.0f, 9.0f});
-    AddTone(b, 0.0f, Tone{Wave::Triangle, MidiToHz(79), MidiToHz(91), 0.7f, Adsr{0.15f, 0.3f, 0.5f, 0.3f}, 0.2f, 4.5f, 30.0f, 7.0f});
+    AddTone(b, 0.0f,
+            Tone{Wave::Triangle, MidiToHz(79), MidiToHz(91), 0.7f, Adsr{0.15f, 0.3f, 0.5f, 0.3f}, 0.2f, 4.5f, 30.0f, 7.0f});
     AddNoiseSweep(b, 0.0f, 0.8f, 3000.0f, 800.0f, 2.0f, Adsr{0.2f, 0.3f, 0.4f, 0.3f}, 0.25f, 71);
     Pad(b, 0.3f);
     Echo(b, 0.12f, 0.35f, 0.3f);
@@ -308,8 +305,8 @@ Buffer IceCrack()
     Noise pick(92);
     for (int i = 0; i < 10; ++i) {
         const float at = 0.01f + 0.03f * float(i) + pick.Uniform() * 0.02f;
-        AddNoiseSweep(b, at, 0.006f, 2500.0f + pick.Uniform() * 4000.0f, 2000.0f, 3.0f,
-                      Adsr{0.0005f, 0.006f, 0.0f, 0.005f}, 0.6f * (1.0f - float(i) / 12.0f), uint32_t(93 + i));
+        AddNoiseSweep(b, at, 0.006f, 2500.0f + pick.Uniform() * 4000.0f, 2000.0f, 3.0f, Adsr{0.0005f, 0.006f, 0.0f, 0.005f},
+                      0.6f * (1.0f - float(i) / 12.0f), uint32_t(93 + i));
     }
     AddTone(b, 0.0f, Tone{Wave::Sine, 90.0f, 60.0f, 0.05f, Pluck(0.2f), 0.4f});
     AddBell(b, 0.02f, 2400.0f, 0.12f, 0.3f);
@@ -318,4 +315,4 @@ Buffer IceCrack()
     return Finish(b, 0.5f);
 }
 
-} // namespace SoundRecipes
+}  // namespace SoundRecipes

@@ -32,4 +32,4 @@ Synth::Buffer IceCrack();
 // Planet 0 is the menu's track.
 Synth::Buffer Music(int planet);
 
-} // namespace SoundRecipes
+}  // namespace SoundRecipes

@@ -92,6 +92,6 @@ void SaveToDisk(benchmark::State& state)
 // Each Save logs "saved game"; the line goes to stderr, which is part of what the game pays.
 BENCHMARK(SaveToDisk)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

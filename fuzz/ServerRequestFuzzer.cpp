@@ -27,12 +27,23 @@ namespace {
 
 constexpr const char* TitleId = "C0BE1";
 
-const std::string_view operations[] = {wire::op::LoginWithAndroidDeviceID, wire::op::LoginWithGoogleAccount,
-    wire::op::LoginWithOpenIdConnect, wire::op::LinkOpenIdConnect, wire::op::UnlinkAndroidDeviceID,
-    wire::op::UpdateUserTitleDisplayName, wire::op::GetUserData, wire::op::UpdateUserData,
-    wire::op::UpdatePlayerStatistics, wire::op::GetPlayerStatistics, wire::op::GetLeaderboard,
-    wire::op::GetFriendLeaderboard, wire::op::GetFriendsList, wire::op::AddFriend, wire::op::RemoveFriend,
-    wire::op::GetContentDownloadUrl, wire::op::AndroidDevicePushNotificationRegistration};
+const std::string_view operations[] = {wire::op::LoginWithAndroidDeviceID,
+                                       wire::op::LoginWithGoogleAccount,
+                                       wire::op::LoginWithOpenIdConnect,
+                                       wire::op::LinkOpenIdConnect,
+                                       wire::op::UnlinkAndroidDeviceID,
+                                       wire::op::UpdateUserTitleDisplayName,
+                                       wire::op::GetUserData,
+                                       wire::op::UpdateUserData,
+                                       wire::op::UpdatePlayerStatistics,
+                                       wire::op::GetPlayerStatistics,
+                                       wire::op::GetLeaderboard,
+                                       wire::op::GetFriendLeaderboard,
+                                       wire::op::GetFriendsList,
+                                       wire::op::AddFriend,
+                                       wire::op::RemoveFriend,
+                                       wire::op::GetContentDownloadUrl,
+                                       wire::op::AndroidDevicePushNotificationRegistration};
 constexpr size_t operationCount = sizeof(operations) / sizeof(operations[0]);
 
 // The database grows with what the inputs write; a new one every so many inputs keeps the run
@@ -63,7 +74,7 @@ void Check(bool condition)
 }
 
 HttpAnswer Ask(Router& router, std::string_view op, const std::string& ticket, const std::string& body,
-    std::string_view contentType = "application/json; charset=utf-8")
+               std::string_view contentType = "application/json; charset=utf-8")
 {
     return router.Handle(HttpRequestView{op, contentType, ticket, body});
 }
@@ -102,7 +113,7 @@ std::unique_ptr<Served> Serve()
 
 std::unique_ptr<Served> served;
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
@@ -136,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         body.replace(at, marker.size(), served->playFabIds[1]);
 
     const int ticketChoice = data[1] & 3;
-    const std::string ticket = ticketChoice < 2 ? served->tickets[ticketChoice]
+    const std::string ticket = ticketChoice < 2    ? served->tickets[ticketChoice]
                                : ticketChoice == 2 ? std::string()
                                                    : std::string("not-a-ticket");
     const std::string_view contentType = (data[1] & 4) != 0 ? "text/plain" : "application/json";

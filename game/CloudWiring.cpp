@@ -27,4 +27,4 @@ void Install(const std::vector<std::string>& commandLine)
     StartUpServices::updateFriendPlacementList = [] { FriendsProgress::UpdateFriendPlacementList(); };
     StartUpServices::backendError = [](const BackendError& error) { ErrorMessages::PlayfabError(error); };
 }
-} // namespace CloudWiring
+}  // namespace CloudWiring

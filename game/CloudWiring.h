@@ -7,4 +7,4 @@
 
 namespace CloudWiring {
 void Install(const std::vector<std::string>& commandLine);
-} // namespace CloudWiring
+}  // namespace CloudWiring

@@ -58,7 +58,7 @@ Result<SceneBuilder> LevelFromContentFolder(const std::string& name)
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return LevelFromText(text, path);
 }
-} // namespace
+}  // namespace
 
 namespace GameBoot {
 const ProgressionContent* Content() { return Loaded().get(); }
@@ -78,7 +78,8 @@ void Install()
     }
 
     LevelBuilder::RegisterTemplates();
-    BundleScenes::RegisterDecoder("level", [](const BundleAsset& scene) { return LevelFromText(scene.Text(), scene.name + ".json"); });
+    BundleScenes::RegisterDecoder("level",
+                                  [](const BundleAsset& scene) { return LevelFromText(scene.Text(), scene.name + ".json"); });
     BundleScenes::Install(LevelFromContentFolder);
     SceneManager::RegisterScene(StartScene::name, StartScene::Build);
     SceneManager::RegisterScene(LoaderScene::name, LoaderScene::Build);
@@ -96,4 +97,4 @@ void Install()
     };
     InterfaceWiring::Install();
 }
-} // namespace GameBoot
+}  // namespace GameBoot

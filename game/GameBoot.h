@@ -10,4 +10,4 @@ namespace GameBoot {
 void Install();
 // The catalogue read by Install; null when it could not be read (logged).
 const ProgressionContent* Content();
-} // namespace GameBoot
+}  // namespace GameBoot

@@ -144,7 +144,8 @@ void EnsureFpsDisplay()
     Canvas& canvas = MakeCanvas(InterfaceWiring::fpsDisplayName, 1000);
     Transform& root = canvas.transform();
     // Below the levels' top bar, and never in the way of a tap.
-    const Place first{Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), Vector2(30.0f, -210.0f), Vector2(420.0f, 50.0f), Vector2(0.0f, 1.0f)};
+    const Place first{Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f), Vector2(30.0f, -210.0f), Vector2(420.0f, 50.0f),
+                      Vector2(0.0f, 1.0f)};
     Place second = first;
     second.anchoredPosition.y -= 50.0f;
     Place third = second;
@@ -171,7 +172,7 @@ Subscription& SceneLoads()
     static Subscription subscription;
     return subscription;
 }
-} // namespace
+}  // namespace
 
 namespace InterfaceWiring {
 void Install()
@@ -186,4 +187,4 @@ void Install()
     LevelSlots::SetLeaderboardUpdate(UpdateLeaderboard);
     SceneLoads() = SceneManager::sceneLoaded.Subscribe([](const std::string&) { EnsureFpsDisplay(); });
 }
-} // namespace InterfaceWiring
+}  // namespace InterfaceWiring

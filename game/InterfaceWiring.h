@@ -12,4 +12,4 @@ inline constexpr const char* fpsDisplayName = "FpsDisplay";
 
 // Idempotent; call again after an Engine::Reset (tests).
 void Install();
-} // namespace InterfaceWiring
+}  // namespace InterfaceWiring

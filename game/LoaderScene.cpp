@@ -69,19 +69,20 @@ void Build(Scene& /*scene*/)
     BackdropLayer::Build(root);
 
     // The animator poses its child "Planet", so the picture moves inside a fixed frame.
-    RectTransform& frame = MakeRect("PlanetFrame", root, {Vector2(0.5f, 0.55f), Vector2(0.5f, 0.55f), Vector2(0.0f), Vector2(560.0f, 560.0f)});
+    RectTransform& frame =
+        MakeRect("PlanetFrame", root, {Vector2(0.5f, 0.55f), Vector2(0.5f, 0.55f), Vector2(0.0f), Vector2(560.0f, 560.0f)});
     Image& planet = MakeImage("Planet", frame, Fill(), Sprite::Circle(), Color(0.7f, 0.72f, 0.8f, 1.0f));
     MakeImage("PlanetRoad", planet.transform(), {Vector2(0.5f), Vector2(0.5f), Vector2(0.0f), Vector2(420.0f, 70.0f)},
               Sprite::Rounded(35.0f), Color(0.9f, 0.85f, 0.7f, 1.0f));
     Animator& anim = frame.gameObject().AddComponent<Animator>();
     anim.SetController(PlanetController());
 
-    MakeText("LoadingText", root, {Vector2(0.5f, 0.2f), Vector2(0.5f, 0.2f), Vector2(0.0f), Vector2(800.0f, 80.0f)},
-             "Loading", 48);
+    MakeText("LoadingText", root, {Vector2(0.5f, 0.2f), Vector2(0.5f, 0.2f), Vector2(0.0f), Vector2(800.0f, 80.0f)}, "Loading",
+             48);
 
     GameObject& controllerObject = GameObject::Create("LoadingScene");
     LoadingScene& loading = controllerObject.AddComponent<LoadingScene>();
     loading.planetImage = planet;
     loading.planetAnim = anim;
 }
-} // namespace LoaderScene
+}  // namespace LoaderScene

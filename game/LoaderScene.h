@@ -14,4 +14,4 @@ void Build(Scene& scene);
 std::shared_ptr<const AnimatorController> PlanetController();
 // Paints a planet's picture: a disc in the planet's colours with its ring of road.
 void ShowPlanet(Image& image, int planet);
-} // namespace LoaderScene
+}  // namespace LoaderScene

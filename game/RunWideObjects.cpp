@@ -13,13 +13,13 @@
 #include "game/UiKit.h"
 #include "mixedreality/ArHolder.h"
 #include "mixedreality/T5Toggle.h"
-#include "platform/services/ArPlatform.h"
-#include "platform/services/GlassesSdk.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/ArPlatform.h"
+#include "platform/services/GlassesSdk.h"
 #include "platform/ui/Canvas.h"
 #include "progression/ExperienceManager.h"
 #include "progression/ObjectiveManager.h"
@@ -33,7 +33,7 @@ AudioSource& QuietSource(GameObject& go, const char* group, bool loop)
     source.outputAudioMixerGroup = AudioMixer::Main().FindGroup(group);
     return source;
 }
-} // namespace
+}  // namespace
 
 namespace RunWideObjects {
 void EnsureMixedReality()
@@ -102,4 +102,4 @@ void Ensure(const ProgressionContent* content)
         }
     }
 }
-} // namespace RunWideObjects
+}  // namespace RunWideObjects

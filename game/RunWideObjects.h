@@ -11,4 +11,4 @@ void Ensure(const ProgressionContent* content);
 // The AR holder and the glasses toggle, where the host offers AR or glasses (Ensure makes them
 // too; a level opened on its own asks for them alone).
 void EnsureMixedReality();
-} // namespace RunWideObjects
+}  // namespace RunWideObjects

@@ -32,14 +32,14 @@ void Build(Scene& /*scene*/)
     planet.transform().SetRotation(Rotation::Euler(-24.0f, 35.0f, 0.0f));
     planet.degreesPerSecond = 14.0f;
 
-    MakeText("Title", root, {Vector2(0.5f, 0.72f), Vector2(0.5f, 0.72f), Vector2(0.0f), Vector2(960.0f, 200.0f)},
-             "Cubehoard", 120, Color(1.0f, 0.93f, 0.6f, 1.0f));
+    MakeText("Title", root, {Vector2(0.5f, 0.72f), Vector2(0.5f, 0.72f), Vector2(0.0f), Vector2(960.0f, 200.0f)}, "Cubehoard",
+             120, Color(1.0f, 0.93f, 0.6f, 1.0f));
     MakeText("Subtitle", root, {Vector2(0.5f, 0.72f), Vector2(0.5f, 0.72f), Vector2(0.0f, -130.0f), Vector2(960.0f, 80.0f)},
              "twist the planet, find the way home", 40, Color(0.85f, 0.9f, 1.0f, 0.9f));
 
     // The loading display: its parent object is hidden as a whole when loading ends.
-    RectTransform& display = MakeRect("LoadingDisplay", root,
-                                      {Vector2(0.5f, 0.18f), Vector2(0.5f, 0.18f), Vector2(0.0f), Vector2(800.0f, 60.0f)});
+    RectTransform& display =
+        MakeRect("LoadingDisplay", root, {Vector2(0.5f, 0.18f), Vector2(0.5f, 0.18f), Vector2(0.0f), Vector2(800.0f, 60.0f)});
     MakeImage("LoadingBarBack", display, Fill(), Sprite::Rounded(30.0f), Color(0.05f, 0.07f, 0.16f, 0.85f));
     Image& bar = MakeImage("LoadingBar", display, {Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(-16.0f, -16.0f)},
                            Sprite::Rounded(22.0f), Color(1.0f, 0.82f, 0.35f, 1.0f));
@@ -49,7 +49,8 @@ void Build(Scene& /*scene*/)
     Text& status = MakeText("LoadingText", display,
                             {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, -60.0f), Vector2(800.0f, 60.0f)}, "", 40);
     // Dots that keep moving, so a slow step does not look like a hang.
-    MakeText("LoadingDots", display, {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, -115.0f), Vector2(200.0f, 60.0f)}, "", 40)
+    MakeText("LoadingDots", display, {Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, -115.0f), Vector2(200.0f, 60.0f)},
+             "", 40)
         .gameObject()
         .AddComponent<TextAnimate>();
 
@@ -72,4 +73,4 @@ void Build(Scene& /*scene*/)
     controller.LoadingBar = bar;
     controller.start = startScreen;
 }
-} // namespace StartScene
+}  // namespace StartScene

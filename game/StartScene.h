@@ -8,4 +8,4 @@ namespace StartScene {
 constexpr const char* name = "Start";
 constexpr const char* menuSceneName = "Menu";
 void Build(Scene& scene);
-} // namespace StartScene
+}  // namespace StartScene

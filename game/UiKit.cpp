@@ -56,8 +56,7 @@ Text& MakeText(const std::string& name, Transform& parent, const Place& place, c
     return label;
 }
 
-Button& MakeButton(const std::string& name, Transform& parent, const Place& place, const std::string& label,
-                   const Color& color)
+Button& MakeButton(const std::string& name, Transform& parent, const Place& place, const std::string& label, const Color& color)
 {
     Image& face = MakeImage(name, parent, place, Sprite::Rounded(place.sizeDelta.y * 0.5f, 18.0f), color);
     face.raycastTarget = true;
@@ -66,4 +65,4 @@ Button& MakeButton(const std::string& name, Transform& parent, const Place& plac
     MakeText(name + "Label", face.transform(), Fill(), label, int(place.sizeDelta.y * 0.42f), Color(1, 1, 1, 1));
     return button;
 }
-} // namespace UiKit
+}  // namespace UiKit

@@ -28,6 +28,5 @@ Image& MakeImage(const std::string& name, Transform& parent, const Place& place,
 Text& MakeText(const std::string& name, Transform& parent, const Place& place, const std::string& text, int size,
                const Color& color = Color(1, 1, 1, 1));
 // A rounded button with a lip and a centred label.
-Button& MakeButton(const std::string& name, Transform& parent, const Place& place, const std::string& label,
-                   const Color& color);
-} // namespace UiKit
+Button& MakeButton(const std::string& name, Transform& parent, const Place& place, const std::string& label, const Color& color);
+}  // namespace UiKit

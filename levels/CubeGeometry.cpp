@@ -4,19 +4,10 @@
 #include <cstdlib>
 
 namespace {
-Int3 Cross(const Int3& a, const Int3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-int Dot(const Int3& a, const Int3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-int Sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
-} // namespace
+Int3 Cross(const Int3& a, const Int3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+int Dot(const Int3& a, const Int3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+int Sign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
 
 Int3 FaceNormal(CubeFace face)
 {
@@ -195,8 +186,7 @@ std::optional<Twist> CubeGeometry::TwistFromSwipe(const TileRef& a, const TileRe
 
 std::pair<TileRef, TileRef> CubeGeometry::SwipeFor(const Twist& t) const
 {
-    const CubeFace order[] = {CubeFace::Front, CubeFace::Up, CubeFace::Right,
-                              CubeFace::Back,  CubeFace::Left, CubeFace::Down};
+    const CubeFace order[] = {CubeFace::Front, CubeFace::Up, CubeFace::Right, CubeFace::Back, CubeFace::Left, CubeFace::Down};
     const int h = Half();
     for (CubeFace face : order) {
         std::pair<TileRef, TileRef> best;

@@ -41,10 +41,7 @@ struct Twist {
     int axis = 0;
     int layer = 0;
     int dir = 1;
-    friend bool operator==(const Twist& a, const Twist& b)
-    {
-        return a.axis == b.axis && a.layer == b.layer && a.dir == b.dir;
-    }
+    friend bool operator==(const Twist& a, const Twist& b) { return a.axis == b.axis && a.layer == b.layer && a.dir == b.dir; }
     Twist Inverse() const { return {axis, layer, -dir}; }
 };
 
@@ -55,8 +52,8 @@ struct SlotInfo {
 };
 
 struct SlotNeighbour {
-    int slot = -1;      // -1: none (cannot happen on a closed cube; kept for clarity)
-    int backSide = 0;   // the side of the neighbour that faces back toward us
+    int slot = -1;     // -1: none (cannot happen on a closed cube; kept for clarity)
+    int backSide = 0;  // the side of the neighbour that faces back toward us
     bool acrossEdge = false;
 };
 
@@ -64,9 +61,9 @@ struct SlotNeighbour {
 // riding along gains relative to its new slot's frame.
 struct TwistMap {
     Twist twist;
-    std::vector<int> moved;         // slots of the layer
-    std::vector<int> destination;   // per slot: its slot after the twist (itself if not moved)
-    std::vector<uint8_t> quarter;   // per slot: quarter turns gained (0 if not moved)
+    std::vector<int> moved;        // slots of the layer
+    std::vector<int> destination;  // per slot: its slot after the twist (itself if not moved)
+    std::vector<uint8_t> quarter;  // per slot: quarter turns gained (0 if not moved)
 };
 
 class CubeGeometry {

@@ -25,7 +25,7 @@ struct DeviceFieldSpec {
     DeviceFieldKind kind = DeviceFieldKind::Int;
     bool required = false;
     std::optional<DeviceValue> defaultValue;  // filled in when the file leaves the field out
-    double min = -1e9;                         // numbers: allowed range
+    double min = -1e9;                        // numbers: allowed range
     double max = 1e9;
     int count = 0;  // lists: exact length (0 = any length of at least 1)
 };
@@ -34,15 +34,15 @@ struct DeviceFieldSpec {
 // value here plus its handling in Roads (the referee) and Solver (the search); every device of
 // that rule then shares both.
 enum class DeviceWalkRule : uint8_t {
-    None,       // leaves walking alone (decorations)
-    PassOnce,   // the astronaut may cross the tile once: after it has left, the tile is closed
-                // (ice cracks on the first entry and kills on the second; an avalanche buries the
-                // tile behind the astronaut)
+    None,      // leaves walking alone (decorations)
+    PassOnce,  // the astronaut may cross the tile once: after it has left, the tile is closed
+               // (ice cracks on the first entry and kills on the second; an avalanche buries the
+               // tile behind the astronaut)
 };
 
 struct DeviceTypeSpec {
     std::string type;
-    std::string meaning;  // one line, for messages and the README
+    std::string meaning;                  // one line, for messages and the README
     std::vector<DeviceFieldSpec> fields;  // "tile" (the device's home tile) is always first
     // The solver knows what this device does to the roads (false: `levels solve` refuses).
     bool solverModels = false;

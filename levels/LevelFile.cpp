@@ -5,7 +5,7 @@ namespace {
 const char* const faceNames[CubeFaceCount] = {"up", "down", "front", "back", "left", "right"};
 const char* const challengeNames[] = {"MaxTime",     "Stars",           "MaxTwists", "MinTwists",
                                       "EqualTwists", "CrackedIceTiles", "UsePortals"};
-} // namespace
+}  // namespace
 
 const char* CubeFaceName(CubeFace face)
 {
@@ -33,4 +33,3 @@ int ChallengeTypeCode(const std::string& name)
             return i;
     return -1;
 }
-

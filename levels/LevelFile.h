@@ -25,10 +25,7 @@ struct TileRef {
     int row = 0;
     int col = 0;
 
-    friend bool operator==(const TileRef& a, const TileRef& b)
-    {
-        return a.face == b.face && a.row == b.row && a.col == b.col;
-    }
+    friend bool operator==(const TileRef& a, const TileRef& b) { return a.face == b.face && a.row == b.row && a.col == b.col; }
     friend bool operator!=(const TileRef& a, const TileRef& b) { return !(a == b); }
     friend bool operator<(const TileRef& a, const TileRef& b)
     {
@@ -64,18 +61,18 @@ struct LevelShip {
 // Per-level values of the cube, the input and the astronaut. Every field has a default, so a
 // file gives only what it changes.
 struct LevelSettings {
-    float minSwipe = 30.0f;             // pixels of travel before a press is a swipe
-    float doubleTapTime = 0.3f;         // seconds
-    bool blockRot = false;              // no turning of the whole planet
-    float speed = 360.0f;               // twist, degrees per second
-    float speedFocusAstornaut = 240.0f; // turn-to-the-astronaut, degrees per second
+    float minSwipe = 30.0f;              // pixels of travel before a press is a swipe
+    float doubleTapTime = 0.3f;          // seconds
+    bool blockRot = false;               // no turning of the whole planet
+    float speed = 360.0f;                // twist, degrees per second
+    float speedFocusAstornaut = 240.0f;  // turn-to-the-astronaut, degrees per second
     // Two-finger turn factor: the turn is the fingers' angle x this x frame time x 100 degrees,
     // so 34 turns the planet with the fingers at 60 frames a second (1 barely moved it).
     float zRotSpeed = 34.0f;
-    float holdRotSpeed = 90.0f;         // held rotation, degrees per second
-    float CubeRotationSpeed = 20.0f;    // drag factor
-    float walkSpeed = 2.5f;             // astronaut, tiles per second
-    float rotSpeed = 60.0f;             // astronaut model turn factor
+    float holdRotSpeed = 90.0f;       // held rotation, degrees per second
+    float CubeRotationSpeed = 20.0f;  // drag factor
+    float walkSpeed = 2.5f;           // astronaut, tiles per second
+    float rotSpeed = 60.0f;           // astronaut model turn factor
     // Camera position override (the camera's manualOverWrite); none: the planet's position.
     std::optional<std::array<float, 3>> camera;
 };
@@ -105,8 +102,8 @@ struct TutorialSwipe {
 // One step of the scripted tutorial (PlayerInputDataTutorial).
 struct TutorialStep {
     TutorialInput inputType = TutorialInput::Click;
-    std::optional<TileRef> clickObject;        // click steps
-    std::vector<TutorialSwipe> swipeObjects;   // swipe steps: the accepted swipes
+    std::optional<TileRef> clickObject;       // click steps
+    std::vector<TutorialSwipe> swipeObjects;  // swipe steps: the accepted swipes
     std::vector<TutorialHint> objectsToDisplay;
     int startDelaySeconds = 0;
 };
@@ -133,15 +130,14 @@ struct SolutionAction {
 };
 
 struct LevelSolution {
-    int twists = 0;  // the number of twist actions, as the solver proved or found it
+    int twists = 0;        // the number of twist actions, as the solver proved or found it
     bool optimal = false;  // the solver proved no shorter solution exists
     std::vector<SolutionAction> actions;
 };
 
 // A device of the later planets (portal, ice tile, volcano, ...). Its fields are typed by the
 // device's schema (levels/DeviceSchema.h); the parser has already checked names and types.
-using DeviceValue = std::variant<bool, int, double, std::string, TileRef, std::vector<TileRef>,
-                                 std::vector<std::string>>;
+using DeviceValue = std::variant<bool, int, double, std::string, TileRef, std::vector<TileRef>, std::vector<std::string>>;
 
 struct LevelDevice {
     std::string type;  // "portal", "iceTile", ...
@@ -165,11 +161,11 @@ struct LevelDevice {
 
 struct LevelFile {
     int formatVersion = 1;
-    int id = 0;            // level id, 101-520
-    int planet = 0;        // id / 100
-    std::string theme;     // the planet's look, "moon", "ice", "jungle", "lava", "steam"
-    std::string name;      // optional working title of the level (not shown in the game)
-    int size = 3;          // cubelets per edge: 3 or 5
+    int id = 0;         // level id, 101-520
+    int planet = 0;     // id / 100
+    std::string theme;  // the planet's look, "moon", "ice", "jungle", "lava", "steam"
+    std::string name;   // optional working title of the level (not shown in the game)
+    int size = 3;       // cubelets per edge: 3 or 5
     std::vector<LevelTile> tiles;
     TileRef astronaut;
     LevelShip ship;

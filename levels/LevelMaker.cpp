@@ -149,7 +149,7 @@ int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullpt
     return result.found && result.optimal ? result.solution.twists : -1;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<LevelChallenge> LevelMaker::Challenges(const LevelFile& level, int crackedIce, bool hardest)
 {
@@ -221,9 +221,9 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
         draft.attempts = attempt;
         if (hasDevices) {
             LevelFile bare = level;
-            bare.devices.erase(std::remove_if(bare.devices.begin(), bare.devices.end(),
-                                              [](const LevelDevice& d) { return d.type != "props"; }),
-                               bare.devices.end());
+            bare.devices.erase(
+                std::remove_if(bare.devices.begin(), bare.devices.end(), [](const LevelDevice& d) { return d.type != "props"; }),
+                bare.devices.end());
             draft.parWithoutDevices = ProvenPar(bare, r.secondsPerAttempt);
             if (r.devicesMustMatter && draft.parWithoutDevices >= par)
                 continue;

@@ -14,13 +14,13 @@
 struct LevelRecipe {
     int id = 201;
     std::string theme = "ice";
-    int par = 3;               // the proven optimum wanted
-    int roadLength = 8;        // tiles on the road from the astronaut to the ship, both included
+    int par = 3;         // the proven optimum wanted
+    int roadLength = 8;  // tiles on the road from the astronaut to the ship, both included
     int stars = 1;
-    int ice = 0;               // ice tiles on the road
-    int avalanches = 0;        // avalanche tiles on the road (the astronaut's tile may be one)
-    int strays = 8;            // roads off the route
-    int props = 0;             // decorations on bare tiles
+    int ice = 0;         // ice tiles on the road
+    int avalanches = 0;  // avalanche tiles on the road (the astronaut's tile may be one)
+    int strays = 8;      // roads off the route
+    int props = 0;       // decorations on bare tiles
     // The devices must matter: without them the level would be solved in fewer twists.
     bool devicesMustMatter = false;
     // Start from this level file instead of a fresh road: one or two more twists of scramble
@@ -32,7 +32,7 @@ struct LevelRecipe {
 };
 
 struct LevelDraft {
-    LevelFile level;       // with its proven solution and challenges
+    LevelFile level;  // with its proven solution and challenges
     int parWithoutDevices = -1;
     int attempts = 0;
 };

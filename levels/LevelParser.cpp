@@ -43,8 +43,7 @@ public:
         if (!f.keys.insert(k).second) {
             const std::string path = Join(f.path, k);
             issues.push_back({path, "\"" + k + "\" is given twice in the same object" +
-                                        (k == "astronaut" ? " (a level has exactly one astronaut)" : "") +
-                                        "; keep one"});
+                                        (k == "astronaut" ? " (a level has exactly one astronaut)" : "") + "; keep one"});
         }
         pendingKey = k;
         return true;
@@ -70,10 +69,7 @@ private:
     std::vector<Frame> stack;
     std::string pendingKey;
 
-    static std::string Join(const std::string& base, const std::string& key)
-    {
-        return base.empty() ? key : base + "." + key;
-    }
+    static std::string Join(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
     // Places a value in the container being built; returns where it went, and its path.
     Json* Place(Json value, std::string* path)
     {
@@ -139,14 +135,8 @@ public:
 
     void Fault(const std::string& path, const std::string& message) { issues.push_back({path, message}); }
 
-    static std::string At(const std::string& base, const std::string& key)
-    {
-        return base.empty() ? key : base + "." + key;
-    }
-    static std::string At(const std::string& base, size_t index)
-    {
-        return base + "[" + std::to_string(index) + "]";
-    }
+    static std::string At(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
+    static std::string At(const std::string& base, size_t index) { return base + "[" + std::to_string(index) + "]"; }
 
     // Unknown keys are faults: a misspelt key would otherwise be ignored silently.
     void Keys(const Json& obj, const std::string& path, std::initializer_list<const char*> allowed)
@@ -175,16 +165,12 @@ public:
         return &*it;
     }
 
-    std::optional<long long> Integer(const Json& j, const std::string& path, long long lo, long long hi,
-                                     const std::string& what)
+    std::optional<long long> Integer(const Json& j, const std::string& path, long long lo, long long hi, const std::string& what)
     {
         if (j.is_number_integer()) {
-            const long long v = j.is_number_unsigned() && j.get<unsigned long long>() > 1ull << 62
-                                    ? hi + 1
-                                    : j.get<long long>();
+            const long long v = j.is_number_unsigned() && j.get<unsigned long long>() > 1ull << 62 ? hi + 1 : j.get<long long>();
             if (v < lo || v > hi) {
-                Fault(path, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
-                                j.dump());
+                Fault(path, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + j.dump());
                 return std::nullopt;
             }
             return v;
@@ -196,8 +182,7 @@ public:
         if (j.is_number_float()) {
             const double d = j.get<double>();
             if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) {
-                Fault(path, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
-                                j.dump());
+                Fault(path, what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + j.dump());
                 return std::nullopt;
             }
             return static_cast<long long>(d);
@@ -247,8 +232,9 @@ public:
             return std::nullopt;
         auto t = LevelParser::ParseTileRef(*text);
         if (!t)
-            Fault(path, "\"" + *text + "\" is not a tile: write face,row,col with the face one of up, down, "
-                                       "front, back, left, right (for example \"front,1,2\")");
+            Fault(path, "\"" + *text +
+                            "\" is not a tile: write face,row,col with the face one of up, down, "
+                            "front, back, left, right (for example \"front,1,2\")");
         return t;
     }
 
@@ -398,8 +384,9 @@ void Reader::ReadSettings(const Json& j, LevelSettings& s)
     const std::string p = "settings";
     if (!Object(j, p, "\"settings\""))
         return;
-    Keys(j, p, {"minSwipe", "doubleTapTime", "blockRot", "speed", "speedFocusAstornaut", "zRotSpeed", "holdRotSpeed",
-                "CubeRotationSpeed", "walkSpeed", "rotSpeed", "camera"});
+    Keys(j, p,
+         {"minSwipe", "doubleTapTime", "blockRot", "speed", "speedFocusAstornaut", "zRotSpeed", "holdRotSpeed",
+          "CubeRotationSpeed", "walkSpeed", "rotSpeed", "camera"});
     auto positive = [&](const char* what) {
         return [this, what](const Json& v, const std::string& q) { return Number(v, q, 0.001, 100000, what); };
     };
@@ -522,9 +509,8 @@ void Reader::ReadTutorial(const Json& list, LevelFile& level)
                     if (auto h = ReadHint((*d)[k], At(q, k)))
                         step.objectsToDisplay.push_back(*h);
         }
-        Optional(s, "startDelaySeconds", p, step.startDelaySeconds, [&](const Json& v, const std::string& q) {
-            return Integer(v, q, 0, 60, "startDelaySeconds");
-        });
+        Optional(s, "startDelaySeconds", p, step.startDelaySeconds,
+                 [&](const Json& v, const std::string& q) { return Integer(v, q, 0, 60, "startDelaySeconds"); });
         level.tutorial.push_back(step);
     }
 }
@@ -632,8 +618,7 @@ std::optional<DeviceValue> Reader::ReadDeviceField(const Json& j, const std::str
         if (!Array(j, p, what))
             return std::nullopt;
         if (spec.count > 0 && j.size() != static_cast<size_t>(spec.count)) {
-            Fault(p, what + " must list exactly " + std::to_string(spec.count) + " entries, not " +
-                         std::to_string(j.size()));
+            Fault(p, what + " must list exactly " + std::to_string(spec.count) + " entries, not " + std::to_string(j.size()));
             return std::nullopt;
         }
         if (j.empty()) {
@@ -719,8 +704,9 @@ void Reader::ReadDevices(const Json& list, LevelFile& level)
 
 void Reader::ReadLevel(const Json& root, LevelFile& level)
 {
-    Keys(root, "", {"format", "id", "planet", "theme", "name", "size", "tiles", "astronaut", "ship", "stars",
-                    "settings", "tutorial", "challenges", "solution", "devices"});
+    Keys(root, "",
+         {"format", "id", "planet", "theme", "name", "size", "tiles", "astronaut", "ship", "stars", "settings", "tutorial",
+          "challenges", "solution", "devices"});
     if (const Json* f = Member(root, "format", "", true)) {
         if (f->is_number_integer() && f->get<long long>() != 1)
             Fault("format", "unknown format version " + f->dump() + ": this game reads format 1");
@@ -794,7 +780,7 @@ std::optional<int> SmallInt(const std::string& s)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatLevelIssue(std::string_view fileName, const LevelIssue& issue)
 {

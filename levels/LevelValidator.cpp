@@ -57,9 +57,9 @@ private:
         const int slot = geometry.SlotOf(t);
         if (slot < 0) {
             const bool badRow = t.row < 0 || t.row >= level.size;
-            Fault(path, TileRefText(t) + " is off the cube: rows and columns run 0-" + std::to_string(level.size - 1) +
-                            " on a " + CubeText() + " cube, not " + (badRow ? "row " + std::to_string(t.row)
-                                                                             : "column " + std::to_string(t.col)));
+            Fault(path, TileRefText(t) + " is off the cube: rows and columns run 0-" + std::to_string(level.size - 1) + " on a " +
+                            CubeText() + " cube, not " +
+                            (badRow ? "row " + std::to_string(t.row) : "column " + std::to_string(t.col)));
         }
         return slot;
     }
@@ -87,8 +87,8 @@ private:
             if (day < 1 || day > LevelId::daysPerPlanet)
                 Fault("id", "level " + std::to_string(level.id) + " does not exist: days run 1-20 on each planet");
             if (level.planet != LevelId::Planet(level.id))
-                Fault("planet", "planet " + std::to_string(level.planet) + " does not match the id " +
-                                    std::to_string(level.id) + " (planet " + std::to_string(LevelId::Planet(level.id)) + ")");
+                Fault("planet", "planet " + std::to_string(level.planet) + " does not match the id " + std::to_string(level.id) +
+                                    " (planet " + std::to_string(LevelId::Planet(level.id)) + ")");
         }
         static const std::set<std::string> themes = {"moon", "ice", "jungle", "lava", "steam"};
         if (!level.theme.empty() && themes.count(level.theme) == 0)
@@ -131,8 +131,8 @@ private:
         if (ship >= 0) {
             const LevelTile* tile = Road(level.ship.at);
             if (!tile)
-                Fault("ship.tile", "the ship stands on " + TileRefText(level.ship.at) +
-                                       ", which has no road: nothing could ever lead to it");
+                Fault("ship.tile",
+                      "the ship stands on " + TileRefText(level.ship.at) + ", which has no road: nothing could ever lead to it");
             else if (tile->blocked)
                 Fault("ship.tile", "the ship's tile " + TileRefText(level.ship.at) + " is blocked");
             if (level.ship.at == level.astronaut)
@@ -249,8 +249,10 @@ private:
                 continue;  // unknown type, already reported
             const DeviceTypeSpec* spec = DeviceSchema::Find(d.type);
             if (spec != nullptr && !spec->built)
-                Fault(p + ".type", "the game cannot build \"" + d.type + "\" devices yet, so the level would play "
-                                   "without them; the devices it builds are " + DeviceSchema::BuiltList());
+                Fault(p + ".type", "the game cannot build \"" + d.type +
+                                       "\" devices yet, so the level would play "
+                                       "without them; the devices it builds are " +
+                                       DeviceSchema::BuiltList());
             if (spec != nullptr && spec->walk == DeviceWalkRule::PassOnce)
                 CheckPassOnce(d, p, passOnceAt);
             if (!d.id.empty()) {
@@ -294,7 +296,8 @@ private:
             const int a = geometry.SlotOf((*group)[k]);
             const int b = geometry.SlotOf((*group)[(k + 1) % 4]);
             if (a >= 0 && b >= 0 && (geometry.SideToward(a, b) < 0 || (*group)[k].face != (*group)[(k + 1) % 4].face)) {
-                Fault(p + ".group", "the four tiles must go round a 2\xC3\x97" "2 square on one face, each beside the next");
+                Fault(p + ".group", "the four tiles must go round a 2\xC3\x97"
+                                    "2 square on one face, each beside the next");
                 return;
             }
         }
@@ -308,8 +311,8 @@ private:
     void CheckChallenges()
     {
         if (level.challenges.size() > 3)
-            Fault("challenges", "at most three challenges: the panels have three slots, not " +
-                                    std::to_string(level.challenges.size()));
+            Fault("challenges",
+                  "at most three challenges: the panels have three slots, not " + std::to_string(level.challenges.size()));
         const bool proven = level.solution && level.solution->optimal;
         const int par = level.solution ? level.solution->twists : -1;
         for (size_t i = 0; i < level.challenges.size(); ++i) {
@@ -374,8 +377,8 @@ private:
         for (const auto& a : s.actions)
             twists += a.kind == SolutionActionKind::Twist ? 1 : 0;
         if (twists != s.twists)
-            Fault("solution.twists", "says " + std::to_string(s.twists) + " twist(s) but the actions make " +
-                                         std::to_string(twists));
+            Fault("solution.twists",
+                  "says " + std::to_string(s.twists) + " twist(s) but the actions make " + std::to_string(twists));
         CheckTutorialOrder(s);
         const SolutionPlay play = Roads::Play(level, s.actions);
         if (play.failedAction >= 0)
@@ -401,7 +404,7 @@ std::string Stem(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<LevelIssue> LevelValidator::Validate(const LevelFile& level)
 {

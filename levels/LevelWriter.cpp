@@ -67,7 +67,7 @@ void Lay(const OrderedJson& j, size_t indent, size_t used, std::string& out)
     out += "\n" + std::string(indent, ' ') + (j.is_object() ? "}" : "]");
 }
 
-} // namespace
+}  // namespace
 
 std::string LevelWriter::ToJson(const LevelFile& level)
 {

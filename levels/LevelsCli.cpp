@@ -66,8 +66,7 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         double v = 0;
         if (args[i] == "--write") {
             write = true;
-        } else if ((args[i] == "--seconds" || args[i] == "--nodes") && i + 1 < args.size() &&
-                   ParseNumber(args[i + 1], &v)) {
+        } else if ((args[i] == "--seconds" || args[i] == "--nodes") && i + 1 < args.size() && ParseNumber(args[i + 1], &v)) {
             if (args[i] == "--seconds")
                 limits.seconds = v;
             else
@@ -193,16 +192,26 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return 2;
         }
         const int n = static_cast<int>(v);
-        if (a == "--id") recipe.id = n;
-        else if (a == "--par") recipe.par = n;
-        else if (a == "--length") recipe.roadLength = n;
-        else if (a == "--stars") recipe.stars = n;
-        else if (a == "--ice") recipe.ice = n;
-        else if (a == "--avalanches") recipe.avalanches = n;
-        else if (a == "--strays") recipe.strays = n;
-        else if (a == "--props") recipe.props = n;
-        else if (a == "--seed") recipe.seed = static_cast<unsigned>(n);
-        else if (a == "--attempts") recipe.attempts = n;
+        if (a == "--id")
+            recipe.id = n;
+        else if (a == "--par")
+            recipe.par = n;
+        else if (a == "--length")
+            recipe.roadLength = n;
+        else if (a == "--stars")
+            recipe.stars = n;
+        else if (a == "--ice")
+            recipe.ice = n;
+        else if (a == "--avalanches")
+            recipe.avalanches = n;
+        else if (a == "--strays")
+            recipe.strays = n;
+        else if (a == "--props")
+            recipe.props = n;
+        else if (a == "--seed")
+            recipe.seed = static_cast<unsigned>(n);
+        else if (a == "--attempts")
+            recipe.attempts = n;
         else {
             Usage(err);
             return 2;
@@ -229,7 +238,7 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -250,7 +259,4 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 2;
 }
 
-int RunLevelsCommand(const std::vector<std::string>& args)
-{
-    return RunLevelsCommand(args, std::cout, std::cerr);
-}
+int RunLevelsCommand(const std::vector<std::string>& args) { return RunLevelsCommand(args, std::cout, std::cerr); }

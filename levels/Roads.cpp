@@ -15,7 +15,7 @@ namespace {
 constexpr double faceStepCost = 1.0;
 const double edgeStepCost = 0.6 + 0.2 * std::sqrt(2.0);
 constexpr double costTolerance = 1e-4;
-} // namespace
+}  // namespace
 
 int TurnOpenings(int openings, int quarterTurns)
 {
@@ -268,7 +268,8 @@ WalkPlan Roads::PlanWalk(int from, int to) const
     for (int s = 0; s < n; ++s)
         if (std::fabs(fromStart[static_cast<size_t>(s)] + toTarget[static_cast<size_t>(s)] - total) < costTolerance)
             order.push_back(s);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return fromStart[static_cast<size_t>(a)] < fromStart[static_cast<size_t>(b)]; });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return fromStart[static_cast<size_t>(a)] < fromStart[static_cast<size_t>(b)]; });
     std::vector<long long> ways(static_cast<size_t>(n), 0);
     ways[static_cast<size_t>(from)] = 1;
     bool touchesDevice = false;
@@ -453,8 +454,8 @@ std::string Roads::Describe() const
 {
     std::ostringstream out;
     for (int s = 0; s < SlotCount(); ++s)
-        out << TileRefText(geometry.Slot(s).ref) << " tile " << TileAt(s) << " q" << QuarterAt(s) << " open "
-            << OpenSides(s) << (Walkable(s) ? "" : " (not walkable)") << (StarAt(s) ? " star" : "")
-            << (s == AstronautSlot() ? " astronaut" : "") << (s == ShipSlot() ? " ship" : "") << "\n";
+        out << TileRefText(geometry.Slot(s).ref) << " tile " << TileAt(s) << " q" << QuarterAt(s) << " open " << OpenSides(s)
+            << (Walkable(s) ? "" : " (not walkable)") << (StarAt(s) ? " star" : "") << (s == AstronautSlot() ? " astronaut" : "")
+            << (s == ShipSlot() ? " ship" : "") << "\n";
     return out.str();
 }

@@ -25,9 +25,9 @@ int TurnOpenings(int openings, int quarterTurns);
 struct SolutionPlay {
     bool won = false;
     int twists = 0;
-    int crackedIce = 0;     // the game's "CrackedIceTiles" counter at the end
-    int failedAction = -1;  // index of the first action that could not be played, -1 if none
-    std::string failure;    // why, in plain words
+    int crackedIce = 0;       // the game's "CrackedIceTiles" counter at the end
+    int failedAction = -1;    // index of the first action that could not be played, -1 if none
+    std::string failure;      // why, in plain words
     std::string deathDevice;  // the device type that killed the astronaut ("iceTile"), if one did
 };
 
@@ -43,7 +43,7 @@ struct WalkPlan {
 };
 
 struct WalkOutcome {
-    bool moved = false;       // the astronaut set off (it may still have died on the way)
+    bool moved = false;  // the astronaut set off (it may still have died on the way)
     bool died = false;
     std::string failure;      // why it did not move, or how it died
     std::string deathDevice;  // "iceTile", ...
@@ -122,7 +122,7 @@ private:
     // Per tile id.
     std::vector<int> baseOpenings;  // shape and turn, in the tile's own frame
     std::vector<bool> hasRoad, blocked;
-    std::vector<int> starOnTile;    // stars still waiting there
+    std::vector<int> starOnTile;  // stars still waiting there
     std::vector<int> slotOf;
     // Per slot.
     std::vector<int> tileAt;
@@ -134,11 +134,11 @@ private:
     bool dead = false;
     std::vector<std::vector<int>> deviceTiles;
     // Devices, per tile id.
-    std::vector<bool> passOnce;      // a device whose walk rule is PassOnce stands here
-    std::vector<bool> ice;           // an iceTile
-    std::vector<int> iceEntries;     // the astronaut's entries so far
-    std::vector<bool> avalanche;     // an avalanche
-    std::vector<bool> buried;        // the avalanche has closed the tile
+    std::vector<bool> passOnce;   // a device whose walk rule is PassOnce stands here
+    std::vector<bool> ice;        // an iceTile
+    std::vector<int> iceEntries;  // the astronaut's entries so far
+    std::vector<bool> avalanche;  // an avalanche
+    std::vector<bool> buried;     // the avalanche has closed the tile
     int crackedIce = 0;
 
     void Enter(int tile, WalkOutcome& outcome);

@@ -29,8 +29,8 @@ namespace {
 constexpr uint8_t roadBit = 16;  // a road that can be walked (blocked, bare and closed tiles have none)
 constexpr uint8_t starBit = 32;  // a star still waiting here
 constexpr uint8_t shipBit = 64;
-constexpr uint8_t onceBit = 128;  // a pass-once device not yet crossed: entering it is a walk move
-constexpr int maxSlots = 150;    // 5×5×5
+constexpr uint8_t onceBit = 128;        // a pass-once device not yet crossed: entering it is a walk move
+constexpr int maxSlots = 150;           // 5×5×5
 constexpr size_t maxClosure = 1 << 16;  // walk-closure states of one state (far above any level's)
 
 struct State {
@@ -325,8 +325,7 @@ private:
     {
         const SlotNeighbour& n = geometry.Neighbour(slot, side);
         return (s.codes[static_cast<size_t>(slot)] & SideBit(side)) != 0 &&
-               (s.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(s, n.slot) &&
-               Walkable(s, slot);
+               (s.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(s, n.slot) && Walkable(s, slot);
     }
 
     // Every target (moved by the twist) has at least one open, joined side; the ship counts as
@@ -511,10 +510,7 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Turns the search's moves into the file's actions, played in the road model as it goes: walks
 // to each star of the region, to each device tile stepped onto and off, to where the astronaut
@@ -792,25 +788,28 @@ private:
         long long expanded = 0;
         for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
             const State s = StateOf(static_cast<uint32_t>(i));
-            space.Expand(s, [&](const State& child, int walk, const WalkSteps&, int t, int stand) {
-                if (child.Wins()) {
-                    auto moves = PathTo(static_cast<uint32_t>(i));
-                    std::vector<Walked> parentClosure;
-                    space.Closure(s, parentClosure);
-                    moves.push_back({parentClosure[static_cast<size_t>(walk)].steps, t, stand});
-                    moves.push_back({WinningWalks(space, child), -1, 0});
-                    winner = moves;
-                    return false;
-                }
-                ++checked;
-                if (!keep)
+            space.Expand(
+                s,
+                [&](const State& child, int walk, const WalkSteps&, int t, int stand) {
+                    if (child.Wins()) {
+                        auto moves = PathTo(static_cast<uint32_t>(i));
+                        std::vector<Walked> parentClosure;
+                        space.Closure(s, parentClosure);
+                        moves.push_back({parentClosure[static_cast<size_t>(walk)].steps, t, stand});
+                        moves.push_back({WinningWalks(space, child), -1, 0});
+                        winner = moves;
+                        return false;
+                    }
+                    ++checked;
+                    if (!keep)
+                        return true;
+                    space.Pack(child, packed.data());
+                    if (seen.Insert(packed.data()))
+                        nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk), static_cast<uint8_t>(t),
+                                             static_cast<uint8_t>(stand)});
                     return true;
-                space.Pack(child, packed.data());
-                if (seen.Insert(packed.data()))
-                    nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk), static_cast<uint8_t>(t),
-                                         static_cast<uint8_t>(stand)});
-                return true;
-            }, !keep);
+                },
+                !keep);
             if ((++expanded & 255) == 0) {
                 if (Since(start) > limits.seconds)
                     stopReason = "time limit";
@@ -891,7 +890,7 @@ void Conclude(SolverResult& result, const LevelFile& level, const std::vector<Mo
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string SolverResult::Summary() const
 {
@@ -905,8 +904,7 @@ std::string SolverResult::Summary() const
     else if (found && optimal)
         s << "optimal: " << solution.twists << " twist(s)";
     else if (found)
-        s << "best found: " << solution.twists << " twist(s), not proven optimal; lower bound " << lowerBound
-          << " proven";
+        s << "best found: " << solution.twists << " twist(s), not proven optimal; lower bound " << lowerBound << " proven";
     else
         s << "no solution found; lower bound " << lowerBound << " proven";
     s << " (" << checked << " sequences' ends checked, " << states << " states kept, " << seconds << " s";

@@ -19,16 +19,16 @@
 #include <string>
 
 struct SolverLimits {
-    double seconds = 180.0;        // wall-clock budget of the exact search
-    long long nodes = 20000000;    // distinct states kept (each costs its slots + about 25 bytes)
+    double seconds = 180.0;      // wall-clock budget of the exact search
+    long long nodes = 20000000;  // distinct states kept (each costs its slots + about 25 bytes)
 };
 
 struct SolverResult {
-    std::string error;      // the level cannot be searched (for example a device the solver does not model)
-    bool found = false;     // `solution` holds a winning solution
-    bool optimal = false;   // proven: no solution has fewer twists
+    std::string error;        // the level cannot be searched (for example a device the solver does not model)
+    bool found = false;       // `solution` holds a winning solution
+    bool optimal = false;     // proven: no solution has fewer twists
     bool unsolvable = false;  // proven: every reachable state was searched and none wins
-    int lowerBound = 0;     // proven: every solution needs at least this many twists
+    int lowerBound = 0;       // proven: every solution needs at least this many twists
     LevelSolution solution;
     long long states = 0;   // distinct states kept for expansion
     long long checked = 0;  // states reached by the exact search and tested for a win

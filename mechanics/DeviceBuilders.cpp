@@ -12,9 +12,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenery/models/Models.h"
 #include "scenery/LevelDressing.h"
 #include "scenery/StartVariety.h"
+#include "scenery/models/Models.h"
 
 #include <map>
 
@@ -146,7 +146,7 @@ const std::vector<std::pair<std::string, Builder>>& Registry()
     return registry;
 }
 
-} // namespace
+}  // namespace
 
 Result<void> Build(const DevicePlacement& placement)
 {
@@ -173,4 +173,4 @@ void Install()
     });
 }
 
-} // namespace DeviceBuilders
+}  // namespace DeviceBuilders

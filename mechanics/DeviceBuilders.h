@@ -25,4 +25,4 @@ std::vector<std::string> Kinds();
 // object templates (decorations). Every host that opens levels calls it once at start.
 void Install();
 
-} // namespace DeviceBuilders
+}  // namespace DeviceBuilders

@@ -19,8 +19,7 @@ const Color snowColor(0.96f, 0.97f, 1.0f, 1.0f);
 
 GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
 {
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color),
-                                    &parent);
+    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color), &parent);
 }
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -35,7 +34,7 @@ std::shared_ptr<AudioClip> Clip(const char* name, Synth::Buffer b)
             v *= 0.5f / peak;
     return AudioClip::FromSamples(name, std::move(b), 1, Synth::sampleRate);
 }
-} // namespace
+}  // namespace
 
 void CreateIce(Transform& owner, float liftToFace)
 {
@@ -47,11 +46,11 @@ void CreateIce(Transform& owner, float liftToFace)
     for (int i = 0; i < 6; ++i) {
         const float angle = 60.0f * static_cast<float>(i) + 17.0f * static_cast<float>(i % 3);
         const float length = 0.3f + 0.08f * static_cast<float>(i % 2);
-        GameObject& line = Part("Crack", MeshBuilder::Box(Vector3(0.035f, 0.008f, length), crackColor), crackColor,
-                                cracks.transform());
+        GameObject& line =
+            Part("Crack", MeshBuilder::Box(Vector3(0.035f, 0.008f, length), crackColor), crackColor, cracks.transform());
         line.transform().localRotation = Rotation::Euler(0.0f, angle, 0.0f);
-        line.transform().localPosition = line.transform().localRotation * Vector3(0.0f, 0.0f, length * 0.5f) +
-                                         Vector3(0.04f, 0.0f, -0.03f);
+        line.transform().localPosition =
+            line.transform().localRotation * Vector3(0.0f, 0.0f, length * 0.5f) + Vector3(0.04f, 0.0f, -0.03f);
     }
     cracks.transform().localScale = Vector3(0.0f);
     GameObject& hole = Part("Hole", MeshBuilder::Disc(0.38f, waterColor, Color(0.1f, 0.3f, 0.45f, 1.0f)), waterColor, owner);
@@ -147,7 +146,8 @@ std::shared_ptr<AudioClip> IceFallInSound()
         Synth::Buffer b;
         // A heavy splash: a falling noise burst over a low thud.
         Synth::AddNoiseSweep(b, 0.0f, 0.35f, 3000.0f, 300.0f, 0.8f, Synth::Adsr{0.005f, 0.2f, 0.2f, 0.15f}, 0.8f, 211);
-        Synth::AddTone(b, 0.0f, Synth::Tone{Synth::Wave::Sine, 110.0f, 55.0f, 0.12f, Synth::Adsr{0.002f, 0.1f, 0.0f, 0.1f}, 0.6f});
+        Synth::AddTone(b, 0.0f,
+                       Synth::Tone{Synth::Wave::Sine, 110.0f, 55.0f, 0.12f, Synth::Adsr{0.002f, 0.1f, 0.0f, 0.1f}, 0.6f});
         Synth::Pad(b, 0.1f);
         return Clip("ice_fall_in", std::move(b));
     }();
@@ -161,8 +161,9 @@ std::shared_ptr<AudioClip> IceBlobSound()
         // Bubbles rising from the hole.
         for (int i = 0; i < 3; ++i)
             Synth::AddTone(b, 0.12f * static_cast<float>(i),
-                           Synth::Tone{Synth::Wave::Sine, 300.0f + 80.0f * static_cast<float>(i), 700.0f + 90.0f * static_cast<float>(i),
-                                       0.05f, Synth::Adsr{0.002f, 0.05f, 0.0f, 0.04f}, 0.5f});
+                           Synth::Tone{Synth::Wave::Sine, 300.0f + 80.0f * static_cast<float>(i),
+                                       700.0f + 90.0f * static_cast<float>(i), 0.05f, Synth::Adsr{0.002f, 0.05f, 0.0f, 0.04f},
+                                       0.5f});
         Synth::Pad(b, 0.1f);
         return Clip("ice_blob", std::move(b));
     }();
@@ -182,4 +183,4 @@ std::shared_ptr<AudioClip> AvalancheSound()
     return clip;
 }
 
-} // namespace DeviceLooks
+}  // namespace DeviceLooks

@@ -30,4 +30,4 @@ std::shared_ptr<AudioClip> IceFallInSound();
 std::shared_ptr<AudioClip> IceBlobSound();
 std::shared_ptr<AudioClip> AvalancheSound();
 
-} // namespace DeviceLooks
+}  // namespace DeviceLooks

@@ -14,11 +14,8 @@ namespace {
 ArPlatform* Platform() { return ArPlatform::current.get(); }
 
 // The slot shares the holder without owning it: the holder's object owns it.
-std::shared_ptr<ArService> Unowned(ArHolder& holder)
-{
-    return std::shared_ptr<ArService>(std::shared_ptr<ArService>(), &holder);
-}
-} // namespace
+std::shared_ptr<ArService> Unowned(ArHolder& holder) { return std::shared_ptr<ArService>(std::shared_ptr<ArService>(), &holder); }
+}  // namespace
 
 void ArSession::OnEnable()
 {
@@ -88,7 +85,8 @@ void ArHolder::OnDestroy()
 void ArHolder::ShowNotSupported()
 {
     if (ErrorModal* modal = ErrorModal::Instance())
-        modal->showPanel({ErrorModalContent("", [] {}, Color(1.0f, 1.0f, 1.0f, 1.0f), 0)},
+        modal->showPanel({ErrorModalContent(
+                             "", [] {}, Color(1.0f, 1.0f, 1.0f, 1.0f), 0)},
                          "AR is not supported on your device", "unsupported", 0);
 }
 

@@ -22,8 +22,8 @@ public:
 
 private:
     bool captured = false;
-public:
 
+public:
     // The cached switcher, else the first one in the loaded scenes; none (with a warning) when
     // the scenes have none.
     static T5CanvasSwitcher* Instance();

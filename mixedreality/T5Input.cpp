@@ -8,10 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-void T5Input::Awake()
-{
-    Current = this;
-}
+void T5Input::Awake() { Current = this; }
 
 void T5Input::Start()
 {
@@ -40,9 +37,9 @@ void T5Input::Process()
             cam = toggle->pointerCam;
     const Camera* camera = cam.Get();
     PointerEventData& data = PointerData(pointerId);
-    const Vector2 centre = camera != nullptr ? Vector2(static_cast<float>(camera->pixelWidth() / 2),
-                                                       static_cast<float>(camera->pixelHeight() / 2))
-                                             : Vector2(0.0f);
+    const Vector2 centre =
+        camera != nullptr ? Vector2(static_cast<float>(camera->pixelWidth() / 2), static_cast<float>(camera->pixelHeight() / 2))
+                          : Vector2(0.0f);
     data.delta = Vector2(0.0f);
     data.position = centre;
     const GlassesSdk* sdk = GlassesSdk::current.get();

@@ -12,9 +12,9 @@
 #include "platform/services/simulated/SimulatedGlasses.h"
 #include "platform/time/Time.h"
 
-#include <glm/geometric.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 void T5Pointer::Awake()
 {
@@ -133,8 +133,8 @@ void RegisterTemplate()
         GameObject& wand = GameObject::Create("Wand", &root.transform());
         wand.AddComponent<T5PoseFollower>().source = T5PoseFollower::Source::Wand;
         GameObject& handle = GameObject::Create("WandHandle", &wand.transform());
-        handle.AddComponent<MeshFilter>(std::make_shared<Mesh>(
-            MeshBuilder::Capsule(0.12f, 0.9f, Color(0.15f, 0.16f, 0.2f, 1.0f))));
+        handle.AddComponent<MeshFilter>(
+            std::make_shared<Mesh>(MeshBuilder::Capsule(0.12f, 0.9f, Color(0.15f, 0.16f, 0.2f, 1.0f))));
         handle.AddComponent<MeshRenderer>(std::make_shared<Material>("WandHandle"));
         handle.transform().localRotation = Rotation::AngleAxis(90.0f, Vec3::right);
         // The pointer: its camera aims the menus (it draws nothing), its line is the beam.
@@ -162,4 +162,4 @@ void RegisterTemplate()
         pointer.defaultMat = released;
     });
 }
-} // namespace GlassesRig
+}  // namespace GlassesRig

@@ -44,4 +44,4 @@ namespace GlassesRig {
 // Registers the rig's template (the glasses camera, the wand and its pointer) under
 // T5Toggle::rigTemplate.
 void RegisterTemplate();
-} // namespace GlassesRig
+}  // namespace GlassesRig

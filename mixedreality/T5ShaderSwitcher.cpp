@@ -27,10 +27,7 @@ void T5ShaderSwitcher::OnEnable()
         image->material = tmpMat;
 }
 
-void T5ShaderSwitcher::OnDisable()
-{
-    toggled = Subscription();
-}
+void T5ShaderSwitcher::OnDisable() { toggled = Subscription(); }
 
 void T5ShaderSwitcher::T5Active()
 {

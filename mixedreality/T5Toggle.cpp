@@ -7,11 +7,11 @@
 #include "platform/core/RunWideInstance.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/GlassesSdk.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "play/GlassesMode.h"
 
 namespace {
@@ -22,7 +22,7 @@ void SetActive(const Ref<GameObject>& object, bool on)
     if (GameObject* go = object.Get())
         go->SetActive(on);
 }
-} // namespace
+}  // namespace
 
 GameObject* T5Toggle::FindMainCamera()
 {
@@ -71,8 +71,7 @@ void T5Toggle::EquipScene()
         }
     }
     for (EventSystem* events : FindObjectsOfType<EventSystem>(true))
-        if (&events->gameObject().scene() == &scene &&
-            events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)
+        if (&events->gameObject().scene() == &scene && events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)
             T5InputModuleSwitcher::AddTo(events->gameObject());
 }
 

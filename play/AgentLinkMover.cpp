@@ -11,7 +11,7 @@ namespace {
 constexpr float sameRotationDegrees = 0.01f;
 
 Vector3 Raised(const Vector3& p, const NavAgent& agent) { return p + Vec3::up * agent.baseOffset; }
-} // namespace
+}  // namespace
 
 Quaternion AgentLinkMover::CornerTurn(const Transform& root, const Transform* model, const OffMeshLinkData& link)
 {
@@ -30,10 +30,7 @@ Quaternion AgentLinkMover::CornerTurn(const Transform& root, const Transform* mo
     return Rotation::AngleAxis(90.0f, Vec3::Normalized(root.InverseTransformDirection(right)));
 }
 
-float AgentLinkMover::SquareHeading(float yDegrees)
-{
-    return 90.0f * static_cast<float>(Mathf::RoundToInt(yDegrees / 90.0f));
-}
+float AgentLinkMover::SquareHeading(float yDegrees) { return 90.0f * static_cast<float>(Mathf::RoundToInt(yDegrees / 90.0f)); }
 
 void AgentLinkMover::OnEnable() { StartRoutine(Init()); }
 
@@ -119,8 +116,7 @@ Routine AgentLinkMover::rotateAroundCorner(Ref<NavAgent> agent, float /*height*/
         Vector3 e = model->localEulerAngles();
         e.y = SquareHeading(e.y);
         model->SetLocalEulerAngles(e);
-        Log::Info("corner heading: (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " +
-                  std::to_string(e.z) + ")");
+        Log::Info("corner heading: (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " + std::to_string(e.z) + ")");
     }
     const Quaternion target = root.localRotation * CornerTurn(root, model, data);
     NavAgent* live = agent.Get();

@@ -35,7 +35,7 @@ const char* StatusText(NavMeshPathStatus s)
     }
     return "PathInvalid";
 }
-} // namespace
+}  // namespace
 
 void CharacterMovement::Awake()
 {

@@ -19,11 +19,8 @@ constexpr float sameRotationDegrees = 0.01f;
 
 // Euler read-back of a turn about one axis leaves float dust on the other two (1e-5 or
 // 359.99999): count that as zero so the swell reads the angle of the axis really turning.
-float Clean(float degrees)
-{
-    return degrees < 1e-3f || degrees > 360.0f - 1e-3f ? 0.0f : degrees;
-}
-} // namespace
+float Clean(float degrees) { return degrees < 1e-3f || degrees > 360.0f - 1e-3f ? 0.0f : degrees; }
+}  // namespace
 
 void CubeMotion::Awake()
 {
@@ -320,7 +317,8 @@ Routine CubeMotion::FocusAstronaut()
     const Vector3 f = Vector3(0, 1, 0) - carrier.position();
     Quaternion look;
     if (glm::length(glm::cross(Vec3::Normalized(f), Vec3::up)) < 1e-4f || glm::length(f) < 1e-6f)
-        look = glm::length(f) < 1e-6f ? Rotation::identity : Rotation::FromToRotation(Vec3::forward, f);  // heading open: the shortest turn
+        look = glm::length(f) < 1e-6f ? Rotation::identity
+                                      : Rotation::FromToRotation(Vec3::forward, f);  // heading open: the shortest turn
     else
         look = Rotation::LookRotation(f, Vec3::up);
     const Quaternion goal = look * Rotation::Inverse(Rotation::LookRotation(Vec3::up, Vec3::forward));
@@ -331,8 +329,8 @@ Routine CubeMotion::FocusAstronaut()
             co_return;
         if (Rotation::Angle(c->transform().rotation(), goal) <= sameRotationDegrees)
             break;
-        c->transform().SetRotation(Rotation::RotateTowards(c->transform().rotation(), goal,
-                                                           speedFocusAstornaut * Time::deltaTime));
+        c->transform().SetRotation(
+            Rotation::RotateTowards(c->transform().rotation(), goal, speedFocusAstornaut * Time::deltaTime));
         co_await Wait::NextFrame();
     }
     if (GameObject* c = carrierRef.Get()) {

@@ -21,10 +21,7 @@
 
 #include <cmath>
 
-int GameController::CurrentLevelId()
-{
-    return LevelId::FromSceneName(SceneManager::GetActiveScene().name());
-}
+int GameController::CurrentLevelId() { return LevelId::FromSceneName(SceneManager::GetActiveScene().name()); }
 
 int GameController::Score(float seconds, int twists)
 {
@@ -197,10 +194,7 @@ void GameController::TwistUsed(bool /*twistedCube*/)
         bar->UpdateTwistCounter(twistsUsed);
 }
 
-void GameController::AddToLevelSpecificMechanicCounter(const std::string& key, int amount)
-{
-    counter[key] += amount;
-}
+void GameController::AddToLevelSpecificMechanicCounter(const std::string& key, int amount) { counter[key] += amount; }
 
 void GameController::CheckAllPlayersReached()
 {
@@ -283,9 +277,9 @@ void GameController::WinGame()
     }
     const std::string completed = FlagsText(newMedals);
     const std::string mergedText = FlagsText(merged);
-    Analytics::CustomEvent("CompleteLevel" + SceneManager::GetActiveScene().name(),
-                           {{"twists", twistsUsed}, {"time", time}, {"completedObjectives", completed},
-                            {"mergedObjectives", mergedText}});
+    Analytics::CustomEvent(
+        "CompleteLevel" + SceneManager::GetActiveScene().name(),
+        {{"twists", twistsUsed}, {"time", time}, {"completedObjectives", completed}, {"mergedObjectives", mergedText}});
     const int score = Score(time, twistsUsed);
     Log::Info("score: " + std::to_string(score));
     Log::Info("time use:" + std::to_string(time));
@@ -293,8 +287,7 @@ void GameController::WinGame()
     StartRoutine(FinishGameWin(medalsWon > 0, std::move(newMedals), std::move(merged), score));
 }
 
-Routine GameController::FinishGameWin(bool forceUpdate, std::vector<bool> newMedals, std::vector<bool> merged,
-                                      int score)
+Routine GameController::FinishGameWin(bool forceUpdate, std::vector<bool> newMedals, std::vector<bool> merged, int score)
 {
     const int oldScore = LevelManager::GetScoreAtLevel(levelId);
     // An equal or worse score without new medals is not handed to the store.
@@ -307,8 +300,7 @@ Routine GameController::FinishGameWin(bool forceUpdate, std::vector<bool> newMed
     if (Panels::WinPanel* panel = Panels::WinPanel::Instance())
         panel->ShowWinPanel(stars, score, oldScore, newMedals, merged, mission.challenges, expAtLevelStart);
     else
-        Log::Warning("WinPanel: none in this scene; the win (score " + std::to_string(score) +
-                     ") is stored but not shown");
+        Log::Warning("WinPanel: none in this scene; the win (score " + std::to_string(score) + ") is stored but not shown");
 }
 
 GameObject* GameController::BaseCubeObject() const

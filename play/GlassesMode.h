@@ -12,9 +12,9 @@ namespace GlassesMode {
 // Installed by the mixed-reality code (or a test); null on the desktop.
 inline std::shared_ptr<GlassesService> service;
 inline bool IsOn() { return service != nullptr && service->IsOn(); }
-} // namespace GlassesMode
+}  // namespace GlassesMode
 
 namespace ArMode {
 // The run-wide AR holder, when there is one.
 inline std::shared_ptr<ArService> service;
-} // namespace ArMode
+}  // namespace ArMode

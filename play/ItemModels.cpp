@@ -51,4 +51,4 @@ void Install()
         };
 }
 
-} // namespace ItemModels
+}  // namespace ItemModels

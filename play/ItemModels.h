@@ -21,4 +21,4 @@ GameObject& DressAstronaut(GameObject& model);
 GameObject& DressShip(GameObject& rocket);
 // Puts the catalogue's models behind suit and ship (unless something else is installed).
 void Install();
-} // namespace ItemModels
+}  // namespace ItemModels

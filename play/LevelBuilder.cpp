@@ -65,10 +65,7 @@ std::string& ContentOverride()
 Vector3 V(const Int3& v) { return Vector3(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)); }
 
 // The rotation whose +x, +y, +z are a face's east, outward normal and north.
-Quaternion FaceFrame(const SlotInfo& slot)
-{
-    return glm::quat_cast(glm::mat3(V(slot.east), V(slot.normal), V(slot.north)));
-}
+Quaternion FaceFrame(const SlotInfo& slot) { return glm::quat_cast(glm::mat3(V(slot.east), V(slot.normal), V(slot.north))); }
 
 ChallengeType ChallengeFromName(const std::string& name)
 {
@@ -88,8 +85,8 @@ GameObject& Child(const std::string& name, Transform& parent, const std::string&
 }
 
 struct Built {
-    std::map<TileRef, GameObject*> faces;  // by the place each tile starts on
-    std::map<TileRef, GameObject*> walkParts;  // the "Tile" child of each face
+    std::map<TileRef, GameObject*> faces;         // by the place each tile starts on
+    std::map<TileRef, GameObject*> walkParts;     // the "Tile" child of each face
     std::map<TileRef, GameObject*> destinations;  // the "tileDestination" of each walkable face
 };
 
@@ -111,7 +108,8 @@ Result<void> BuildDevices(Built& built, const LevelFile& level)
         GameObject* walk = built.walkParts[device.Tile()];
         if (face == nullptr || walk == nullptr)
             return Error{"the " + device.type + " stands on " + TileRefText(device.Tile()) + ", which is not on the cube"};
-        Result<void> made = InstalledDeviceBuilder()(DevicePlacement{level, device, *face, *walk, built.destinations[device.Tile()]});
+        Result<void> made =
+            InstalledDeviceBuilder()(DevicePlacement{level, device, *face, *walk, built.destinations[device.Tile()]});
         if (!made)
             return Error{"the " + device.type + " on " + TileRefText(device.Tile()) + " cannot be built: " + made.error()};
     }
@@ -178,8 +176,8 @@ void BuildStar(Built& built, const LevelStar& star)
         return;
     GameObject& holder = Child("Star", walk->transform());
     const bool high = star.kind == StarKind::High;
-    GameObject& volume = Child(high ? "StarColliderHigh" : "StarCollider", holder.transform(),
-                               high ? "StarColliderHigh" : "StarCollider", 0);
+    GameObject& volume =
+        Child(high ? "StarColliderHigh" : "StarCollider", holder.transform(), high ? "StarColliderHigh" : "StarCollider", 0);
     volume.transform().localPosition = Vector3(0.0f, high ? 0.55f : 0.25f, 0.0f);
     SphereCollider& sphere = volume.AddComponent<SphereCollider>();
     sphere.isTrigger = true;
@@ -212,7 +210,8 @@ void BuildShip(Built& built, const LevelFile& level)
         Models::LitMaterial("FlagPole", Color(0.85f, 0.85f, 0.9f)), &flag.transform());
     pole.transform().localPosition = Vector3(0.35f, 0.25f, 0.35f);
     GameObject& cloth = Models::CreateMeshObject(
-        "Flag", std::make_shared<Mesh>(MeshBuilder::Box(Vector3(0.18f, 0.12f, 0.01f), Models::PlanetPalette(level.planet).accent)),
+        "Flag",
+        std::make_shared<Mesh>(MeshBuilder::Box(Vector3(0.18f, 0.12f, 0.01f), Models::PlanetPalette(level.planet).accent)),
         Models::LitMaterial("Flag", Models::PlanetPalette(level.planet).accent), &flag.transform());
     cloth.transform().localPosition = Vector3(0.44f, 0.44f, 0.35f);
 
@@ -316,7 +315,7 @@ std::vector<PlayerInputDataTutorial> BuildTutorial(Built& built, const LevelFile
     }
     return steps;
 }
-} // namespace
+}  // namespace
 
 GameObject& LevelBuilder::AddTapVolume(GameObject& standing, const Vector3& size, const Vector3& centre)
 {
@@ -337,7 +336,7 @@ LevelBuilder::LevelDresser& InstalledDresser()
     static LevelBuilder::LevelDresser dresser;
     return dresser;
 }
-} // namespace
+}  // namespace
 
 void LevelBuilder::SetDresser(LevelDresser dresser) { InstalledDresser() = std::move(dresser); }
 
@@ -350,10 +349,7 @@ std::string LevelBuilder::ContentDir()
     return CUBEHOARD_CONTENT_DIR;
 }
 
-std::string LevelBuilder::LevelPath(int levelId)
-{
-    return ContentDir() + "/levels/" + std::to_string(levelId) + ".json";
-}
+std::string LevelBuilder::LevelPath(int levelId) { return ContentDir() + "/levels/" + std::to_string(levelId) + ".json"; }
 
 Result<LevelFile> LevelBuilder::Load(const std::string& path)
 {

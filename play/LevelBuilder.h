@@ -20,9 +20,9 @@ class Scene;
 struct DevicePlacement {
     const LevelFile& level;
     const LevelDevice& device;
-    GameObject& face;          // the tile's face (tag "Face"), child of its cubelet
-    GameObject& walkPart;      // the face's first child (tag "Tile")
-    GameObject* destination;   // the walk target ("tileDestination"), null on a tile never walked to
+    GameObject& face;         // the tile's face (tag "Face"), child of its cubelet
+    GameObject& walkPart;     // the face's first child (tag "Tile")
+    GameObject* destination;  // the walk target ("tileDestination"), null on a tile never walked to
 };
 
 class LevelBuilder {

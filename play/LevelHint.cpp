@@ -29,7 +29,7 @@ bool FacesCamera(const GameObject& face)
     const Vector3 toCamera = Vec3::Normalized(cam->transform().position() - face.transform().position());
     return glm::dot(face.transform().up(), toCamera) > 0.25f;
 }
-} // namespace
+}  // namespace
 
 void LevelHint::Awake() { instance = this; }
 
@@ -134,8 +134,7 @@ std::string LevelHint::WordsFor(const Next& next, bool tileInView)
     case Advice::Twist: return "Hint: swipe the way the hand shows" + turn;
     case Advice::Walk: return "Hint: tap the tile the hand shows" + turn;
     case Advice::Undo:
-        return "Hint: undo " + std::to_string(next.undos) + (next.undos == 1 ? " twist" : " twists") +
-               " to get back on the way";
+        return "Hint: undo " + std::to_string(next.undos) + (next.undos == 1 ? " twist" : " twists") + " to get back on the way";
     case Advice::None: break;
     }
     return "Hint: walk into the ship";

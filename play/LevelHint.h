@@ -63,9 +63,9 @@ private:
     void Hide();
 
     std::vector<size_t> matched;  // the solution's twists the player's twists matched, in order
-    int offPath = 0;   // the player's twists since leaving the solution, net of undos
-    size_t next = 0;   // the solution action the player is at
-    int undoCount = 0; // the cube's undo stack the last time a turn started
+    int offPath = 0;              // the player's twists since leaving the solution, net of undos
+    size_t next = 0;              // the solution action the player is at
+    int undoCount = 0;            // the cube's undo stack the last time a turn started
     Ref<GameObject> shown;
     std::string words;
     float shownLeft = 0.0f;

@@ -54,7 +54,7 @@ bool Won()
 }
 
 std::string Text(const TileRef& t) { return TileRefText(t); }
-} // namespace
+}  // namespace
 
 Camera* LevelReplay::MainCamera() { return Camera::Main(); }
 GameController* LevelReplay::Controller() { return GameController::instance.Get(); }
@@ -147,10 +147,12 @@ bool LevelReplay::RunUntil(const std::function<bool()>& done, float seconds)
 
 Result<void> LevelReplay::WaitForPlay()
 {
-    const bool ok = RunUntil([] {
-        const GameController* gc = Controller();
-        return gc != nullptr && !gc->stop;
-    }, 5.0f);
+    const bool ok = RunUntil(
+        [] {
+            const GameController* gc = Controller();
+            return gc != nullptr && !gc->stop;
+        },
+        5.0f);
     if (!ok)
         return Error{"the countdown did not end: play never started"};
     return Ok();
@@ -214,9 +216,8 @@ bool LevelReplay::Pressable(const GameObject& face) const
 Vector2 LevelReplay::EmptyScreenPoint() const
 {
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-    const Vector2 candidates[] = {{w * 0.5f, h * 0.12f}, {w * 0.5f, h * 0.88f}, {w * 0.12f, h * 0.5f},
-                                  {w * 0.88f, h * 0.5f}, {w * 0.12f, h * 0.12f}, {w * 0.88f, h * 0.88f},
-                                  {w * 0.12f, h * 0.88f}, {w * 0.88f, h * 0.12f}};
+    const Vector2 candidates[] = {{w * 0.5f, h * 0.12f},  {w * 0.5f, h * 0.88f},  {w * 0.12f, h * 0.5f},  {w * 0.88f, h * 0.5f},
+                                  {w * 0.12f, h * 0.12f}, {w * 0.88f, h * 0.88f}, {w * 0.12f, h * 0.88f}, {w * 0.88f, h * 0.12f}};
     const Camera* cam = MainCamera();
     for (const Vector2& p : candidates) {
         RaycastHit hit;
@@ -254,8 +255,8 @@ Result<void> LevelReplay::TurnTo(const TileRef& place)
             const Camera* cam = MainCamera();
             if (t == nullptr || cam == nullptr)
                 return Error{"the tile on " + Text(place) + " vanished while turning the planet"};
-            const float seen = Vec3::Angle(t->transform().up(),
-                                           Vec3::Normalized(cam->transform().position() - t->transform().position()));
+            const float seen =
+                Vec3::Angle(t->transform().up(), Vec3::Normalized(cam->transform().position() - t->transform().position()));
             if (seen <= turnToDegrees && Pressable(*t)) {
                 Release();
                 Frames(2);
@@ -329,11 +330,13 @@ Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
         MoveTo(pa + (pb - pa) * (static_cast<float>(i) / steps));
     Frame();
     Release();
-    const bool turned = RunUntil([before] {
-        const GameController* g = Controller();
-        const CubeMotion* cube = Cube();
-        return g != nullptr && g->twistsUsed > before && cube != nullptr && !cube->IsCubeRotating();
-    }, actionTimeout);
+    const bool turned = RunUntil(
+        [before] {
+            const GameController* g = Controller();
+            const CubeMotion* cube = Cube();
+            return g != nullptr && g->twistsUsed > before && cube != nullptr && !cube->IsCubeRotating();
+        },
+        actionTimeout);
     if (!turned) {
         const float distance = Vec3::Distance(a->transform().position(), b->transform().position());
         if (distance > 1.1f)
@@ -364,9 +367,8 @@ Result<void> LevelReplay::Walk(const TileRef& place)
         if (!started) {
             const Player* player = Player::basePlayer.Get();
             NavMeshPath path;
-            const bool found = player != nullptr &&
-                               NavMesh::CalculatePath(player->transform().position(), face->transform().position(),
-                                                      NavMesh::AllAreas, path);
+            const bool found = player != nullptr && NavMesh::CalculatePath(player->transform().position(),
+                                                                           face->transform().position(), NavMesh::AllAreas, path);
             std::string reason = "no road leads there";
             if (found && path.status == NavMeshPathStatus::PathPartial)
                 reason = "the roads lead only part of the way";
@@ -397,8 +399,8 @@ Result<void> LevelReplay::Walk(const TileRef& place)
         const GameController* after = Controller();
         if (after != nullptr && after->stars > starsBefore) {
             // A star on the way stops the walk; a player taps the tile again.
-            notes.push_back("stopped at the star on " + (now ? Text(*now) : std::string("?")) + ", tapped " +
-                            Text(place) + " again");
+            notes.push_back("stopped at the star on " + (now ? Text(*now) : std::string("?")) + ", tapped " + Text(place) +
+                            " again");
             continue;
         }
         return Error{"the walk to " + Text(place) + " ended on " + (now ? Text(*now) : std::string("no tile"))};
@@ -410,10 +412,10 @@ Result<void> LevelReplay::WaitForWin()
 {
     if (!RunUntil([] { return Won(); }, 5.0f)) {
         const GameController* gc = Controller();
-        std::string state = gc == nullptr ? "no level controller"
-                                          : std::to_string(gc->stars) + " of " + std::to_string(gc->starCount) +
-                                                " stars, astronaut on " +
-                                                (AstronautPlace() ? Text(*AstronautPlace()) : std::string("no tile"));
+        std::string state = gc == nullptr
+                                ? "no level controller"
+                                : std::to_string(gc->stars) + " of " + std::to_string(gc->starCount) + " stars, astronaut on " +
+                                      (AstronautPlace() ? Text(*AstronautPlace()) : std::string("no tile"));
         return Error{"the actions ended without a win (" + state + ")"};
     }
     // The win panel follows two real seconds later.
@@ -476,8 +478,7 @@ ReplayOutcome LevelReplay::PlaySolution()
             const auto [type, start] = DeviceUnderAstronaut();
             outcome.deathDevice = type;
             outcome.failure = "action " + std::to_string(i + 1) + " \"" + LevelParser::ActionText(a) + "\": the level was lost" +
-                              (type.empty() ? std::string()
-                                            : " to the " + type + " on the tile that started on " + start) +
+                              (type.empty() ? std::string() : " to the " + type + " on the tile that started on " + start) +
                               (AstronautPlace() ? ", the astronaut on " + Text(*AstronautPlace()) : std::string());
             return finish();
         }

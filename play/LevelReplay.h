@@ -21,9 +21,9 @@ struct ReplayOutcome {
     float playSeconds = 0.0f;  // the level's timer
     float simulatedSeconds = 0.0f;
     int frames = 0;
-    int failedAction = -1;  // index into the solution's actions; -1 when none failed
-    std::string failure;    // what did not happen and why, in plain words
-    std::string deathDevice;  // the device type on whose tile the astronaut died ("iceTile"), if one
+    int failedAction = -1;           // index into the solution's actions; -1 when none failed
+    std::string failure;             // what did not happen and why, in plain words
+    std::string deathDevice;         // the device type on whose tile the astronaut died ("iceTile"), if one
     std::vector<std::string> notes;  // what the replay did besides the stored actions
 };
 

@@ -32,8 +32,7 @@ public:
     static void Add(Object& owner, Interface& screen)
     {
         auto& all = Entries();
-        all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.owner.Get() == nullptr; }),
-                  all.end());
+        all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.owner.Get() == nullptr; }), all.end());
         all.push_back({Ref<Object>(owner), &screen});
     }
     // The newest screen whose object still lives; nullptr when there is none.
@@ -154,4 +153,4 @@ public:
     virtual void ShowError(const std::string& text) = 0;
 };
 
-} // namespace Panels
+}  // namespace Panels

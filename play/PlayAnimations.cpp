@@ -49,7 +49,7 @@ AnimationClip Still(const std::string& name, float length)
 {
     return Clip(name, length, false, [](float, Pose&) {});
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<const AnimatorController> Astronaut()
 {
@@ -58,9 +58,8 @@ std::shared_ptr<const AnimatorController> Astronaut()
         c->name = "Astronaut";
         c->AddBool("Walk");
         // Breathing: a slow nod.
-        c->AddState("Idle", Clip("Idle", 2.4f, true, [](float t, Pose& p) {
-            p[head].localRotation = Rot(3.0f * std::sin(tau * t), 0, 0);
-        }));
+        c->AddState("Idle", Clip("Idle", 2.4f, true,
+                                 [](float t, Pose& p) { p[head].localRotation = Rot(3.0f * std::sin(tau * t), 0, 0); }));
         // Legs and arms swing opposite, the body bobs twice a stride.
         AnimationClip walk = Clip("Walk", 0.6f, true, [](float t, Pose& p) {
             const float s = std::sin(tau * t);
@@ -117,29 +116,29 @@ std::shared_ptr<const AnimatorController> Astronaut()
         c->AddTrigger("RocketJump");
         c->AddTrigger("RocketSit");
         c->AddState("RocketJump", Clip("RocketJump", 0.6f, false, [](float, Pose& p) {
-            p[armL].localRotation = Rot(0, 0, 160.0f);
-            p[armR].localRotation = Rot(0, 0, -160.0f);
-        }));
+                        p[armL].localRotation = Rot(0, 0, 160.0f);
+                        p[armR].localRotation = Rot(0, 0, -160.0f);
+                    }));
         c->AddState("RocketSit", Clip("RocketSit", 1.0f, true, [](float, Pose& p) {
-            p["LegL"].localRotation = Rot(-80.0f, 0, 0);
-            p["LegR"].localRotation = Rot(-80.0f, 0, 0);
-        }));
+                        p["LegL"].localRotation = Rot(-80.0f, 0, 0);
+                        p["LegR"].localRotation = Rot(-80.0f, 0, 0);
+                    }));
         c->AddAnyStateTransition("RocketJump").If("RocketJump");
         c->FindState("RocketJump")->AddTransition("RocketSit").If("RocketSit").Named("RocketSit").Duration(0.2f);
         // Deaths end the level: their states stay.
         c->AddTrigger("DieChoke");
         c->AddState("DieChoke", Clip("DieChoke", 1.2f, false, [](float t, Pose& p) {
-            p["Body"].localRotation = Rot(20.0f * std::min(1.0f, t * 2.0f), 0, 0);
-            p[armL].localRotation = Rot(-90.0f, 0, 0);
-            p[armR].localRotation = Rot(-90.0f, 0, 0);
-        }));
+                        p["Body"].localRotation = Rot(20.0f * std::min(1.0f, t * 2.0f), 0, 0);
+                        p[armL].localRotation = Rot(-90.0f, 0, 0);
+                        p[armR].localRotation = Rot(-90.0f, 0, 0);
+                    }));
         c->AddAnyStateTransition("DieChoke").If("DieChoke");
         c->AddTrigger("Drown");
         c->AddState("Drown", Clip("Drown", 2.0f, false, [](float t, Pose& p) {
-            p[""].localPosition = Vector3(0, -0.3f * t, 0);
-            p[armL].localRotation = Rot(0, 0, 150.0f + 20.0f * std::sin(3.0f * tau * t));
-            p[armR].localRotation = Rot(0, 0, -150.0f - 20.0f * std::sin(3.0f * tau * t));
-        }));
+                        p[""].localPosition = Vector3(0, -0.3f * t, 0);
+                        p[armL].localRotation = Rot(0, 0, 150.0f + 20.0f * std::sin(3.0f * tau * t));
+                        p[armR].localRotation = Rot(0, 0, -150.0f - 20.0f * std::sin(3.0f * tau * t));
+                    }));
         c->AddAnyStateTransition("Drown").If("Drown");
         return std::shared_ptr<const AnimatorController>(c);
     }();
@@ -217,4 +216,4 @@ std::shared_ptr<const AnimatorController> Rock()
     return controller;
 }
 
-} // namespace PlayAnimations
+}  // namespace PlayAnimations

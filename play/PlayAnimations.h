@@ -11,4 +11,4 @@ std::shared_ptr<const AnimatorController> Astronaut();
 std::shared_ptr<const AnimatorController> Ship();
 std::shared_ptr<const AnimatorController> Star();
 std::shared_ptr<const AnimatorController> Rock();
-} // namespace PlayAnimations
+}  // namespace PlayAnimations

@@ -26,7 +26,7 @@ namespace {
 constexpr float rayLength = 100.0f;
 constexpr float wandTriggerThreshold = 0.4f;
 
-} // namespace
+}  // namespace
 
 GameObject* PlayerInput::PressedObject(const RaycastHit& hit)
 {
@@ -136,10 +136,7 @@ bool PlayerInput::T5TriggerDown()
     return true;
 }
 
-bool PlayerInput::T5Trigger()
-{
-    return GlassesMode::IsOn() && GlassesMode::service->TriggerValue() > wandTriggerThreshold;
-}
+bool PlayerInput::T5Trigger() { return GlassesMode::IsOn() && GlassesMode::service->TriggerValue() > wandTriggerThreshold; }
 
 bool PlayerInput::T5TriggerUp()
 {
@@ -191,8 +188,8 @@ void PlayerInput::Update()
         UpdatePlacementPose();
         UpdatePlacementIndicator();
         // A touch on a phone, a click on the desktop's simulated AR.
-        const bool tapped = (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) ||
-                            Input::GetMouseButtonDown(0);
+        const bool tapped =
+            (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) || Input::GetMouseButtonDown(0);
         if (placementPoseIsValid && tapped)
             PlaceObject();
     }
@@ -268,8 +265,8 @@ void PlayerInput::StepPress()
 bool PlayerInput::StepTwist()
 {
     GameObject* start = tempStartObject.Get();
-    if (!(Trigger() && !drag && start != nullptr && !swiped && Input::touchCount() <= 1 && !blockTwists &&
-          !cubeMoving && MinDistTraveled() && start->CompareTag("Face") && !ActiveCharacterWalking()))
+    if (!(Trigger() && !drag && start != nullptr && !swiped && Input::touchCount() <= 1 && !blockTwists && !cubeMoving &&
+          MinDistTraveled() && start->CompareTag("Face") && !ActiveCharacterWalking()))
         return true;
     const bool glasses = GlassesMode::IsOn();
     if (!glasses)
@@ -302,9 +299,8 @@ bool PlayerInput::StepTwist()
     if (!playerInputTutorial.empty()) {
         const PlayerInputDataTutorial& step = playerInputTutorial.front();
         const bool listed = step.inputType == userInputType::swipe &&
-                            std::any_of(step.swipeObjects.begin(), step.swipeObjects.end(), [&](const StartEndTutorial& s) {
-                                return s.startObject == start && s.endObject == &end;
-                            });
+                            std::any_of(step.swipeObjects.begin(), step.swipeObjects.end(),
+                                        [&](const StartEndTutorial& s) { return s.startObject == start && s.endObject == &end; });
         if (!listed) {
             TutorialRefused(start);
             return false;
@@ -509,8 +505,8 @@ bool PlayerInput::StepDrag()
 void PlayerInput::StepRelease()
 {
     GameObject* tapped = tempStartObject.Get();
-    if (!swiped && tapped != nullptr && !MinDistTraveled() && activePlayer.Get() != nullptr &&
-        Input::touchCount() <= 1 && !cubeMoving) {
+    if (!swiped && tapped != nullptr && !MinDistTraveled() && activePlayer.Get() != nullptr && Input::touchCount() <= 1 &&
+        !cubeMoving) {
         bool allowed = true;
         if (!playerInputTutorial.empty()) {
             const PlayerInputDataTutorial& step = playerInputTutorial.front();

@@ -35,7 +35,7 @@ MeshPtr ArrowMesh()
 }
 
 Vector3 OnPlane(const Vector3& v, const Vector3& normal) { return v - normal * glm::dot(v, normal); }
-} // namespace
+}  // namespace
 
 GameObject& PressFeedback::Overlay(GameObject& tile, const char* name)
 {
@@ -44,10 +44,13 @@ GameObject& PressFeedback::Overlay(GameObject& tile, const char* name)
     GameObject& root = GameObject::Create(name, &tile.transform());
     root.transform().localPosition = Vector3(0.0f, 0.055f, 0.0f);
     if (std::string(name) == pressLight) {
-        Models::CreateMeshObject("Light", PlateMesh(), Models::GlowMaterial(pressLight, Color(1.0f, 0.95f, 0.7f, 0.55f)), &root.transform());
+        Models::CreateMeshObject("Light", PlateMesh(), Models::GlowMaterial(pressLight, Color(1.0f, 0.95f, 0.7f, 0.55f)),
+                                 &root.transform());
     } else if (std::string(name) == layerLight) {
-        Models::CreateMeshObject("Light", PlateMesh(), Models::GlowMaterial(layerLight, Color(0.55f, 0.85f, 1.0f, 0.3f)), &root.transform());
-        GameObject& arrow = Models::CreateMeshObject("Arrow", ArrowMesh(), Models::GlowMaterial("LayerArrow", Color(1.0f, 1.0f, 1.0f, 0.9f)), &root.transform());
+        Models::CreateMeshObject("Light", PlateMesh(), Models::GlowMaterial(layerLight, Color(0.55f, 0.85f, 1.0f, 0.3f)),
+                                 &root.transform());
+        GameObject& arrow = Models::CreateMeshObject(
+            "Arrow", ArrowMesh(), Models::GlowMaterial("LayerArrow", Color(1.0f, 1.0f, 1.0f, 0.9f)), &root.transform());
         arrow.transform().localPosition = Vector3(0.0f, 0.01f, 0.0f);
     } else {
         GameObject& ring = Models::CreateTapMarker(Color(0.55f, 1.0f, 0.6f, 0.6f), &root.transform());

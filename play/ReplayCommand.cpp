@@ -37,7 +37,7 @@ std::string ScratchDataFolder()
     const char* dir = mkdtemp(pattern);
     return dir != nullptr ? dir : "cubehoard-replay-data";
 }
-} // namespace
+}  // namespace
 
 int RunReplayCommand(const std::vector<std::string>& args)
 {
@@ -64,8 +64,7 @@ int RunReplayCommand(const std::vector<std::string>& args)
     // The game's diagnostic lines are noise here; warnings and errors still show.
     const int sink = Log::AddSink([verbose](LogLevel level, std::string_view line) {
         if (verbose || level != LogLevel::Info)
-            std::cerr << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "")
-                      << line << "\n";
+            std::cerr << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "") << line << "\n";
     });
     int failures = 0;
     for (const std::string& file : files) {
@@ -86,8 +85,8 @@ int RunReplayCommand(const std::vector<std::string>& args)
             for (const std::string& note : outcome.notes)
                 std::cout << file << ": note: " << note << "\n";
         if (outcome.won) {
-            std::cout << file << ": win in " << outcome.twists << " twists, " << Fixed(outcome.playSeconds, 2)
-                      << " s of play (" << Fixed(outcome.simulatedSeconds, 2) << " s simulated, "
+            std::cout << file << ": win in " << outcome.twists << " twists, " << Fixed(outcome.playSeconds, 2) << " s of play ("
+                      << Fixed(outcome.simulatedSeconds, 2) << " s simulated, "
                       << Fixed(wall > 0 ? outcome.simulatedSeconds / wall : 0.0, 1) << "x real time)\n";
         } else {
             std::cout << file << ": FAILED: " << outcome.failure << " (after " << outcome.twists << " twists, "

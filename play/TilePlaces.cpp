@@ -7,7 +7,7 @@
 
 namespace {
 Vector3 V(const Int3& v) { return Vector3(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)); }
-} // namespace
+}  // namespace
 
 std::optional<TileRef> TilePlaces::PlaceOfLocal(const Vector3& p, int size)
 {
@@ -19,9 +19,8 @@ std::optional<TileRef> TilePlaces::PlaceOfLocal(const Vector3& p, int size)
     if (std::fabs(std::fabs(p[axis]) - (h + 0.5f)) > 0.25f)
         return std::nullopt;
     const bool positive = p[axis] > 0;
-    static const CubeFace byAxis[3][2] = {{CubeFace::Left, CubeFace::Right},
-                                          {CubeFace::Down, CubeFace::Up},
-                                          {CubeFace::Front, CubeFace::Back}};
+    static const CubeFace byAxis[3][2] = {
+        {CubeFace::Left, CubeFace::Right}, {CubeFace::Down, CubeFace::Up}, {CubeFace::Front, CubeFace::Back}};
     const CubeFace face = byAxis[axis][positive ? 1 : 0];
     const Vector3 east = V(FaceEast(face));
     const Vector3 north = V(FaceNorth(face));

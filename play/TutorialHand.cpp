@@ -4,9 +4,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
-#include "scenery/models/Models.h"
 #include "platform/time/Time.h"
 #include "play/TutorialHintText.h"
+#include "scenery/models/Models.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +41,7 @@ GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transfo
 void BuildGlove(Transform& hand)
 {
     Part("Index", MeshBuilder::Capsule(0.045f, 0.28f, glove), glove, hand, Vector3(0.0f, 0.14f, 0.0f));
-    Part("Palm", MeshBuilder::RoundedBox(Vector3(0.22f, 0.2f, 0.1f), 0.04f, glove), glove, hand,
-         Vector3(0.05f, 0.35f, 0.0f));
+    Part("Palm", MeshBuilder::RoundedBox(Vector3(0.22f, 0.2f, 0.1f), 0.04f, glove), glove, hand, Vector3(0.05f, 0.35f, 0.0f));
     Part("Fingers", MeshBuilder::RoundedBox(Vector3(0.15f, 0.08f, 0.11f), 0.035f, glove), glove, hand,
          Vector3(0.09f, 0.25f, 0.03f));
     Part("Thumb", MeshBuilder::Capsule(0.04f, 0.16f, glove), glove, hand, Vector3(-0.08f, 0.3f, 0.03f),
@@ -60,7 +59,7 @@ Quaternion HandRotation(const Vector3& up, const Camera* cam)
         facing = cam != nullptr ? cam->transform().up() : Vec3::forward;
     return Rotation::LookRotation(Vec3::Normalized(facing), up) * Rotation::Euler(-20.0f, 0.0f, -25.0f);
 }
-} // namespace
+}  // namespace
 
 Vector2 TutorialHand::SkyViewportPoint(float t, float aspect)
 {
@@ -97,7 +96,8 @@ void TutorialHand::Place(float p)
         const Vector3 screen = cam->ViewportToScreenPoint(Vector3(v, 0.0f));
         // Toward the camera and a little up: the finger points into the screen.
         up = Vec3::Normalized(-cam->transform().forward() * 0.6f + cam->transform().up() * 0.8f);
-        tip = cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, skyDepth)) - cam->transform().forward() * (0.3f * (1.0f - down));
+        tip =
+            cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, skyDepth)) - cam->transform().forward() * (0.3f * (1.0f - down));
     } else {
         const GameObject* a = from.Get();
         if (a == nullptr)
@@ -137,7 +137,8 @@ GameObject& TutorialHand::BuildHint(const TutorialHint& hint, GameObject* fromFa
                 const bool end = i == dots + 1;
                 GameObject& mark = Models::CreateTapMarker(hintColor, &root.transform());
                 mark.name = end ? "TutorialHintEnd" : "TutorialHintDot";
-                mark.transform().SetPositionAndRotation(Vec3::Lerp(a, b, float(i) / float(dots + 1)), root.transform().rotation());
+                mark.transform().SetPositionAndRotation(Vec3::Lerp(a, b, float(i) / float(dots + 1)),
+                                                        root.transform().rotation());
                 mark.transform().localScale = Vector3(end ? 0.8f : 0.25f);
             }
         }

@@ -15,9 +15,9 @@ public:
     enum class Gesture { Tap, Swipe, Drag };
 
     Gesture gesture = Gesture::Tap;
-    Ref<GameObject> from;  // tap and swipe: the tile the finger goes to first
-    Ref<GameObject> to;    // swipe: the tile it slides onto
-    float period = 1.8f;   // seconds for one showing of the gesture
+    Ref<GameObject> from;      // tap and swipe: the tile the finger goes to first
+    Ref<GameObject> to;        // swipe: the tile it slides onto
+    float period = 1.8f;       // seconds for one showing of the gesture
     float surfaceLift = 0.0f;  // how far above its tile the hand acts (above the ship, for the ship)
 
     void Update() override;

@@ -94,8 +94,7 @@ public:
         return static_cast<int32_t>(v);
     }
 
-    Result<int32_t> IntMember(const json& object, const char* key, const std::string& place, int64_t min,
-                              int64_t max) const
+    Result<int32_t> IntMember(const json& object, const char* key, const std::string& place, int64_t min, int64_t max) const
     {
         if (!object.contains(key))
             return Fail(place, std::string("missing \"") + key + "\"");
@@ -104,8 +103,7 @@ public:
 
     // An enumeration written by name or by number.
     template <typename Enum, typename FromName>
-    Result<Enum> EnumMember(const json& object, const char* key, const std::string& place, int count,
-                            FromName fromName) const
+    Result<Enum> EnumMember(const json& object, const char* key, const std::string& place, int count, FromName fromName) const
     {
         if (!object.contains(key))
             return Fail(place, std::string("missing \"") + key + "\"");
@@ -123,10 +121,7 @@ public:
         return static_cast<Enum>(*number);
     }
 
-    static std::string Join(const std::string& place, const std::string& key)
-    {
-        return place.empty() ? key : place + "." + key;
-    }
+    static std::string Join(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
     static std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
 
 private:
@@ -137,7 +132,7 @@ constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 
 std::optional<ChallengeType> ChallengeTypeFromName(const std::string& name)
 {
-    static const char* const names[] = {"MaxTime", "Stars", "MaxTwists", "MinTwists",
+    static const char* const names[] = {"MaxTime",     "Stars",           "MaxTwists", "MinTwists",
                                         "EqualTwists", "CrackedIceTiles", "UsePortals"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (name == names[i])
@@ -201,7 +196,7 @@ Result<void> MergeLevelFile(const std::string& levelsFolder, int levelId, Missio
     return Ok();
 }
 
-} // namespace
+}  // namespace
 
 namespace CatalogueLoader {
 
@@ -223,8 +218,8 @@ Result<Missions> LoadMissions(const std::string& file, const std::string& levels
     for (size_t b = 0; b < (*blocks)->size(); ++b) {
         const json& entry = (**blocks)[b];
         const std::string at = Checker::Index("missionBlocks", b);
-        if (Result<void> shape = check.Object(entry, at, {"missionName", "planetImage", "levelImage", "nameImage",
-                                                          "challengeImage", "missions"});
+        if (Result<void> shape =
+                check.Object(entry, at, {"missionName", "planetImage", "levelImage", "nameImage", "challengeImage", "missions"});
             !shape)
             return shape.TakeError();
         MissionBlock block;
@@ -244,9 +239,8 @@ Result<Missions> LoadMissions(const std::string& file, const std::string& levels
         if (!levels)
             return levels.TakeError();
         if ((*levels)->size() != static_cast<size_t>(LevelManager::maxLevelsEachPlanet))
-            return check.Fail(Checker::Join(at, "missions"),
-                              "expected " + std::to_string(LevelManager::maxLevelsEachPlanet) + " levels, found " +
-                                  std::to_string((*levels)->size()));
+            return check.Fail(Checker::Join(at, "missions"), "expected " + std::to_string(LevelManager::maxLevelsEachPlanet) +
+                                                                 " levels, found " + std::to_string((*levels)->size()));
         for (size_t d = 0; d < (*levels)->size(); ++d) {
             const json& level = (**levels)[d];
             const std::string levelAt = Checker::Index(Checker::Join(at, "missions"), d);
@@ -288,8 +282,7 @@ Result<std::vector<Objective>> LoadObjectives(const std::string& file)
     for (size_t i = 0; i < (*list)->size(); ++i) {
         const json& entry = (**list)[i];
         const std::string at = Checker::Index("objectives", i);
-        if (Result<void> shape = check.Object(entry, at, {"name", "description", "objType", "targetValue", "expReward"});
-            !shape)
+        if (Result<void> shape = check.Object(entry, at, {"name", "description", "objType", "targetValue", "expReward"}); !shape)
             return shape.TakeError();
         Objective objective;
         Result<std::string> name = check.String(entry, "name", at, true, true);
@@ -341,8 +334,9 @@ Result<std::vector<OfflineStoreItem>> LoadItems(const std::string& file)
             return shape.TakeError();
         OfflineStoreItem item;
         Result<ItemType> type = check.EnumMember<ItemType>(entry, "type", at, 2, [](const std::string& n) {
-            return n == "Suit" ? std::optional<ItemType>(ItemType::Suit)
-                               : n == "Ship" ? std::optional<ItemType>(ItemType::Ship) : std::nullopt;
+            return n == "Suit"   ? std::optional<ItemType>(ItemType::Suit)
+                   : n == "Ship" ? std::optional<ItemType>(ItemType::Ship)
+                                 : std::nullopt;
         });
         if (!type)
             return type.TakeError();
@@ -420,4 +414,4 @@ Result<ProgressionContent> LoadAll(const std::string& contentRoot)
     return content;
 }
 
-} // namespace CatalogueLoader
+}  // namespace CatalogueLoader

@@ -29,4 +29,4 @@ Result<std::array<int32_t, 8>> LoadExpStages(const std::string& file);
 // Everything from a content folder: <root>/catalogue/{missions,objectives,items,experience}.json
 // and the level files in <root>/levels.
 Result<ProgressionContent> LoadAll(const std::string& contentRoot);
-} // namespace CatalogueLoader
+}  // namespace CatalogueLoader

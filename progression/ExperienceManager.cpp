@@ -9,15 +9,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/RunWideInstance.h"
 
-void ExperienceManager::Awake()
-{
-    RunWideInstance::Claim(Instance, *this);
-}
+void ExperienceManager::Awake() { RunWideInstance::Claim(Instance, *this); }
 
-int ExperienceManager::CurrentExp() const
-{
-    return SaveLoad::IsLoaded() ? SaveManager::CollectionExperience() : 0;
-}
+int ExperienceManager::CurrentExp() const { return SaveLoad::IsLoaded() ? SaveManager::CollectionExperience() : 0; }
 
 void ExperienceManager::ExpGained(int amount)
 {
@@ -50,10 +44,7 @@ int ExperienceManager::GetExpTargetAtLevel(int lvl) const
     return expStages[static_cast<size_t>(index)];
 }
 
-int ExperienceManager::GetPrevExpTargetAtLevel(int lvl) const
-{
-    return lvl <= 0 ? 0 : GetExpTargetAtLevel(lvl - 1);
-}
+int ExperienceManager::GetPrevExpTargetAtLevel(int lvl) const { return lvl <= 0 ? 0 : GetExpTargetAtLevel(lvl - 1); }
 
 int ExperienceManager::GetCurrentExpLevel(bool force)
 {

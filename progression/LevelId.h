@@ -19,8 +19,7 @@ constexpr int Day(int levelId) { return levelId % 100; }
 // Whether the id names one of the game's levels (planet 1 to 5, day 1 to 20).
 constexpr bool IsValid(int levelId)
 {
-    return Planet(levelId) >= 1 && Planet(levelId) <= maxPlanets && Day(levelId) >= 1 &&
-           Day(levelId) <= daysPerPlanet;
+    return Planet(levelId) >= 1 && Planet(levelId) <= maxPlanets && Day(levelId) >= 1 && Day(levelId) <= daysPerPlanet;
 }
 
 // The level id a scene's name spells in decimal ("103" is 103); 0 for any other name (the
@@ -42,4 +41,4 @@ inline bool IsLevelSceneName(const std::string& name) { return FromSceneName(nam
 // The name of the level's scene (and of its level file, without ".json").
 inline std::string SceneName(int levelId) { return std::to_string(levelId); }
 
-} // namespace LevelId
+}  // namespace LevelId

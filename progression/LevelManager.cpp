@@ -99,8 +99,8 @@ const MissionBlock* LevelManager::GetMissionBlockByLevelId(int levelId)
         return nullptr;
     const int planet = getPlanet(levelId);
     if (planet < 1 || static_cast<size_t>(planet) > missions->missionBlocks.size()) {
-        Log::Error("LevelManager: the catalogue has no planet " + std::to_string(planet) + " (level " +
-                   std::to_string(levelId) + ")");
+        Log::Error("LevelManager: the catalogue has no planet " + std::to_string(planet) + " (level " + std::to_string(levelId) +
+                   ")");
         return nullptr;
     }
     return &missions->missionBlocks[static_cast<size_t>(planet - 1)];

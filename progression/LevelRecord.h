@@ -59,4 +59,4 @@ inline void SyncedStats(Level& level, bool synced) { level.syncedStat = synced; 
 inline bool GetSyncedData(const Level& level) { return level.syncedData; }
 inline void SyncedData(Level& level, bool synced) { level.syncedData = synced; }
 
-} // namespace LevelRecord
+}  // namespace LevelRecord

@@ -16,11 +16,11 @@ struct MissionData {
 };
 
 struct MissionBlock {
-    std::string missionName;     // the planet's display name
-    std::string planetImage;     // loading screen, level selection
-    std::string levelImage;      // background of the planet's level buttons
-    std::string nameImage;       // the planet's name as a picture
-    std::string challengeImage;  // shown beside the planet's challenges
+    std::string missionName;            // the planet's display name
+    std::string planetImage;            // loading screen, level selection
+    std::string levelImage;             // background of the planet's level buttons
+    std::string nameImage;              // the planet's name as a picture
+    std::string challengeImage;         // shown beside the planet's challenges
     std::vector<MissionData> missions;  // element 0 is day 1
 
     bool operator==(const MissionBlock&) const = default;

@@ -26,12 +26,9 @@ const ObjectiveStruct* Progress(ObjectiveType type)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void ObjectiveManager::Awake()
-{
-    RunWideInstance::Claim(Instance, *this);
-}
+void ObjectiveManager::Awake() { RunWideInstance::Claim(Instance, *this); }
 
 void ObjectiveManager::UpdateObjective(ObjectiveType obj, int valToAdd)
 {

@@ -5,12 +5,13 @@
 
 namespace {
 constexpr std::array<std::string_view, objectiveTypeCount> names{
-    "CompleteAllLevels", "CollectStarsTotal", "CollectStarsOnMoon", "CollectMedalsTotal",
-    "CollectMedalsOnMoon", "ExplodeVolcanoes", "CrackTiles", "UsePortals", "TwistPlanet", "TotalSteps",
-    "CollectMedalsOnIce", "CollectStarsOnIce", "CollectMedalsOnJungle", "CollectStarsOnJungle",
-    "CollectMedalsOnLava", "CollectStarsOnLava", "CollectMedalsOnSteam", "CollectStarsOnSteam",
+    "CompleteAllLevels",     "CollectStarsTotal",    "CollectStarsOnMoon",  "CollectMedalsTotal",
+    "CollectMedalsOnMoon",   "ExplodeVolcanoes",     "CrackTiles",          "UsePortals",
+    "TwistPlanet",           "TotalSteps",           "CollectMedalsOnIce",  "CollectStarsOnIce",
+    "CollectMedalsOnJungle", "CollectStarsOnJungle", "CollectMedalsOnLava", "CollectStarsOnLava",
+    "CollectMedalsOnSteam",  "CollectStarsOnSteam",
 };
-} // namespace
+}  // namespace
 
 std::string_view ObjectiveTypeName(ObjectiveType type)
 {

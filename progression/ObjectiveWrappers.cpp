@@ -33,7 +33,7 @@ bool IsInt32(const json& value)
 // Names come from save files too; bytes that are not UTF-8 are replaced rather than thrown on.
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-} // namespace
+}  // namespace
 
 std::string Objectives::ToJson() const
 {
@@ -62,10 +62,7 @@ Result<Objectives> Objectives::FromJson(const std::string& text)
     return parsed;
 }
 
-std::string UnlockedObjectivesData::ToJson() const
-{
-    return Dump(json{{"objectives", objectives}});
-}
+std::string UnlockedObjectivesData::ToJson() const { return Dump(json{{"objectives", objectives}}); }
 
 Result<UnlockedObjectivesData> UnlockedObjectivesData::FromJson(const std::string& text)
 {
@@ -82,10 +79,7 @@ Result<UnlockedObjectivesData> UnlockedObjectivesData::FromJson(const std::strin
     return parsed;
 }
 
-std::string UnlockedItems::ToJson() const
-{
-    return Dump(json{{"items", items}});
-}
+std::string UnlockedItems::ToJson() const { return Dump(json{{"items", items}}); }
 
 Result<UnlockedItems> UnlockedItems::FromJson(const std::string& text)
 {

@@ -43,7 +43,7 @@ constexpr CometLook comets[BackdropLayer::cometCount] = {
     {160.0f, 45.0f, -250.0f, 300.0f, 0.7f, 0.65f},
     {190.0f, 95.0f, -750.0f, -300.0f, 0.8f, 0.0f},
 };
-} // namespace
+}  // namespace
 
 namespace BackdropLayer {
 BackgroundManager& Build(Transform& parent)
@@ -96,4 +96,4 @@ BackgroundManager& Build(Transform& parent)
     manager.gradient = &shade;
     return manager;
 }
-} // namespace BackdropLayer
+}  // namespace BackdropLayer

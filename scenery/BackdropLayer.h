@@ -15,4 +15,4 @@ constexpr int cometCount = 3;
 // Adds the layer as the first child of `parent` (a screen canvas or a rectangle filling it),
 // drawn behind everything else there. Every picture starts hidden: the scene sets its planet.
 BackgroundManager& Build(Transform& parent);
-} // namespace BackdropLayer
+}  // namespace BackdropLayer

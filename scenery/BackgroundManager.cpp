@@ -11,7 +11,7 @@
 namespace {
 const Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
 const Color clear{1.0f, 1.0f, 1.0f, 0.0f};
-} // namespace
+}  // namespace
 
 BackgroundManager* BackgroundManager::Instance()
 {

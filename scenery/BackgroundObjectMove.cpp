@@ -4,8 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

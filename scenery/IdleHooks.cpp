@@ -31,5 +31,6 @@ void PlantsFlowerAnimBehaviour::OnStateEnter(Animator& animator, const AnimatorS
 
 void RandomAnimBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
 {
-    animator.SetInteger(parameterName, stateIDs.empty() ? 0 : stateIDs[static_cast<size_t>(Random::Range(0, static_cast<int>(stateIDs.size())))]);
+    animator.SetInteger(
+        parameterName, stateIDs.empty() ? 0 : stateIDs[static_cast<size_t>(Random::Range(0, static_cast<int>(stateIDs.size())))]);
 }

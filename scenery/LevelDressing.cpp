@@ -10,12 +10,12 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenery/models/Models.h"
 #include "scenery/MaterialEffects.h"
 #include "scenery/MeshDeformer.h"
 #include "scenery/ParticleEffects.h"
 #include "scenery/SnowGround.h"
 #include "scenery/StartVariety.h"
+#include "scenery/models/Models.h"
 
 #include <string>
 #include <vector>
@@ -51,7 +51,8 @@ void RegisterTemplates()
                     GameObject& bit = Models::CreateMeshObject(
                         "Mote", std::make_shared<Mesh>(MeshBuilder::Sphere(0.03f, ClusterColor(planet), 6, 4)),
                         Models::GlowMaterial("Mote", ClusterColor(planet)), &root.transform());
-                    bit.transform().localPosition = Vector3(0.12f * static_cast<float>(i - 1), 0.07f * static_cast<float>(i % 2), 0.05f * static_cast<float>(i));
+                    bit.transform().localPosition = Vector3(0.12f * static_cast<float>(i - 1), 0.07f * static_cast<float>(i % 2),
+                                                            0.05f * static_cast<float>(i));
                 }
                 root.AddComponent<RotateEndModel>().speed = 40.0f;
             });
@@ -140,7 +141,7 @@ void Glow(GameObject& face)
     effect.particles = &particles;
 }
 
-} // namespace
+}  // namespace
 
 void Dress(int planet, Transform& cubeRoot, GameObject* astronaut)
 {
@@ -184,4 +185,4 @@ void Dress(int planet, Transform& cubeRoot, GameObject* astronaut)
     start.AddComponent<StartAnimation>().particles = {"StartEffect1", "StartEffect2", "StartEffect3"};
 }
 
-} // namespace LevelDressing
+}  // namespace LevelDressing

@@ -12,4 +12,4 @@ namespace LevelDressing {
 
 void Dress(int planet, Transform& cubeRoot, GameObject* astronaut);
 
-} // namespace LevelDressing
+}  // namespace LevelDressing

@@ -15,7 +15,7 @@ bool IsPlayer(const Collider& c)
     const Rigidbody* body = c.attachedRigidbody();
     return body != nullptr && body->gameObject().CompareTag("Player");
 }
-} // namespace
+}  // namespace
 
 void MaterialPS::Start()
 {

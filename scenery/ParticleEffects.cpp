@@ -25,7 +25,7 @@ Vector3 InsideUnitSphere()
             return p;
     }
 }
-} // namespace
+}  // namespace
 
 void ClusterEmitter::Start()
 {

@@ -32,22 +32,14 @@ std::shared_ptr<const UITexture> Paint(int planet)
             Color c = Color::Lerp(p.skyTop, p.skyBottom, v * v * (3.0f - 2.0f * v));
             float glow = 0.0f;
             switch (p.sky) {
-            case SkyStyle::Stars:
-                glow = Hash(x, y, planet) > 0.992f ? 0.6f + 0.4f * Hash(y, x, planet) : 0.0f;
-                break;
+            case SkyStyle::Stars: glow = Hash(x, y, planet) > 0.992f ? 0.6f + 0.4f * Hash(y, x, planet) : 0.0f; break;
             case SkyStyle::Aurora:
                 glow = 0.35f * std::max(0.0f, std::sin(u * 6.0f + v * 9.0f) - 0.4f) * (1.0f - v);
                 glow += Hash(x, y, planet) > 0.995f ? 0.5f : 0.0f;
                 break;
-            case SkyStyle::Haze:
-                glow = 0.18f * (0.5f + 0.5f * std::sin(v * 14.0f + u * 3.0f)) * v;
-                break;
-            case SkyStyle::Embers:
-                glow = Hash(x, y, planet) > 0.994f ? 0.8f * v : 0.0f;
-                break;
-            case SkyStyle::Dusk:
-                glow = 0.45f * std::max(0.0f, 1.0f - std::hypot(u - 0.5f, v - 0.8f) * 2.2f);
-                break;
+            case SkyStyle::Haze: glow = 0.18f * (0.5f + 0.5f * std::sin(v * 14.0f + u * 3.0f)) * v; break;
+            case SkyStyle::Embers: glow = Hash(x, y, planet) > 0.994f ? 0.8f * v : 0.0f; break;
+            case SkyStyle::Dusk: glow = 0.45f * std::max(0.0f, 1.0f - std::hypot(u - 0.5f, v - 0.8f) * 2.2f); break;
             }
             c = Color::Lerp(c, p.skyAccent, glow);
             uint8_t* px = &tex->pixels[(size_t(y) * size_t(tex->width) + size_t(x)) * 4];
@@ -59,7 +51,7 @@ std::shared_ptr<const UITexture> Paint(int planet)
     }
     return tex;
 }
-} // namespace
+}  // namespace
 
 namespace PlanetBackdrops {
 std::shared_ptr<const UITexture> Picture(int planet)
@@ -125,4 +117,4 @@ std::shared_ptr<const UITexture> Comet()
     }();
     return shared;
 }
-} // namespace PlanetBackdrops
+}  // namespace PlanetBackdrops

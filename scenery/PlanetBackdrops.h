@@ -16,4 +16,4 @@ std::shared_ptr<const UITexture> Picture(int planet);
 std::shared_ptr<const UITexture> Shade();
 // A small comet flying left: a bright head at the left end and a tail fading to the right.
 std::shared_ptr<const UITexture> Comet();
-} // namespace PlanetBackdrops
+}  // namespace PlanetBackdrops

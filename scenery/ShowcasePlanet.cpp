@@ -38,7 +38,7 @@ Quaternion FaceRotation(const Vector3& n)
         return Rotation::Euler(180, 0, 0);
     return Rotation::FromToRotation(Vec3::up, n);
 }
-} // namespace
+}  // namespace
 
 ShowcasePlanet& ShowcasePlanet::Create(int planet, Transform* parent)
 {
@@ -66,8 +66,9 @@ ShowcasePlanet& ShowcasePlanet::Create(int planet, Transform* parent)
                 const Vector3 local(static_cast<float>(col - 1), 1.0f, static_cast<float>(1 - row));
                 const Vector3 cell = rot * local;
                 const Vector3 cubelet(std::round(cell.x), std::round(cell.y), std::round(cell.z));
-                GameObject* holder = cubelets[static_cast<size_t>((static_cast<int>(cubelet.x) + 1) * 9 +
-                                                                  (static_cast<int>(cubelet.y) + 1) * 3 + static_cast<int>(cubelet.z) + 1)];
+                GameObject* holder =
+                    cubelets[static_cast<size_t>((static_cast<int>(cubelet.x) + 1) * 9 + (static_cast<int>(cubelet.y) + 1) * 3 +
+                                                 static_cast<int>(cubelet.z) + 1)];
                 GameObject& tile = GameObject::Create("Face", &holder->transform());
                 tile.tag = "Face";
                 tile.transform().SetPositionAndRotation(cubelet + face.normal * 0.5f, rot);

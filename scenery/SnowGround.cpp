@@ -72,7 +72,8 @@ TexturePtr SnowGround::Bumps(int size, unsigned seed)
     const float a = 0.7f + 0.13f * static_cast<float>(seed % 5), b = 1.3f + 0.11f * static_cast<float>(seed % 7);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float fx = static_cast<float>(x) / static_cast<float>(size), fy = static_cast<float>(y) / static_cast<float>(size);
+            const float fx = static_cast<float>(x) / static_cast<float>(size),
+                        fy = static_cast<float>(y) / static_cast<float>(size);
             const float h = 0.5f + 0.25f * std::sin(6.28f * (a * fx + 0.3f)) * std::cos(6.28f * (b * fy + 0.1f)) +
                             0.2f * std::sin(6.28f * (2.7f * fx + 1.9f * fy));
             t->pixels[static_cast<size_t>((y * size + x) * 4)] = static_cast<uint8_t>(std::clamp(h, 0.0f, 1.0f) * 255.0f);

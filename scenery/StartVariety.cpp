@@ -11,8 +11,8 @@ void StartAnimation::Start()
     if (particles.empty())
         return;
     rnd = Random::Range(0, static_cast<int>(particles.size()));
-    if (GameObject* copy = Templates::Instantiate(particles[static_cast<size_t>(rnd)], transform().position(),
-                                                  transform().rotation())) {
+    if (GameObject* copy =
+            Templates::Instantiate(particles[static_cast<size_t>(rnd)], transform().position(), transform().rotation())) {
         const Vector3 own = copy->transform().position() - transform().position();
         copy->transform().SetParent(&transform(), true);
         copy->transform().localPosition += own;
@@ -44,10 +44,7 @@ void Rotate::Update()
     transform().SetEulerAngles(angle);
 }
 
-void RotateEndModel::Update()
-{
-    transform().Rotate(Vector3(0.0f, speed * Time::deltaTime, 0.0f), Space::Self);
-}
+void RotateEndModel::Update() { transform().Rotate(Vector3(0.0f, speed * Time::deltaTime, 0.0f), Space::Self); }
 
 void RandomStartAnimator::Start()
 {

@@ -11,10 +11,7 @@ void TextAnimate::Awake()
 
 void TextAnimate::OnEnable() { StartRoutine(Animate()); }
 
-std::string TextAnimate::Next(const std::string& current)
-{
-    return current.size() < 3 ? current + "." : std::string(".");
-}
+std::string TextAnimate::Next(const std::string& current) { return current.size() < 3 ? current + "." : std::string("."); }
 
 Routine TextAnimate::Animate()
 {

@@ -29,7 +29,7 @@ void Show(const Ref<Text>& label, bool on)
         if (t->gameObject().activeSelf() != on)
             t->gameObject().SetActive(on);
 }
-} // namespace
+}  // namespace
 
 void fps::Update()
 {

@@ -24,8 +24,8 @@ constexpr size_t MaxTokenLength = 16 * 1024;
 bool SameTitle(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 // Every login names the title; a server serves exactly one.
@@ -44,14 +44,16 @@ json InfoPayload(ServerContext& ctx, const Account& account, const json* params)
     json payload = {{"UserDataVersion", 0}, {"UserReadOnlyDataVersion", 0}};
     if (!params || !params->is_object())
         return payload;
-    auto flag = [&](const char* name) { return params->contains(name) && (*params)[name].is_boolean() && (*params)[name].get<bool>(); };
+    auto flag = [&](const char* name) {
+        return params->contains(name) && (*params)[name].is_boolean() && (*params)[name].get<bool>();
+    };
     if (flag("GetUserAccountInfo")) {
         json title = {{"Created", Clock::FormatIso(account.createdMs)},
-            {"TitlePlayerAccount", {{"Id", account.entityId}, {"Type", wire::TitlePlayerAccount}}}};
+                      {"TitlePlayerAccount", {{"Id", account.entityId}, {"Type", wire::TitlePlayerAccount}}}};
         if (account.displayName)
             title["DisplayName"] = *account.displayName;
-        payload["AccountInfo"] = {{"PlayFabId", account.playFabId}, {"Created", Clock::FormatIso(account.createdMs)},
-            {"TitleInfo", title}};
+        payload["AccountInfo"] = {
+            {"PlayFabId", account.playFabId}, {"Created", Clock::FormatIso(account.createdMs)}, {"TitleInfo", title}};
     }
     if (flag("GetUserData")) {
         std::optional<std::vector<std::string>> keys;
@@ -147,7 +149,7 @@ Reply LoginWithAndroidDeviceId(ServerContext& ctx, const Call& call)
         return reader.Error();
     if (device->size() < ctx.config.limits.minimumDeviceIdLength)
         return ApiError::Field("AndroidDeviceId", "The AndroidDeviceId field must have at least " +
-            std::to_string(ctx.config.limits.minimumDeviceIdLength) + " characters.");
+                                                      std::to_string(ctx.config.limits.minimumDeviceIdLength) + " characters.");
     return LoginAs(ctx, call, Identity{provider::AndroidDevice, ctx.HashId(provider::AndroidDevice, *device)}, create, info);
 }
 
@@ -253,17 +255,21 @@ Reply UpdateUserTitleDisplayName(ServerContext& ctx, const Call& call)
         return ApiError::Make(ErrorCode::NameNotAvailable, "Name not available");
     return json{{"DisplayName", *name}};
 }
-} // namespace
+}  // namespace
 
 namespace AccountHandlers {
 void Register(Router& router, ServerContext& ctx)
 {
     using Auth = Router::Auth;
-    router.Add(wire::op::LoginWithAndroidDeviceID, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithAndroidDeviceId(ctx, c); });
-    router.Add(wire::op::LoginWithGoogleAccount, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithGoogleAccount(ctx, c); });
-    router.Add(wire::op::LoginWithOpenIdConnect, Auth::Anonymous, [&ctx](const Call& c) { return LoginWithOpenIdConnect(ctx, c); });
+    router.Add(wire::op::LoginWithAndroidDeviceID, Auth::Anonymous,
+               [&ctx](const Call& c) { return LoginWithAndroidDeviceId(ctx, c); });
+    router.Add(wire::op::LoginWithGoogleAccount, Auth::Anonymous,
+               [&ctx](const Call& c) { return LoginWithGoogleAccount(ctx, c); });
+    router.Add(wire::op::LoginWithOpenIdConnect, Auth::Anonymous,
+               [&ctx](const Call& c) { return LoginWithOpenIdConnect(ctx, c); });
     router.Add(wire::op::LinkOpenIdConnect, Auth::Session, [&ctx](const Call& c) { return LinkOpenIdConnect(ctx, c); });
     router.Add(wire::op::UnlinkAndroidDeviceID, Auth::Session, [&ctx](const Call& c) { return UnlinkAndroidDeviceId(ctx, c); });
-    router.Add(wire::op::UpdateUserTitleDisplayName, Auth::Session, [&ctx](const Call& c) { return UpdateUserTitleDisplayName(ctx, c); });
+    router.Add(wire::op::UpdateUserTitleDisplayName, Auth::Session,
+               [&ctx](const Call& c) { return UpdateUserTitleDisplayName(ctx, c); });
 }
-} // namespace AccountHandlers
+}  // namespace AccountHandlers

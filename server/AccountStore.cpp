@@ -66,10 +66,10 @@ Result<std::string> CreatePlayer(Database& db, int64_t nowMs)
     }
     return Error{"could not find a free player id"};
 }
-} // namespace
+}  // namespace
 
-Result<std::optional<Account>> AccountStore::Login(const Identity& identity, bool createAccount,
-    const std::string& ticketHash, int64_t ticketExpiresMs, int64_t nowMs)
+Result<std::optional<Account>> AccountStore::Login(const Identity& identity, bool createAccount, const std::string& ticketHash,
+                                                   int64_t ticketExpiresMs, int64_t nowMs)
 {
     auto lock = db.Lock();
     Transaction tx(db);
@@ -161,7 +161,7 @@ Result<std::optional<std::string>> AccountStore::FindByDisplayName(const std::st
 }
 
 Result<AccountStore::LinkOutcome> AccountStore::Link(const std::string& playFabId, const Identity& identity, bool force,
-    int64_t nowMs)
+                                                     int64_t nowMs)
 {
     auto lock = db.Lock();
     Transaction tx(db);
@@ -198,7 +198,7 @@ Result<AccountStore::LinkOutcome> AccountStore::Link(const std::string& playFabI
 }
 
 Result<AccountStore::UnlinkOutcome> AccountStore::Unlink(const std::string& playFabId, const std::string& providerName,
-    const std::optional<std::string>& subject)
+                                                         const std::optional<std::string>& subject)
 {
     auto lock = db.Lock();
     Transaction tx(db);

@@ -29,7 +29,7 @@ namespace provider {
 inline const std::string AndroidDevice = "AndroidDevice";
 inline const std::string Google = "Google";
 inline std::string OpenId(const std::string& issuer) { return "OpenIdConnect " + issuer; }
-} // namespace provider
+}  // namespace provider
 
 class AccountStore {
 public:
@@ -38,7 +38,7 @@ public:
     // The account owning identity (created when allowed) with a new session whose ticket hashes
     // to ticketHash; nullopt when the identity is unknown and createAccount is false.
     Result<std::optional<Account>> Login(const Identity& identity, bool createAccount, const std::string& ticketHash,
-        int64_t ticketExpiresMs, int64_t nowMs);
+                                         int64_t ticketExpiresMs, int64_t nowMs);
     // The player a live session ticket hash belongs to.
     Result<std::optional<std::string>> PlayerForSession(const std::string& ticketHash, int64_t nowMs);
     Result<std::optional<Account>> Find(const std::string& playFabId);
@@ -51,7 +51,7 @@ public:
     enum class UnlinkOutcome { Unlinked, NothingLinked, NotLinkedHere };
     // subject nullopt: the identity of that kind used most recently.
     Result<UnlinkOutcome> Unlink(const std::string& playFabId, const std::string& providerName,
-        const std::optional<std::string>& subject);
+                                 const std::optional<std::string>& subject);
 
     // false when another player already uses the name.
     Result<bool> SetDisplayName(const std::string& playFabId, const std::string& displayName);

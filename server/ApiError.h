@@ -15,7 +15,7 @@ struct ApiError {
     wire::ErrorCode code = wire::ErrorCode::InvalidParams;
     std::string message;
     std::map<std::string, std::vector<std::string>> details;
-    int retryAfterSeconds = 0; // a throttled call
+    int retryAfterSeconds = 0;  // a throttled call
 
     static ApiError Make(wire::ErrorCode code, std::string message) { return ApiError{code, std::move(message), {}}; }
     // InvalidParams naming the offending field, as the service's errorDetails do.

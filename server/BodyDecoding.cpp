@@ -57,8 +57,7 @@ DecodedBody Unbrotli(const std::string& body, size_t maxBytes)
     for (;;) {
         uint8_t* next = chunk;
         size_t availableOut = sizeof chunk;
-        BrotliDecoderResult result =
-            BrotliDecoderDecompressStream(state.get(), &availableIn, &in, &availableOut, &next, nullptr);
+        BrotliDecoderResult result = BrotliDecoderDecompressStream(state.get(), &availableIn, &in, &availableOut, &next, nullptr);
         size_t produced = sizeof chunk - availableOut;
         if (out.size() + produced > maxBytes)
             return {BodyDecodeStatus::TooLarge, {}};
@@ -69,7 +68,7 @@ DecodedBody Unbrotli(const std::string& body, size_t maxBytes)
             return {BodyDecodeStatus::Corrupt, {}};
     }
 }
-} // namespace
+}  // namespace
 
 DecodedBody DecodeBody(std::string_view contentEncoding, std::string body, size_t maxBytes)
 {

@@ -9,4 +9,4 @@ int64_t NowMs();
 std::string FormatIso(int64_t ms);
 // The service's "never" for a previous login: DateTime.MinValue.
 inline constexpr const char* MinDateTime = "0001-01-01T00:00:00Z";
-} // namespace Clock
+}  // namespace Clock

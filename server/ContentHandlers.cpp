@@ -45,7 +45,7 @@ Reply RegisterPush(ServerContext& ctx, const Call& call)
     }
     return Reply::Empty();
 }
-} // namespace
+}  // namespace
 
 namespace ContentHandlers {
 void Register(Router& router, ServerContext& ctx)
@@ -53,6 +53,6 @@ void Register(Router& router, ServerContext& ctx)
     using Auth = Router::Auth;
     router.Add(wire::op::GetContentDownloadUrl, Auth::Session, [&ctx](const Call& c) { return GetContentDownloadUrl(ctx, c); });
     router.Add(wire::op::AndroidDevicePushNotificationRegistration, Auth::Session,
-        [&ctx](const Call& c) { return RegisterPush(ctx, c); });
+               [&ctx](const Call& c) { return RegisterPush(ctx, c); });
 }
-} // namespace ContentHandlers
+}  // namespace ContentHandlers

@@ -26,7 +26,7 @@ std::string Escape(const std::string& key)
     }
     return out;
 }
-} // namespace
+}  // namespace
 
 namespace ContentLinks {
 bool IsSafeKey(const std::string& key)
@@ -49,18 +49,18 @@ bool IsSafeKey(const std::string& key)
     return true;
 }
 
-std::string Make(const std::string& baseUrl, const std::string& signingKey, const std::string& key,
-    const std::string& method, int64_t expiresSeconds)
+std::string Make(const std::string& baseUrl, const std::string& signingKey, const std::string& key, const std::string& method,
+                 int64_t expiresSeconds)
 {
     return baseUrl + "/Content/" + Escape(key) + "?method=" + method + "&expires=" + std::to_string(expiresSeconds) +
-        "&signature=" + Crypto::HmacSha256Hex(signingKey, Signed(key, method, expiresSeconds));
+           "&signature=" + Crypto::HmacSha256Hex(signingKey, Signed(key, method, expiresSeconds));
 }
 
 bool Valid(const std::string& signingKey, const std::string& key, const std::string& method, int64_t expiresSeconds,
-    const std::string& signature, int64_t nowSeconds)
+           const std::string& signature, int64_t nowSeconds)
 {
     if (expiresSeconds <= nowSeconds)
         return false;
     return Crypto::SameSecret(Crypto::HmacSha256Hex(signingKey, Signed(key, method, expiresSeconds)), signature);
 }
-} // namespace ContentLinks
+}  // namespace ContentLinks

@@ -10,8 +10,8 @@ namespace ContentLinks {
 // A key usable as a relative path inside the content folder, or nullopt (absolute paths, "..",
 // backslashes, empty or control characters).
 bool IsSafeKey(const std::string& key);
-std::string Make(const std::string& baseUrl, const std::string& signingKey, const std::string& key,
-    const std::string& method, int64_t expiresSeconds);
+std::string Make(const std::string& baseUrl, const std::string& signingKey, const std::string& key, const std::string& method,
+                 int64_t expiresSeconds);
 bool Valid(const std::string& signingKey, const std::string& key, const std::string& method, int64_t expiresSeconds,
-    const std::string& signature, int64_t nowSeconds);
-} // namespace ContentLinks
+           const std::string& signature, int64_t nowSeconds);
+}  // namespace ContentLinks

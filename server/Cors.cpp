@@ -32,8 +32,7 @@ Cors::Headers Cors::ForAnswer(std::string_view origin) const
         return headers;
     headers.emplace_back("Access-Control-Allow-Origin", std::string(origin));
     // The client reads the request id of a failure and the wait of a throttled call.
-    headers.emplace_back("Access-Control-Expose-Headers",
-        std::string(wire::header::RequestId) + ", Retry-After");
+    headers.emplace_back("Access-Control-Expose-Headers", std::string(wire::header::RequestId) + ", Retry-After");
     return headers;
 }
 
@@ -43,9 +42,9 @@ std::pair<int, Cors::Headers> Cors::ForPreflight(std::string_view origin, std::s
         return {403, origins.empty() ? Headers{} : Headers{{"Vary", "Origin"}}};
     Headers headers = ForAnswer(origin);
     headers.emplace_back("Access-Control-Allow-Methods", "POST");
-    headers.emplace_back("Access-Control-Allow-Headers",
-        "Content-Type, Accept, " + std::string(wire::header::Authorization) + ", " +
-            std::string(wire::header::ReportErrorAsSuccess) + ", X-PlayFabSDK");
+    headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, Accept, " + std::string(wire::header::Authorization) +
+                                                             ", " + std::string(wire::header::ReportErrorAsSuccess) +
+                                                             ", X-PlayFabSDK");
     headers.emplace_back("Access-Control-Max-Age", "600");
     return {204, headers};
 }

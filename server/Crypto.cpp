@@ -47,8 +47,8 @@ std::string HmacSha256Hex(std::string_view key, std::string_view text)
 {
     uint8_t digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const uint8_t*>(text.data()),
-        text.size(), digest, &length);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+         digest, &length);
     return Hex(digest, length);
 }
 
@@ -88,4 +88,4 @@ Result<std::string> Base64UrlDecode(std::string_view text)
     }
     return out;
 }
-} // namespace Crypto
+}  // namespace Crypto

@@ -18,4 +18,4 @@ std::string HmacSha256Hex(std::string_view key, std::string_view text);
 // Constant-time comparison of two equal-length strings (signatures).
 bool SameSecret(std::string_view a, std::string_view b);
 Result<std::string> Base64UrlDecode(std::string_view text);
-} // namespace Crypto
+}  // namespace Crypto

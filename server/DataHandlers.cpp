@@ -33,17 +33,17 @@ std::optional<ApiError> CheckKey(const std::string& key, const char* field)
         return ApiError::Field(field, "Keys may not start with '!'.");
     if (key.size() > DataHandlers::MaxKeyLength)
         return ApiError::Make(ErrorCode::KeyLengthExceeded,
-            "Keys may be at most " + std::to_string(DataHandlers::MaxKeyLength) + " bytes long");
+                              "Keys may be at most " + std::to_string(DataHandlers::MaxKeyLength) + " bytes long");
     return std::nullopt;
 }
 
 Reply GetUserData(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    std::optional<std::vector<std::string>> keys = reader.StringList("Keys", DataHandlers::MaxKeysPerRead, DataHandlers::MaxKeyLength);
+    std::optional<std::vector<std::string>> keys =
+        reader.StringList("Keys", DataHandlers::MaxKeysPerRead, DataHandlers::MaxKeyLength);
     std::optional<std::string> target = reader.String("PlayFabId", 64);
-    std::optional<int64_t> knownVersion =
-        reader.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
+    std::optional<int64_t> knownVersion = reader.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
     if (!reader.ok())
         return reader.Error();
     std::string owner = target && !target->empty() ? *target : call.playFabId;
@@ -79,7 +79,7 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
     size_t touched = (data ? data->size() : 0) + (removals ? removals->size() : 0);
     if (touched > size_t(wire::MaxKeysPerDataUpdate))
         return ApiError::Make(ErrorCode::TooManyKeys,
-            "At most " + std::to_string(wire::MaxKeysPerDataUpdate) + " keys may be updated at once");
+                              "At most " + std::to_string(wire::MaxKeysPerDataUpdate) + " keys may be updated at once");
     DataChange change;
     if (permission && *permission == wire::PermissionPublic)
         change.isPublic = true;
@@ -91,7 +91,7 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
             if (std::optional<ApiError> bad = CheckKey(key, "Data"))
                 return *bad;
             if (value.is_null()) {
-                change.removals.push_back(key); // the SDKs send an emptied value as null
+                change.removals.push_back(key);  // the SDKs send an emptied value as null
                 continue;
             }
             if (!value.is_string())
@@ -99,7 +99,7 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
             const std::string& text = value.get_ref<const std::string&>();
             if (text.size() > size_t(wire::MaxDataValueBytes))
                 return ApiError::Make(ErrorCode::DataLengthExceeded,
-                    "Values may be at most " + std::to_string(wire::MaxDataValueBytes) + " bytes long");
+                                      "Values may be at most " + std::to_string(wire::MaxDataValueBytes) + " bytes long");
             change.writes[key] = text;
         }
     }
@@ -121,10 +121,10 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
     }
     if (!*version)
         return ApiError::Make(ErrorCode::TotalDataSizeExceeded,
-            "The player's data would pass " + std::to_string(ctx.config.limits.dataBytesPerPlayer) + " bytes");
+                              "The player's data would pass " + std::to_string(ctx.config.limits.dataBytesPerPlayer) + " bytes");
     return json{{"DataVersion", **version}};
 }
-} // namespace
+}  // namespace
 
 namespace DataHandlers {
 void Register(Router& router, ServerContext& ctx)
@@ -132,4 +132,4 @@ void Register(Router& router, ServerContext& ctx)
     router.Add(wire::op::GetUserData, Router::Auth::Session, [&ctx](const Call& c) { return GetUserData(ctx, c); });
     router.Add(wire::op::UpdateUserData, Router::Auth::Session, [&ctx](const Call& c) { return UpdateUserData(ctx, c); });
 }
-} // namespace DataHandlers
+}  // namespace DataHandlers

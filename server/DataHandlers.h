@@ -11,4 +11,4 @@ inline constexpr size_t MaxKeyLength = 256;
 // Keys one GetUserData may name: the game asks for every released level at once.
 inline constexpr size_t MaxKeysPerRead = 1000;
 void Register(Router& router, ServerContext& ctx);
-} // namespace DataHandlers
+}  // namespace DataHandlers

@@ -66,8 +66,8 @@ bool Query::IsNull(int column) const { return sqlite3_column_type(statement, col
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path)
 {
     sqlite3* connection = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &connection,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
         sqlite3_close(connection);

@@ -19,7 +19,8 @@ public:
 
 private:
     GoogleVerifier(GoogleConfig config, std::optional<JwtVerifier> idToken)
-        : config(std::move(config)), idToken(std::move(idToken)) {}
+        : config(std::move(config)), idToken(std::move(idToken))
+    {}
     GoogleConfig config;
     std::optional<JwtVerifier> idToken;
 };

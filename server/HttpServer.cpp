@@ -78,8 +78,8 @@ std::string UtcNow()
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, ms);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec, ms);
     return text;
 }
 
@@ -151,7 +151,7 @@ struct Outgoing {
     std::optional<FileResponse> file;
     bool closeAfter = false;
 };
-} // namespace
+}  // namespace
 
 class HttpSessionBase {
 public:
@@ -199,7 +199,7 @@ struct HttpServer::Impl {
     Outgoing Dispatch(http::request<http::string_body>& req, const std::string& client, const std::string& requestId);
     Outgoing ClientCall(http::request<http::string_body>& req, std::string_view operation, const std::string& client);
     Outgoing Content(http::request<http::string_body>& req, const std::string& key,
-        const std::map<std::string, std::string>& query);
+                     const std::map<std::string, std::string>& query);
     Outgoing Static(http::request<http::string_body>& req, const std::string& path);
     std::string ClientAddress(const std::string& peerAddress, std::string_view forwardedFor) const
     {
@@ -256,10 +256,10 @@ TextResponse ApiFailure(const http::request<http::string_body>& req, wire::Error
 {
     return ApiResponse(req, ErrorAnswer(ApiError::Make(code, message)));
 }
-} // namespace
+}  // namespace
 
 Outgoing HttpServer::Impl::ClientCall(http::request<http::string_body>& req, std::string_view operation,
-    const std::string& client)
+                                      const std::string& client)
 {
     Outgoing out;
     if (req.method() == http::verb::options) {
@@ -286,7 +286,7 @@ Outgoing HttpServer::Impl::ClientCall(http::request<http::string_body>& req, std
             break;
         case BodyDecodeStatus::Ok:
             out.text = ApiResponse(req, router.Handle(HttpRequestView{operation, req[http::field::content_type],
-                                            req[wire::header::Authorization], body.text, client}));
+                                                                      req[wire::header::Authorization], body.text, client}));
             break;
         }
     }
@@ -296,7 +296,7 @@ Outgoing HttpServer::Impl::ClientCall(http::request<http::string_body>& req, std
 }
 
 Outgoing HttpServer::Impl::Content(http::request<http::string_body>& req, const std::string& key,
-    const std::map<std::string, std::string>& query)
+                                   const std::map<std::string, std::string>& query)
 {
     auto param = [&](const char* name) {
         auto found = query.find(name);
@@ -363,7 +363,7 @@ Outgoing HttpServer::Impl::Static(http::request<http::string_body>& req, const s
 }
 
 Outgoing HttpServer::Impl::Dispatch(http::request<http::string_body>& req, const std::string& client,
-    const std::string& requestId)
+                                    const std::string& requestId)
 {
     (void)requestId;
     std::string_view target = req.target();
@@ -411,8 +411,7 @@ class Session : public HttpSessionBase, public std::enable_shared_from_this<Sess
 public:
     Session(HttpServer::Impl& server, Stream stream, uint64_t id, std::string address)
         : server(server), stream(std::move(stream)), id(id), peer(address), client(std::move(address))
-    {
-    }
+    {}
     ~Session() override { server.Release(id, peer); }
 
     void Start()
@@ -451,7 +450,7 @@ private:
         parser->body_limit(server.limits.maxBodyBytes);
         beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(server.limits.headerSeconds));
         http::async_read_header(stream, buffer, *parser,
-            [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnHeader(ec); });
+                                [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnHeader(ec); });
     }
 
     void OnHeader(beast::error_code ec)
@@ -465,7 +464,7 @@ private:
         if (ec == http::error::header_limit) {
             busy = true;
             Refuse(http::status::request_header_fields_too_large, wire::ErrorCode::InvalidRequest,
-                "The request header is too large");
+                   "The request header is too large");
             return;
         }
         if (ec) {
@@ -569,7 +568,7 @@ private:
         char latency[32];
         std::snprintf(latency, sizeof latency, "%.2fms", ms);
         server.LogLine(UtcNow() + " " + requestId + " " + client + " " + Printable(method) + " " + Printable(path) + " " +
-            std::to_string(status) + " " + latency + " " + std::to_string(bytes) + "B" + (ec ? " write-failed" : ""));
+                       std::to_string(status) + " " + latency + " " + std::to_string(bytes) + "B" + (ec ? " write-failed" : ""));
         textOut.reset();
         fileOut.reset();
         requestId.clear();
@@ -599,13 +598,14 @@ private:
     void DropMore()
     {
         // Through the timed layer, so the drop ends at its deadline however the peer behaves.
-        beast::get_lowest_layer(stream).async_read_some(net::buffer(dropBuffer), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
-            self->dropped += n;
-            if (ec || self->dropped > 4 * self->server.limits.maxBodyBytes || self->server.draining)
-                self->Close();
-            else
-                self->DropMore();
-        });
+        beast::get_lowest_layer(stream).async_read_some(
+            net::buffer(dropBuffer), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
+                self->dropped += n;
+                if (ec || self->dropped > 4 * self->server.limits.maxBodyBytes || self->server.draining)
+                    self->Close();
+                else
+                    self->DropMore();
+            });
     }
 
     void Close()
@@ -621,8 +621,8 @@ private:
     HttpServer::Impl& server;
     Stream stream;
     uint64_t id;
-    std::string peer;   // the connection's own address: what the connection caps count
-    std::string client; // the player's address: the peer's, or what a trusted proxy says
+    std::string peer;    // the connection's own address: what the connection caps count
+    std::string client;  // the player's address: the peer's, or what a trusted proxy says
     beast::flat_buffer buffer{8192};
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<TextResponse> textOut;
@@ -637,7 +637,7 @@ private:
     size_t dropped = 0;
     std::array<char, 16 * 1024> dropBuffer;
 };
-} // namespace
+}  // namespace
 
 bool HttpServer::Impl::Admit(const std::string& address)
 {
@@ -761,7 +761,7 @@ Result<std::unique_ptr<HttpServer>> HttpServer::Create(ServerContext& ctx, const
     if (!options.tlsCertPath.empty()) {
         impl->tls.emplace(ssl::context::tls_server);
         impl->tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
-            ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+                               ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         beast::error_code ec;
         impl->tls->use_certificate_chain_file(options.tlsCertPath, ec);
         if (!ec)

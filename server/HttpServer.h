@@ -17,8 +17,8 @@
 struct ServerContext;
 
 struct HttpOptions {
-    std::string staticFolder; // empty: no static files
-    std::string tlsCertPath;  // both empty: plain HTTP
+    std::string staticFolder;  // empty: no static files
+    std::string tlsCertPath;   // both empty: plain HTTP
     std::string tlsKeyPath;
 };
 

@@ -14,8 +14,8 @@ Result<JwtVerifier> JwtVerifier::Create(const IssuerConfig& config, int clockSke
 {
     JwtVerifier verifier(config, clockSkewSeconds);
     for (const KeySource& source : config.keys) {
-        Result<PublicKey> key = source.pem.empty() ? PublicKey::FromJwk(source.modulus, source.exponent)
-                                                   : PublicKey::FromPem(source.pem);
+        Result<PublicKey> key =
+            source.pem.empty() ? PublicKey::FromJwk(source.modulus, source.exponent) : PublicKey::FromPem(source.pem);
         if (!key)
             return Error{"issuer " + config.issuer + ": " + key.error()};
         verifier.keys.emplace_back(source.kid, *key);
@@ -80,7 +80,8 @@ Result<VerifiedIdentity> JwtVerifier::Verify(const std::string& token, int64_t n
         return Error{"identity token has no expiry"};
     if (payload["exp"].get<double>() + skew <= static_cast<double>(nowSeconds))
         return Error{"identity token has expired"};
-    if (payload.contains("nbf") && payload["nbf"].is_number() && payload["nbf"].get<double>() - skew > static_cast<double>(nowSeconds))
+    if (payload.contains("nbf") && payload["nbf"].is_number() &&
+        payload["nbf"].get<double>() - skew > static_cast<double>(nowSeconds))
         return Error{"identity token is not valid yet"};
     if (!payload.contains("sub") || !payload["sub"].is_string() || payload["sub"].get<std::string>().empty() ||
         payload["sub"].get<std::string>().size() > 255)

@@ -5,8 +5,8 @@
 
 #include <set>
 
-Result<DataSnapshot> PlayerDataStore::Read(const std::string& playFabId,
-    const std::optional<std::vector<std::string>>& keys, bool publicOnly)
+Result<DataSnapshot> PlayerDataStore::Read(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
+                                           bool publicOnly)
 {
     auto lock = db.Lock();
     DataSnapshot snapshot;
@@ -41,8 +41,8 @@ Result<DataSnapshot> PlayerDataStore::Read(const std::string& playFabId,
     return snapshot;
 }
 
-Result<std::optional<int64_t>> PlayerDataStore::Apply(const std::string& playFabId, const DataChange& change,
-    int64_t nowMs, size_t maxBytes)
+Result<std::optional<int64_t>> PlayerDataStore::Apply(const std::string& playFabId, const DataChange& change, int64_t nowMs,
+                                                      size_t maxBytes)
 {
     auto lock = db.Lock();
     Transaction tx(db);

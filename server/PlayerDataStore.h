@@ -33,12 +33,10 @@ public:
     explicit PlayerDataStore(Database& db) : db(db) {}
 
     // keys nullopt: every key. publicOnly: what another player may see.
-    Result<DataSnapshot> Read(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
-        bool publicOnly);
+    Result<DataSnapshot> Read(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys, bool publicOnly);
     // Applies writes and removals in one transaction; returns the new data version, or nothing
     // (and changes nothing) when the player's keys and values would pass maxBytes in all.
-    Result<std::optional<int64_t>> Apply(const std::string& playFabId, const DataChange& change, int64_t nowMs,
-        size_t maxBytes);
+    Result<std::optional<int64_t>> Apply(const std::string& playFabId, const DataChange& change, int64_t nowMs, size_t maxBytes);
 
 private:
     Database& db;

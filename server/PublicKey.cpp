@@ -23,7 +23,7 @@ Result<void> CheckRsa(evp_pkey_st* key)
     }
     return Ok();
 }
-} // namespace
+}  // namespace
 
 PublicKey::PublicKey(evp_pkey_st* raw) : key(raw, EVP_PKEY_free) {}
 
@@ -67,8 +67,8 @@ bool PublicKey::VerifyRs256(std::string_view signedPart, std::string_view signat
 {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool valid = ctx && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-            reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
+                 EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                                  reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
     EVP_MD_CTX_free(ctx);
     return valid;
 }

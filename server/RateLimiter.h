@@ -10,10 +10,7 @@
 
 class RateLimiter {
 public:
-    RateLimiter(double perSecond, double burst, size_t maxKeys = 100000)
-        : perSecond(perSecond), burst(burst), maxKeys(maxKeys)
-    {
-    }
+    RateLimiter(double perSecond, double burst, size_t maxKeys = 100000) : perSecond(perSecond), burst(burst), maxKeys(maxKeys) {}
 
     // Takes one token: 0 when allowed, otherwise the whole seconds to wait before one is there.
     int Take(const std::string& key, int64_t nowMs);

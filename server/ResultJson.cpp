@@ -11,8 +11,8 @@ json UserData(const DataSnapshot& snapshot)
     json data = json::object();
     for (const auto& [key, record] : snapshot.records)
         data[key] = json{{"Value", record.value},
-            {"LastUpdated", Clock::FormatIso(record.updatedMs)},
-            {"Permission", std::string(record.isPublic ? wire::PermissionPublic : wire::PermissionPrivate)}};
+                         {"LastUpdated", Clock::FormatIso(record.updatedMs)},
+                         {"Permission", std::string(record.isPublic ? wire::PermissionPublic : wire::PermissionPrivate)}};
     return data;
 }
 
@@ -54,8 +54,8 @@ std::optional<ProfileView> ReadProfileConstraints(RequestReader& reader, std::op
             view.avatarUrl = true;
         else
             error = ApiError::Make(wire::ErrorCode::RequestViewConstraintParamsNotAllowed,
-                "Requested view constraint " + name + " is not allowed for this title");
+                                   "Requested view constraint " + name + " is not allowed for this title");
     }
     return view;
 }
-} // namespace ResultJson
+}  // namespace ResultJson

@@ -20,9 +20,8 @@ struct ProfileView {
 namespace ResultJson {
 nlohmann::json UserData(const DataSnapshot& snapshot);
 nlohmann::json Statistics(const std::vector<StatisticValue>& values);
-nlohmann::json Profile(const std::string& playFabId, const std::optional<std::string>& displayName,
-    const ProfileView& view);
+nlohmann::json Profile(const std::string& playFabId, const std::optional<std::string>& displayName, const ProfileView& view);
 // nullopt: no ProfileConstraints sent. Asking for a field other players may not see fails
 // with RequestViewConstraintParamsNotAllowed, as on a title with the default profile options.
 std::optional<ProfileView> ReadProfileConstraints(RequestReader& reader, std::optional<ApiError>& error);
-} // namespace ResultJson
+}  // namespace ResultJson

@@ -24,7 +24,7 @@ bool IsJsonContentType(std::string_view type)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower == "application/json";
 }
-} // namespace
+}  // namespace
 
 HttpAnswer ErrorAnswer(const ApiError& error)
 {
@@ -55,8 +55,7 @@ HttpAnswer Router::Handle(const HttpRequestView& request)
     if (route->second.auth == Auth::Session) {
         if (request.ticket.empty())
             return ErrorAnswer(ApiError::Make(ErrorCode::NotAuthenticated, "This API method does not allow anonymous callers."));
-        Result<std::optional<std::string>> player =
-            ctx.accounts->PlayerForSession(Crypto::Sha256Hex(request.ticket), now);
+        Result<std::optional<std::string>> player = ctx.accounts->PlayerForSession(Crypto::Sha256Hex(request.ticket), now);
         if (!player) {
             Log::Error("session lookup failed: " + player.error());
             return ErrorAnswer(ApiError::Internal());

@@ -16,7 +16,7 @@ struct ServerContext;
 
 struct Call {
     const nlohmann::json& body;
-    std::string playFabId; // the caller; empty for the login calls
+    std::string playFabId;  // the caller; empty for the login calls
     int64_t nowMs = 0;
     std::string clientAddress;
 };
@@ -32,7 +32,7 @@ struct HttpRequestView {
 struct HttpAnswer {
     int status = 200;
     nlohmann::json body;
-    int retryAfterSeconds = 0; // a throttled call: also sent as Retry-After
+    int retryAfterSeconds = 0;  // a throttled call: also sent as Retry-After
 };
 
 class Router {

@@ -79,7 +79,7 @@ const std::vector<std::string>& Steps()
     };
     return steps;
 }
-} // namespace
+}  // namespace
 
 namespace Schema {
 Result<void> Migrate(Database& db)
@@ -98,7 +98,7 @@ Result<void> Migrate(Database& db)
     const std::vector<std::string>& steps = Steps();
     if (version > static_cast<int>(steps.size()))
         return Error{"the database has schema version " + std::to_string(version) + ", newer than this server's " +
-            std::to_string(steps.size())};
+                     std::to_string(steps.size())};
     for (int next = version; next < static_cast<int>(steps.size()); ++next) {
         Transaction tx(db);
         if (Result<void> r = tx.Begin(); !r)
@@ -113,4 +113,4 @@ Result<void> Migrate(Database& db)
     }
     return Ok();
 }
-} // namespace Schema
+}  // namespace Schema

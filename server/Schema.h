@@ -8,4 +8,4 @@ class Database;
 namespace Schema {
 inline constexpr int CurrentVersion = 1;
 Result<void> Migrate(Database& db);
-} // namespace Schema
+}  // namespace Schema

@@ -61,8 +61,11 @@ Result<void> OnlyKnownKeys(const json& node, std::initializer_list<const char*> 
 
 Result<HttpLimits> ParseHttp(const json& node)
 {
-    if (Result<void> known = OnlyKnownKeys(node, {"maxBodyBytes", "maxHeaderBytes", "headerSeconds", "bodySeconds",
-            "writeSeconds", "maxConnections", "maxConnectionsPerAddress", "drainSeconds", "threads", "trustedProxies", "publicBaseUrl"}, "http");
+    if (Result<void> known =
+            OnlyKnownKeys(node,
+                          {"maxBodyBytes", "maxHeaderBytes", "headerSeconds", "bodySeconds", "writeSeconds", "maxConnections",
+                           "maxConnectionsPerAddress", "drainSeconds", "threads", "trustedProxies", "publicBaseUrl"},
+                          "http");
         !known)
         return known.TakeError();
     HttpLimits http;
@@ -80,7 +83,8 @@ Result<HttpLimits> ParseHttp(const json& node)
     http.publicBaseUrl = node.value("publicBaseUrl", std::string());
     while (!http.publicBaseUrl.empty() && http.publicBaseUrl.back() == '/')
         http.publicBaseUrl.pop_back();
-    if (!http.publicBaseUrl.empty() && http.publicBaseUrl.rfind("http://", 0) != 0 && http.publicBaseUrl.rfind("https://", 0) != 0)
+    if (!http.publicBaseUrl.empty() && http.publicBaseUrl.rfind("http://", 0) != 0 &&
+        http.publicBaseUrl.rfind("https://", 0) != 0)
         return Error{"http.publicBaseUrl must start with http:// or https://"};
     if (http.maxBodyBytes < 1024 || http.maxHeaderBytes < 1024 || http.headerSeconds < 1 || http.bodySeconds < 1 ||
         http.writeSeconds < 1 || http.maxConnections < 1 || http.maxConnectionsPerAddress < 1 || http.drainSeconds < 0 ||
@@ -91,9 +95,11 @@ Result<HttpLimits> ParseHttp(const json& node)
 
 Result<ServiceLimits> ParseLimits(const json& node)
 {
-    if (Result<void> known = OnlyKnownKeys(node, {"playerRequestsPerSecond", "playerBurst", "addressRequestsPerSecond",
-            "addressBurst", "loginsPerAddressPerMinute", "accountsPerAddressPerHour", "dataBytesPerPlayer",
-            "minimumDeviceIdLength"}, "limits");
+    if (Result<void> known = OnlyKnownKeys(node,
+                                           {"playerRequestsPerSecond", "playerBurst", "addressRequestsPerSecond", "addressBurst",
+                                            "loginsPerAddressPerMinute", "accountsPerAddressPerHour", "dataBytesPerPlayer",
+                                            "minimumDeviceIdLength"},
+                                           "limits");
         !known)
         return known.TakeError();
     ServiceLimits limits;
@@ -190,9 +196,12 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
     ServerConfig config;
     if (!root.is_object())
         return Error{"the settings must be a JSON object"};
-    if (Result<void> known = OnlyKnownKeys(root, {"ticketLifetimeSeconds", "clockSkewSeconds", "openIdConnections",
-            "google", "contentFolder", "contentUrlLifetimeSeconds", "clientMayPostStatistics", "statisticAggregation",
-            "corsOrigins", "http", "limits", "statistics", "secret", "secretFile", "contentLinkKey"}, "");
+    if (Result<void> known =
+            OnlyKnownKeys(root,
+                          {"ticketLifetimeSeconds", "clockSkewSeconds", "openIdConnections", "google", "contentFolder",
+                           "contentUrlLifetimeSeconds", "clientMayPostStatistics", "statisticAggregation", "corsOrigins", "http",
+                           "limits", "statistics", "secret", "secretFile", "contentLinkKey"},
+                          "");
         !known)
         return known.TakeError();
     config.ticketLifetimeSeconds = root.value("ticketLifetimeSeconds", config.ticketLifetimeSeconds);
@@ -209,8 +218,8 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
     }
     if (root.contains("google")) {
         const json& g = root.at("google");
-        if (Result<void> known = OnlyKnownKeys(g, {"enabled", "clientId", "clientSecret", "redirectUri", "tokenEndpoint",
-                "idToken"}, "google");
+        if (Result<void> known =
+                OnlyKnownKeys(g, {"enabled", "clientId", "clientSecret", "redirectUri", "tokenEndpoint", "idToken"}, "google");
             !known)
             return known.TakeError();
         config.google.enabled = g.value("enabled", false);
@@ -275,7 +284,7 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
         return Error{"\"contentLinkKey\" must have at least 32 characters"};
     return config;
 }
-} // namespace
+}  // namespace
 
 Aggregation ServerConfig::AggregationFor(const std::string& statistic) const
 {

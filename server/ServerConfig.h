@@ -15,8 +15,8 @@ enum class Aggregation { Last, Max, Min, Sum };
 struct KeySource {
     std::string kid;
     std::string pem;
-    std::string modulus;  // JWK "n", base64url
-    std::string exponent; // JWK "e", base64url
+    std::string modulus;   // JWK "n", base64url
+    std::string exponent;  // JWK "e", base64url
 };
 
 struct IssuerConfig {
@@ -80,7 +80,7 @@ struct ServiceLimits {
 // values a client may post to it.
 struct StatisticRule {
     std::string name;
-    long long firstNumber = 0; // for a range of numeric names
+    long long firstNumber = 0;  // for a range of numeric names
     long long lastNumber = -1;
     long long minValue = -2147483647LL - 1;
     long long maxValue = 2147483647LL;

@@ -32,7 +32,7 @@ Result<std::string> LoadSecret(const ServerConfig& config, const std::string& da
     }
     if (errno != EEXIST)
         return Error{"cannot create the secret file " + path + ": " + std::strerror(errno)};
-    struct stat info{};
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return Error{"cannot read the secret file " + path};
     if ((info.st_mode & 077) != 0)
@@ -129,7 +129,7 @@ Result<void> BindDatabase(ServerContext& ctx)
     }
     return tx.Commit();
 }
-} // namespace
+}  // namespace
 
 Result<void> ServerContext::CheckWritable(int64_t nowMs)
 {
@@ -148,7 +148,7 @@ std::string ServerContext::HashId(const std::string& providerName, const std::st
 }
 
 Result<std::unique_ptr<ServerContext>> ServerContext::Create(const std::string& titleId, ServerConfig config,
-    const std::string& databasePath)
+                                                             const std::string& databasePath)
 {
     auto ctx = std::make_unique<ServerContext>();
     ctx->titleId = titleId;

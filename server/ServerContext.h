@@ -23,8 +23,7 @@ struct Throttles {
           address(limits.addressRequestsPerSecond, limits.addressBurst),
           logins(limits.loginsPerAddressPerMinute / 60.0, limits.loginsPerAddressPerMinute),
           accounts(limits.accountsPerAddressPerHour / 3600.0, limits.accountsPerAddressPerHour)
-    {
-    }
+    {}
     RateLimiter player;
     RateLimiter address;
     RateLimiter logins;
@@ -39,7 +38,7 @@ struct ServerContext {
     std::unique_ptr<PlayerDataStore> data;
     std::unique_ptr<StatisticStore> statistics;
     std::unique_ptr<FriendStore> friends;
-    std::map<std::string, JwtVerifier> openId; // by ConnectionId
+    std::map<std::string, JwtVerifier> openId;  // by ConnectionId
     std::unique_ptr<GoogleVerifier> google;
     std::unique_ptr<Throttles> throttles;
     // Signs content download links: from the settings, or random per run (links die with the process).
@@ -53,5 +52,5 @@ struct ServerContext {
     std::string baseUrl;
 
     static Result<std::unique_ptr<ServerContext>> Create(const std::string& titleId, ServerConfig config,
-        const std::string& databasePath);
+                                                         const std::string& databasePath);
 };

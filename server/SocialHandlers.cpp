@@ -86,7 +86,7 @@ Reply AddFriend(ServerContext& ctx, const Call& call)
         return ApiError::Make(ErrorCode::UsersAlreadyFriends, "The users are already friends");
     case FriendStore::AddOutcome::TooMany:
         return ApiError::Make(ErrorCode::OverLimit,
-            "A friend list holds at most " + std::to_string(FriendStore::MaxFriends) + " players");
+                              "A friend list holds at most " + std::to_string(FriendStore::MaxFriends) + " players");
     }
     return ApiError::Internal();
 }
@@ -106,7 +106,7 @@ Reply RemoveFriend(ServerContext& ctx, const Call& call)
         return ApiError::Make(ErrorCode::UserNotFriend, "This player is not on the friend list");
     return Reply::Empty();
 }
-} // namespace
+}  // namespace
 
 namespace SocialHandlers {
 void Register(Router& router, ServerContext& ctx)
@@ -116,4 +116,4 @@ void Register(Router& router, ServerContext& ctx)
     router.Add(wire::op::AddFriend, Auth::Session, [&ctx](const Call& c) { return AddFriend(ctx, c); });
     router.Add(wire::op::RemoveFriend, Auth::Session, [&ctx](const Call& c) { return RemoveFriend(ctx, c); });
 }
-} // namespace SocialHandlers
+}  // namespace SocialHandlers

@@ -35,7 +35,7 @@ std::optional<std::string> RealPath(const std::string& path)
 
 bool IsFolder(const std::string& path)
 {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -56,7 +56,7 @@ bool SafeSegments(std::string_view path)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 Result<StaticFiles> StaticFiles::Open(const std::string& folder)
 {
@@ -72,7 +72,7 @@ std::optional<std::string> StaticFiles::Inside(const std::string& candidate) con
     if (!real || real->size() <= rootPath.size() || real->compare(0, rootPath.size(), rootPath) != 0 ||
         (*real)[rootPath.size()] != '/')
         return std::nullopt;
-    struct stat info{};
+    struct stat info {};
     if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return real;

@@ -9,10 +9,10 @@
 #include <string_view>
 
 struct StaticFile {
-    std::string path;            // the file to send (the original or its .br / .gz sibling)
-    std::string contentType;     // from the original name
-    std::string contentEncoding; // "", "br" or "gzip"
-    bool hasEncodedCopies = false; // the answer varies with Accept-Encoding
+    std::string path;               // the file to send (the original or its .br / .gz sibling)
+    std::string contentType;        // from the original name
+    std::string contentEncoding;    // "", "br" or "gzip"
+    bool hasEncodedCopies = false;  // the answer varies with Accept-Encoding
 };
 
 class StaticFiles {

@@ -40,14 +40,15 @@ Reply UpdatePlayerStatistics(ServerContext& ctx, const Call& call)
             return entry.Error();
         // Statistics here never reset, so 0 is the only version there is.
         if (version && *version != 0)
-            return ApiError::Make(ErrorCode::StatisticVersionInvalid, "Statistic version " + std::to_string(*version) + " does not exist");
+            return ApiError::Make(ErrorCode::StatisticVersionInvalid,
+                                  "Statistic version " + std::to_string(*version) + " does not exist");
         if (!ctx.config.statistics.empty()) {
             const StatisticRule* rule = ctx.config.StatisticFor(*name);
             if (!rule)
                 return ApiError::Make(ErrorCode::StatisticNotFound, "Statistic " + *name + " is not defined for this title");
             if (*value < rule->minValue || *value > rule->maxValue)
-                return ApiError::Field("Statistics", "The value of " + *name + " must be from " +
-                    std::to_string(rule->minValue) + " to " + std::to_string(rule->maxValue) + ".");
+                return ApiError::Field("Statistics", "The value of " + *name + " must be from " + std::to_string(rule->minValue) +
+                                                         " to " + std::to_string(rule->maxValue) + ".");
         }
         if (!seen.insert(*name).second)
             return ApiError::Make(ErrorCode::DuplicateStatisticName, "Statistic " + *name + " is named twice");
@@ -120,9 +121,8 @@ Reply Leaderboard(ServerContext& ctx, const Call& call, bool friendsOnly)
         return ApiError::Make(ErrorCode::LeaderboardVersionNotAvailable, "Only the current leaderboard version exists");
     int64_t first = start.value_or(0);
     int64_t max = count.value_or(wire::DefaultLeaderboardResults);
-    Result<std::vector<LeaderboardRow>> rows = friendsOnly
-        ? ctx.statistics->FriendLeaderboard(*name, call.playFabId, first, max)
-        : ctx.statistics->Leaderboard(*name, first, max);
+    Result<std::vector<LeaderboardRow>> rows = friendsOnly ? ctx.statistics->FriendLeaderboard(*name, call.playFabId, first, max)
+                                                           : ctx.statistics->Leaderboard(*name, first, max);
     if (!rows) {
         Log::Error("leaderboard read failed: " + rows.error());
         return ApiError::Internal();
@@ -138,7 +138,7 @@ Reply Leaderboard(ServerContext& ctx, const Call& call, bool friendsOnly)
     }
     return json{{"Leaderboard", entries}, {"Version", 0}};
 }
-} // namespace
+}  // namespace
 
 namespace StatisticHandlers {
 void Register(Router& router, ServerContext& ctx)
@@ -149,4 +149,4 @@ void Register(Router& router, ServerContext& ctx)
     router.Add(wire::op::GetLeaderboard, Auth::Session, [&ctx](const Call& c) { return Leaderboard(ctx, c, false); });
     router.Add(wire::op::GetFriendLeaderboard, Auth::Session, [&ctx](const Call& c) { return Leaderboard(ctx, c, true); });
 }
-} // namespace StatisticHandlers
+}  // namespace StatisticHandlers

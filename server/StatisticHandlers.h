@@ -10,4 +10,4 @@ namespace StatisticHandlers {
 // Not published for this call; the newer statistics API allows 50, and so do we.
 inline constexpr size_t MaxUpdatesPerCall = 50;
 void Register(Router& router, ServerContext& ctx);
-} // namespace StatisticHandlers
+}  // namespace StatisticHandlers

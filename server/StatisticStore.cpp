@@ -25,10 +25,10 @@ const char* FriendsSql = "SELECT s.player_id, p.display_name, s.value, s.achieve
                          "CROSS JOIN statistics s ON s.player_id = f.id AND s.name = ?1 "
                          "JOIN players p ON p.id = s.player_id "
                          "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?3 OFFSET ?4";
-} // namespace
+}  // namespace
 
 Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& playFabId,
-    const std::vector<StatisticValue>& updates, int64_t nowMs)
+                                                             const std::vector<StatisticValue>& updates, int64_t nowMs)
 {
     auto lock = db.Lock();
     Transaction tx(db);
@@ -78,10 +78,11 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
         if (next < Int32Min || next > Int32Max)
             return UpdateOutcome::Overflow;
         if (current && *current == next)
-            continue; // unchanged: keeps its place among equal values
-        Result<Query> q = db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
-                                     "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-                                     "achieved_ms = excluded.achieved_ms");
+            continue;  // unchanged: keeps its place among equal values
+        Result<Query> q =
+            db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
+                       "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+                       "achieved_ms = excluded.achieved_ms");
         if (!q)
             return q.TakeError();
         q->Bind(1, playFabId).Bind(2, update.name).Bind(3, next).Bind(4, nowMs);
@@ -94,7 +95,7 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
 }
 
 Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& playFabId,
-    const std::optional<std::vector<std::string>>& names)
+                                                         const std::optional<std::vector<std::string>>& names)
 {
     auto lock = db.Lock();
     std::vector<StatisticValue> values;
@@ -143,8 +144,8 @@ Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::strin
     return rows;
 }
 
-Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name,
-    const std::string& playFabId, int64_t start, int64_t count)
+Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name, const std::string& playFabId,
+                                                                      int64_t start, int64_t count)
 {
     auto lock = db.Lock();
     struct Found {

@@ -37,13 +37,12 @@ public:
     // All updates or none.
     Result<UpdateOutcome> Update(const std::string& playFabId, const std::vector<StatisticValue>& updates, int64_t nowMs);
     // names nullopt: every statistic of the player.
-    Result<std::vector<StatisticValue>> Read(const std::string& playFabId,
-        const std::optional<std::vector<std::string>>& names);
+    Result<std::vector<StatisticValue>> Read(const std::string& playFabId, const std::optional<std::vector<std::string>>& names);
     // Position is the place on the whole leaderboard in both calls; the friends' board holds the
     // player and the players on their friend list.
     Result<std::vector<LeaderboardRow>> Leaderboard(const std::string& name, int64_t start, int64_t count);
-    Result<std::vector<LeaderboardRow>> FriendLeaderboard(const std::string& name, const std::string& playFabId,
-        int64_t start, int64_t count);
+    Result<std::vector<LeaderboardRow>> FriendLeaderboard(const std::string& name, const std::string& playFabId, int64_t start,
+                                                          int64_t count);
 
 private:
     Database& db;

@@ -20,8 +20,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", ServerOptions::Usage());
         return 2;
     }
-    Result<ServerConfig> config = options->configPath.empty() ? Result<ServerConfig>(ServerConfig())
-                                                              : ServerConfig::Load(options->configPath);
+    Result<ServerConfig> config =
+        options->configPath.empty() ? Result<ServerConfig>(ServerConfig()) : ServerConfig::Load(options->configPath);
     if (!config) {
         Log::Error("cubehoard-server: " + config.error());
         return 1;

@@ -60,12 +60,13 @@ Result<std::vector<Entry>> FolderEntries(const fs::path& folder, const std::stri
         Result<std::string> text = FileIO::ReadText(file.string());
         if (!text)
             return Error{file.string() + ": " + text.error()};
-        const std::string name = kind == BundleFormat::EntryKind::Scene ? file.stem().string() : prefix + file.filename().string();
+        const std::string name =
+            kind == BundleFormat::EntryKind::Scene ? file.stem().string() : prefix + file.filename().string();
         entries.push_back({name, kind, type, Bytes(*text)});
     }
     return entries;
 }
-} // namespace
+}  // namespace
 
 Result<std::vector<BundleCommand::Packed>> BundleCommand::Pack(const std::string& contentDir, const std::string& outDir)
 {
@@ -79,7 +80,8 @@ Result<std::vector<BundleCommand::Packed>> BundleCommand::Pack(const std::string
     if (!suits)
         return suits.TakeError();
     bundles[StartUpBundles::suitsName] = std::move(*suits);
-    Result<std::vector<Entry>> essentials = FolderEntries(content / "catalogue", "catalogue/", BundleFormat::EntryKind::Asset, "json");
+    Result<std::vector<Entry>> essentials =
+        FolderEntries(content / "catalogue", "catalogue/", BundleFormat::EntryKind::Asset, "json");
     if (!essentials)
         return essentials.TakeError();
     bundles[StartUpBundles::essentialsName] = std::move(*essentials);
@@ -158,7 +160,6 @@ int BundleCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         return 1;
     }
     for (const Packed& p : *packed)
-        out << p.name << ": " << p.entries << " entries, " << p.bytes << " bytes" << (p.written ? "" : " (unchanged)")
-            << "\n";
+        out << p.name << ": " << p.entries << " entries, " << p.bytes << " bytes" << (p.written ? "" : " (unchanged)") << "\n";
     return 0;
 }

@@ -74,7 +74,7 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int SaveCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {

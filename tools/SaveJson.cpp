@@ -83,8 +83,8 @@ public:
     // A list member: null, or an array whose entries `each` converts. With `nullRuns`, null
     // entries are allowed and noted there instead.
     template <typename T, typename F>
-    bool List(const ordered_json& o, const char* key, const std::string& where, std::optional<std::vector<T>>& out,
-              F each, std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
+    bool List(const ordered_json& o, const char* key, const std::string& where, std::optional<std::vector<T>>& out, F each,
+              std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
         const ordered_json* v = Member(o, key, where);
         if (v == nullptr)
@@ -112,13 +112,10 @@ public:
         }
         return true;
     }
-    bool Object(const ordered_json& v, const std::string& where)
-    {
-        return v.is_object() || Fail(where + " is not an object");
-    }
+    bool Object(const ordered_json& v, const std::string& where) { return v.is_object() || Fail(where + " is not an object"); }
 };
 
-} // namespace
+}  // namespace
 
 ordered_json SaveJson::ToJson(const GameSave& save, const GameSaveFormat::StringListNulls& nulls)
 {
@@ -200,18 +197,16 @@ Result<GameSave> SaveJson::FromJson(const ordered_json& json, GameSaveFormat::St
                       });
     };
     bool ok = p.Object(json, root) && p.Int(json, "hrl", root, s.hrl) && p.Int(json, "exp", root, s.exp) &&
-              p.Str(json, "acs", root, s.acs) && p.Str(json, "ass", root, s.ass) &&
-              p.List(json, "le", root, s.le, level) && p.List(json, "Objs", root, s.Objs, objective) &&
+              p.Str(json, "acs", root, s.acs) && p.Str(json, "ass", root, s.ass) && p.List(json, "le", root, s.le, level) &&
+              p.List(json, "Objs", root, s.Objs, objective) &&
               p.List(json, "ObjsCom", root, s.ObjsCom, string, nulls != nullptr ? &found.ObjsCom : nullptr) &&
               p.List(json, "iul", root, s.iul, string, nulls != nullptr ? &found.iul : nullptr) &&
               p.Str(json, "playerId", root, s.playerId) &&
               p.Bool(json, "completedObjectivesSynced", root, s.completedObjectivesSynced) &&
               p.Bool(json, "collectionExpSynced", root, s.collectionExpSynced) &&
-              p.Bool(json, "shipSkinSynced", root, s.shipSkinSynced) &&
-              p.Bool(json, "charSkinSynced", root, s.charSkinSynced) &&
+              p.Bool(json, "shipSkinSynced", root, s.shipSkinSynced) && p.Bool(json, "charSkinSynced", root, s.charSkinSynced) &&
               p.Bool(json, "highestLevelSynced", root, s.highestLevelSynced) &&
-              p.Bool(json, "objectivesSynced", root, s.objectivesSynced) &&
-              p.Bool(json, "unlocksSynced", root, s.unlocksSynced);
+              p.Bool(json, "objectivesSynced", root, s.objectivesSynced) && p.Bool(json, "unlocksSynced", root, s.unlocksSynced);
     if (!ok)
         return Error{p.error};
     if (nulls != nullptr)

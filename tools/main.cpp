@@ -2,8 +2,8 @@
 // Usage: cubehoard-tool COMMAND ARGS...; each command prints its own usage on bad arguments.
 #include "levels/LevelsCli.h"
 #include "mechanics/DeviceBuilders.h"
-#include "tools/BundleCommand.h"
 #include "play/ReplayCommand.h"
+#include "tools/BundleCommand.h"
 #include "tools/SaveCommand.h"
 
 #include <functional>
@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     const std::map<std::string, Command> commands = {
         {"save", SaveCommand::Run},
         {"bundle", BundleCommand::Run},
-        {"levels", [](const auto& a, auto& out, auto& err) {
+        {"levels",
+         [](const auto& a, auto& out, auto& err) {
              return !a.empty() && a[0] == "replay" ? RunReplayCommand({a.begin() + 1, a.end()}) : RunLevelsCommand(a, out, err);
          }},
     };

@@ -3,8 +3,8 @@
 
 #include "progression/ExperienceManager.h"
 #include "ui/PanelAnimator.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ int Rate()
     const ExperienceManager* em = ExperienceManager::Instance.Get();
     return em != nullptr ? em->ExpMultiplyRate() : 1;
 }
-} // namespace
+}  // namespace
 
 int ChallengeObject::PictureIndex(int challengeId, ChallengeType type)
 {
@@ -41,14 +41,13 @@ std::string ChallengeObject::Sentence(const Challenge& c)
     return std::to_string(static_cast<int>(c.requirementType));
 }
 
-void ChallengeObject::SetChallenge(const Challenge& challenge, bool completed, bool celebrateComplete,
-                                   float celebrateDelay)
+void ChallengeObject::SetChallenge(const Challenge& challenge, bool completed, bool celebrateComplete, float celebrateDelay)
 {
     if (Image* icon = challengeIcon.Get()) {
         const ChallengeIconData* entry = challengToIcon != nullptr ? challengToIcon->For(challenge.requirementType) : nullptr;
         if (entry != nullptr && !entry->medalIcons.empty()) {
-            const size_t i = std::min(static_cast<size_t>(PictureIndex(challengeId, challenge.requirementType)),
-                                      entry->medalIcons.size() - 1);
+            const size_t i =
+                std::min(static_cast<size_t>(PictureIndex(challengeId, challenge.requirementType)), entry->medalIcons.size() - 1);
             icon->sprite = Sprite::Icon(entry->medalIcons[i].icon);
             icon->color = entry->medalIcons[i].color;
         }

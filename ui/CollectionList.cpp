@@ -2,13 +2,13 @@
 #include "ui/CollectionList.h"
 
 #include "platform/core/Log.h"
-#include "progression/ExperienceManager.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
+#include "progression/ExperienceManager.h"
 #include "ui/ExperienceBar.h"
 #include "ui/ItemToUnlock.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 CollectionList* CollectionList::Instance() { return Widgets::FindInstance(instance, "CollectionList"); }
 
@@ -139,8 +139,8 @@ CollectionList& CollectionList::Build(Transform* page)
           "Collection", 72, TextAnchor::MiddleCenter, UiPalette::white);
     list.expBar = &ExperienceBar::Build(&root.transform(), {0.5f, 1.0f}, {0.0f, -250.0f}, 860.0f);
     auto tab = [&](const char* name, const char* label, float x, void (CollectionList::*fn)()) {
-        Button& b = MakeButton(name, &root.transform(), {0.5f, 1.0f}, {x, -390.0f}, {300.0f, 110.0f}, label,
-                               IconKind::None, UiPalette::blue, [&list, fn] { (list.*fn)(); });
+        Button& b = MakeButton(name, &root.transform(), {0.5f, 1.0f}, {x, -390.0f}, {300.0f, 110.0f}, label, IconKind::None,
+                               UiPalette::blue, [&list, fn] { (list.*fn)(); });
         GameObject& mark = Box("Shown", &b.transform(), {0.5f, 0.0f}, {0.0f, -18.0f}, {120.0f, 12.0f});
         AddImage(mark, Sprite::Rounded(6.0f), UiPalette::gold);
         mark.SetActive(false);

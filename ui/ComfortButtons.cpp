@@ -24,7 +24,7 @@ bool CubeTurning()
     const CubeMotion* cube = CubeMotion::instance.Get();
     return cube != nullptr && cube->IsCubeRotating();
 }
-} // namespace
+}  // namespace
 
 void ComfortButtons::Awake()
 {
@@ -101,8 +101,8 @@ ComfortButtons& ComfortButtons::Build(Transform* canvas)
     ComfortButtons& buttons = safe.AddComponent<ComfortButtons>();
     // A column at the right edge, above the hint bubble and clear of the planet's middle.
     const Vector2 size{120.0f, 120.0f};
-    buttons.hintButton = &MakeButton("HintButton", &safe.transform(), {1.0f, 0.0f}, {-90.0f, 760.0f}, size, "?",
-                                     IconKind::None, UiPalette::gold, [&buttons] { buttons.HintClicked(); });
+    buttons.hintButton = &MakeButton("HintButton", &safe.transform(), {1.0f, 0.0f}, {-90.0f, 760.0f}, size, "?", IconKind::None,
+                                     UiPalette::gold, [&buttons] { buttons.HintClicked(); });
     buttons.recentreButton = &MakeButton("RecentreButton", &safe.transform(), {1.0f, 0.0f}, {-90.0f, 620.0f}, size, "",
                                          IconKind::User, UiPalette::blue, [&buttons] { buttons.RecentreClicked(); });
     buttons.undoButton = &MakeButton("UndoButton", &safe.transform(), {1.0f, 0.0f}, {-90.0f, 480.0f}, size, "",

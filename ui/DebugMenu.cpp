@@ -28,11 +28,26 @@ void DebugMenu::ButtonClick(int id)
     bool* flag = nullptr;
     Button* button = nullptr;
     switch (id) {
-    case 1: flag = &SaveManager::freeTurns; button = turnsButton.Get(); break;
-    case 2: flag = &SaveManager::infiniteLive; button = livesButton.Get(); break;
-    case 3: flag = &SaveManager::allLevels; button = levelsButton.Get(); break;
-    case 4: flag = &SaveManager::freeItems; button = itemButton.Get(); break;
-    case 5: flag = &SaveManager::fps; button = fps.Get(); break;
+    case 1:
+        flag = &SaveManager::freeTurns;
+        button = turnsButton.Get();
+        break;
+    case 2:
+        flag = &SaveManager::infiniteLive;
+        button = livesButton.Get();
+        break;
+    case 3:
+        flag = &SaveManager::allLevels;
+        button = levelsButton.Get();
+        break;
+    case 4:
+        flag = &SaveManager::freeItems;
+        button = itemButton.Get();
+        break;
+    case 5:
+        flag = &SaveManager::fps;
+        button = fps.Get();
+        break;
     default: return;
     }
     *flag = !*flag;
@@ -46,8 +61,8 @@ DebugMenu& DebugMenu::Build(Transform* page)
     DebugMenu& d = root.AddComponent<DebugMenu>();
     GameObject& card = Box("Card", &root.transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {960.0f, 1090.0f});
     Card(card);
-    Label("Title", &Box("TitleBox", &card.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}).transform(),
-          "Developer", 72, TextAnchor::MiddleCenter, UiPalette::ink);
+    Label("Title", &Box("TitleBox", &card.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}).transform(), "Developer",
+          72, TextAnchor::MiddleCenter, UiPalette::ink);
     const std::pair<const char*, Ref<Button>*> buttons[] = {{"Free turns", &d.turnsButton},
                                                             {"Infinite lives", &d.livesButton},
                                                             {"All levels", &d.levelsButton},

@@ -3,9 +3,9 @@
 
 #include "progression/ExperienceManager.h"
 #include "ui/BurstEffect.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
 #include "ui/UnlockPanel.h"
+#include "ui/Widgets.h"
 
 #include <algorithm>
 
@@ -127,8 +127,7 @@ ExperienceBar& ExperienceBar::Build(Transform* parent, Vector2 anchor, Vector2 p
     using namespace Widgets;
     GameObject& root = Box("ExperienceBar", parent, anchor, position, {width, 110.0f});
     ExperienceBar& bar = root.AddComponent<ExperienceBar>();
-    GameObject& pill = Box("Pill", &root.transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {width - 60.0f, 64.0f},
-                           {0.0f, 0.5f});
+    GameObject& pill = Box("Pill", &root.transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {width - 60.0f, 64.0f}, {0.0f, 0.5f});
     // A dark track reads on the cream panels and on the menu's night sky alike, so an empty bar
     // still shows as a bar.
     AddImage(pill, Sprite::Rounded(32.0f), Color(0.16f, 0.18f, 0.30f, 0.92f));

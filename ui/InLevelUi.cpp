@@ -24,7 +24,7 @@ std::optional<Subscription>& Hook()
     static auto* hook = new std::optional<Subscription>();
     return *hook;
 }
-} // namespace
+}  // namespace
 
 void Build(Scene& scene)
 {
@@ -54,4 +54,4 @@ void Install()
 
 void Uninstall() { Hook().reset(); }
 
-} // namespace InLevelUi
+}  // namespace InLevelUi

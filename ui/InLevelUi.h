@@ -10,4 +10,4 @@ void Build(Scene& scene);
 // From now on every scene whose name is a level id gets Build when it loads. Idempotent.
 void Install();
 void Uninstall();
-} // namespace InLevelUi
+}  // namespace InLevelUi

@@ -16,7 +16,7 @@ const ItemPicture::Look looks[] = {
     {{0.80f, 0.60f, 0.30f, 1}, {0.55f, 0.35f, 0.20f, 1}, {0.95f, 0.85f, 0.60f, 1}, 2},  // steam brass
     {{0.55f, 0.35f, 0.85f, 1}, {0.40f, 0.95f, 0.85f, 1}, {0.20f, 0.10f, 0.35f, 1}, 3},  // nebula
 };
-} // namespace
+}  // namespace
 
 ItemPicture::Look ItemPicture::LookOf(const std::string& itemId)
 {
@@ -48,7 +48,9 @@ void ItemPicture::Populate(UIPainter& p)
     const Color main = Mul(look.main, tintColor), trim = Mul(look.trim, tintColor), accent = Mul(look.accent, tintColor);
     const Color visor = Mul(Color(0.10f, 0.12f, 0.22f, 1.0f), tintColor);
     const Color shine = Mul(Color(1.0f, 1.0f, 1.0f, 0.85f), tintColor);
-    auto R = [&](float x, float y, float w, float h) { return Rect{c.x + x * s - w * s * 0.5f, c.y + y * s - h * s * 0.5f, w * s, h * s}; };
+    auto R = [&](float x, float y, float w, float h) {
+        return Rect{c.x + x * s - w * s * 0.5f, c.y + y * s - h * s * 0.5f, w * s, h * s};
+    };
     if (type == ItemType::Suit) {
         // Backpack, body, helmet, visor with a highlight; the variant adds antenna, ears, crest or stripes.
         p.FillRoundedRect(R(0.0f, -0.22f, 0.62f, 0.44f), 0.12f * s, accent);
@@ -67,8 +69,7 @@ void ItemPicture::Populate(UIPainter& p)
             p.FillCircle({c.x + 0.27f * s, c.y + 0.12f * s}, 0.06f * s, trim);
             break;
         case 2:
-            p.FillTriangle({c.x - 0.08f * s, c.y + 0.36f * s}, {c.x + 0.08f * s, c.y + 0.36f * s},
-                           {c.x, c.y + 0.48f * s}, trim);
+            p.FillTriangle({c.x - 0.08f * s, c.y + 0.36f * s}, {c.x + 0.08f * s, c.y + 0.36f * s}, {c.x, c.y + 0.48f * s}, trim);
             break;
         default:
             p.FillRoundedRect(R(-0.14f, -0.27f, 0.06f, 0.34f), 0.03f * s, trim);
@@ -83,11 +84,10 @@ void ItemPicture::Populate(UIPainter& p)
                    {c.x - fin - 0.06f * s, c.y - 0.34f * s}, trim);
     p.FillTriangle({c.x + 0.14f * s, c.y - 0.30f * s}, {c.x + 0.14f * s, c.y - 0.05f * s},
                    {c.x + fin + 0.06f * s, c.y - 0.34f * s}, trim);
-    p.FillTriangle({c.x - 0.09f * s, c.y - 0.45f * s}, {c.x + 0.09f * s, c.y - 0.45f * s},
-                   {c.x, c.y - 0.30f * s}, Mul(Color(1.0f, 0.62f, 0.18f, 1.0f), tintColor));
+    p.FillTriangle({c.x - 0.09f * s, c.y - 0.45f * s}, {c.x + 0.09f * s, c.y - 0.45f * s}, {c.x, c.y - 0.30f * s},
+                   Mul(Color(1.0f, 0.62f, 0.18f, 1.0f), tintColor));
     p.FillRoundedRect(R(0.0f, -0.05f, 0.30f, 0.56f), 0.14f * s, main);
-    p.FillTriangle({c.x - 0.15f * s, c.y + 0.18f * s}, {c.x + 0.15f * s, c.y + 0.18f * s},
-                   {c.x, c.y + 0.46f * s}, trim);
+    p.FillTriangle({c.x - 0.15f * s, c.y + 0.18f * s}, {c.x + 0.15f * s, c.y + 0.18f * s}, {c.x, c.y + 0.46f * s}, trim);
     if (look.variant >= 2)
         p.FillRect(R(0.0f, -0.20f, 0.30f, 0.05f), accent);
     if (look.variant == 3)
@@ -96,6 +96,5 @@ void ItemPicture::Populate(UIPainter& p)
     p.FillCircle({c.x, c.y + 0.04f * s}, 0.065f * s, Mul(Color(0.55f, 0.85f, 1.0f, 1.0f), tintColor));
     p.FillCircle({c.x - 0.025f * s, c.y + 0.065f * s}, 0.018f * s, shine);
     if (look.variant == 0)
-        p.FillTriangle({c.x - 0.04f * s, c.y - 0.33f * s}, {c.x + 0.04f * s, c.y - 0.33f * s},
-                       {c.x, c.y - 0.45f * s}, trim);
+        p.FillTriangle({c.x - 0.04f * s, c.y - 0.33f * s}, {c.x + 0.04f * s, c.y - 0.33f * s}, {c.x, c.y - 0.45f * s}, trim);
 }

@@ -22,7 +22,8 @@ void ItemToUnlock::SetUpItem(const OfflineStoreItem& item, CollectionList* shop)
 void ItemToUnlock::CheckStatus(const OfflineStoreItem& item)
 {
     const bool unlocked = SaveManager::ItemUnlocked(item.itemId);
-    const std::string selected = item.type == ItemType::Ship ? SaveManager::GetSelectedShipId() : SaveManager::GetSelectedCharId();
+    const std::string selected =
+        item.type == ItemType::Ship ? SaveManager::GetSelectedShipId() : SaveManager::GetSelectedCharId();
     Button* button = itemButton.Get();
     if (item.itemId == selected) {
         if (button != nullptr)

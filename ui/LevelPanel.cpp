@@ -9,7 +9,6 @@
 #include "ui/LevelScroller.h"
 #include "ui/Widgets.h"
 
-
 LevelPanel* LevelPanel::Instance() { return Widgets::FindInstance(instance, "LevelPanel"); }
 
 void LevelPanel::Awake() { instance = this; }

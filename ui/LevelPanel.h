@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "progression/Missions.h"
 
-
 class LevelPanelBlock;
 
 class LevelPanel : public Behaviour {

@@ -66,9 +66,8 @@ void LevelPanelBlock::SetButtonsAndShowPanel(int idBlock, const MissionBlock& bl
     if (RectTransform* content = scrollContent.Get()) {
         const Vector2 at = ButtonPosition(std::max(1, focusDay));
         // The button's height above the map's bottom, brought to the middle of the view.
-        const float viewHeight = content->parent() != nullptr
-                                     ? static_cast<RectTransform*>(content->parent())->size().y
-                                     : static_cast<float>(Screen::height);
+        const float viewHeight = content->parent() != nullptr ? static_cast<RectTransform*>(content->parent())->size().y
+                                                              : static_cast<float>(Screen::height);
         content->SetAnchoredPosition({content->anchoredPosition().x, std::min(0.0f, viewHeight / 2.0f - at.y)});
     }
     if (UILineRenderer* l = lineRendererCompleted.Get())
@@ -153,8 +152,8 @@ LevelPanelBlock& LevelPanelBlock::Build(Transform* parent)
 
     GameObject& header = Box("Header", &area.transform(), {0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 160.0f}, {0.5f, 1.0f});
     AddImage(header, Sprite::Rounded(80.0f), UiPalette::bar);
-    MakeButton("ReturnButton", &header.transform(), {0.0f, 0.5f}, {90.0f, 4.0f}, {130.0f, 130.0f}, "",
-               IconKind::ArrowLeft, UiPalette::blue, [&block] { block.ReturnClicked(); });
+    MakeButton("ReturnButton", &header.transform(), {0.0f, 0.5f}, {90.0f, 4.0f}, {130.0f, 130.0f}, "", IconKind::ArrowLeft,
+               UiPalette::blue, [&block] { block.ReturnClicked(); });
     GameObject& title = Fill("Title", &header.transform());
     Rt(title).SetOffsetMin({170.0f, 0.0f});
     Rt(title).SetOffsetMax({-40.0f, 0.0f});

@@ -35,7 +35,7 @@ void ShowMedal(Image* medal, const ChallengeIcons* icons, ChallengeType type, in
     }
     medal->gameObject().SetActive(true);
 }
-} // namespace
+}  // namespace
 
 void LevelPanelButton::SetupButton(int day, int blockId, const MissionData& missionData, int planet)
 {
@@ -137,8 +137,7 @@ bool LevelPanelButton::SetFriend(const PlayFab::FriendInfo& info)
     return true;
 }
 
-void LevelPanelButton::LoadImage(const std::string& url, Ref<Image> image, Ref<GameObject> loading,
-                                 Ref<GameObject> display)
+void LevelPanelButton::LoadImage(const std::string& url, Ref<Image> image, Ref<GameObject> loading, Ref<GameObject> display)
 {
     auto show = [](Ref<GameObject> go, bool on) {
         if (GameObject* g = go.Get())

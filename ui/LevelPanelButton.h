@@ -2,11 +2,11 @@
 // released, a lock when not, and up to three friends' avatars. Each avatar holder has the picture
 // (Display/Frame/Clip/Picture) as its first child and a loading spinner as its second.
 #pragma once
+#include "platform/cloud/PlayFabModels.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/cloud/PlayFabModels.h"
 #include "platform/ui/Text.h"
 #include "progression/Missions.h"
 #include "ui/ChallengeIcons.h"

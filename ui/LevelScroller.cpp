@@ -63,7 +63,8 @@ void LevelScroller::Start()
     if (LevelPanel* panel = LevelPanel::Instance())
         panel->SetBackground(startWithId + 1);
     if (RectTransform* c = content.Get())
-        if (UIInfiniteScroll* loop = c->parent() != nullptr ? c->parent()->gameObject().GetComponent<UIInfiniteScroll>() : nullptr)
+        if (UIInfiniteScroll* loop =
+                c->parent() != nullptr ? c->parent()->gameObject().GetComponent<UIInfiniteScroll>() : nullptr)
             loop->Init();
     if (startWithId >= 0 && startWithId < static_cast<int>(objects.size())) {
         tempObject = objects[static_cast<size_t>(startWithId)];
@@ -71,8 +72,8 @@ void LevelScroller::Start()
         // Open on the focused card at once rather than gliding in from the first one.
         if (RectTransform* c = content.Get())
             if (LevelSelectionPlanet* card = tempObject.Get())
-                c->SetAnchoredPosition({c->anchoredPosition().x,
-                                        -static_cast<RectTransform&>(card->transform()).anchoredPosition().y});
+                c->SetAnchoredPosition(
+                    {c->anchoredPosition().x, -static_cast<RectTransform&>(card->transform()).anchoredPosition().y});
     } else {
         stop = true;
         getClosest();
@@ -105,8 +106,8 @@ void LevelScroller::getClosest()
         LevelSelectionPlanet* card = r.Get();
         if (card == nullptr)
             continue;
-        const int d = static_cast<int>(std::fabs(c->anchoredPosition().y +
-                                                 static_cast<RectTransform&>(card->transform()).anchoredPosition().y));
+        const int d = static_cast<int>(
+            std::fabs(c->anchoredPosition().y + static_cast<RectTransform&>(card->transform()).anchoredPosition().y));
         if (best && d >= *best)
             continue;
         const bool closeEnough = static_cast<float>(d) < distBetweenObjects - minAmountToReFocus && card != tempObject.Get();

@@ -110,8 +110,7 @@ LevelSelectionPlanet& LevelSelectionPlanet::Build(Transform* parent)
     Rt(nameText).SetOffsetMax({-20.0f, 0.0f});
     card.nameField = &AddText(nameText, "", 56, TextAnchor::MiddleCenter, UiPalette::white);
     card.nameBanner = &banner;
-    GameObject& unlocked = Box("UnlockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {230.0f, 76.0f},
-                               {0.5f, 0.0f});
+    GameObject& unlocked = Box("UnlockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {230.0f, 76.0f}, {0.5f, 0.0f});
     AddImage(unlocked, Sprite::Rounded(38.0f), Color(1.0f, 1.0f, 1.0f, 0.94f));
     GameObject& medal = Box("Medal", &unlocked.transform(), {0.0f, 0.5f}, {42.0f, 0.0f}, {58.0f, 58.0f});
     card.medalImage = &AddImage(medal, Sprite::Icon(IconKind::Medal), UiPalette::silver);
@@ -121,8 +120,7 @@ LevelSelectionPlanet& LevelSelectionPlanet::Build(Transform* parent)
     Rt(count).SetOffsetMax({-16.0f, 0.0f});
     card.challengesText = &AddText(count, "0 / 0", 38, TextAnchor::MiddleCenter, UiPalette::ink);
     card.unlockedPart = &unlocked;
-    GameObject& lockedPart = Box("LockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {440.0f, 76.0f},
-                                 {0.5f, 0.0f});
+    GameObject& lockedPart = Box("LockedPart", &root.transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {440.0f, 76.0f}, {0.5f, 0.0f});
     AddImage(lockedPart, Sprite::Rounded(38.0f), Color(1.0f, 1.0f, 1.0f, 0.94f));
     card.unlockHint = &Label("Hint", &lockedPart.transform(), "", 30, TextAnchor::MiddleCenter, UiPalette::ink);
     lockedPart.SetActive(false);

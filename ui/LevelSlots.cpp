@@ -100,7 +100,7 @@ LeaderboardUpdate& Slot()
     static LeaderboardUpdate update;
     return update;
 }
-} // namespace
+}  // namespace
 
 void SetLeaderboardUpdate(LeaderboardUpdate update) { Slot() = std::move(update); }
 void UpdateLeaderboard(GameObject* slot, int levelId)
@@ -109,11 +109,11 @@ void UpdateLeaderboard(GameObject* slot, int levelId)
         Slot()(*slot, levelId);
 }
 
-} // namespace LevelSlots
+}  // namespace LevelSlots
 
 namespace LevelSlots {
-void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
-                      const std::vector<Ref<ChallengeObject>>& slots, int levelId, const MissionData& mission)
+void ShowLevelSummary(const Ref<Text>& title, const BestResult& best, const std::vector<Ref<ChallengeObject>>& slots, int levelId,
+                      const MissionData& mission)
 {
     if (Text* t = title.Get())
         t->text = Title(levelId);
@@ -124,11 +124,10 @@ void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
         best.DisplayScore(score, false);
     ShowChallenges(slots, mission.challenges, StoredFlags(levelId, mission.challenges.size()));
 }
-} // namespace LevelSlots
+}  // namespace LevelSlots
 
 namespace LevelSlots {
-LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const std::string& playName,
-                         std::function<void()> play)
+LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const std::string& playName, std::function<void()> play)
 {
     using namespace Widgets;
     LevelCard c;
@@ -156,7 +155,8 @@ LevelCard BuildLevelCard(GameObject& root, float centreY, bool closeRoom, const 
     c.bestResult = BuildBestResult(&card.transform(), {0.5f, 0.0f}, {0.0f, 380.0f});
     c.leaderboard = &Box("Leaderboard", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {860.0f, 100.0f});
     c.playButton = &MakeButton(playName, &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {520.0f, 160.0f}, "Play",
-                               IconKind::Play, UiPalette::go, std::move(play)).gameObject();
+                               IconKind::Play, UiPalette::go, std::move(play))
+                        .gameObject();
     GameObject& note = Box("Unavailable", &card.transform(), {0.5f, 0.0f}, {0.0f, 110.0f}, {860.0f, 160.0f});
     c.unavailable = &AddText(note, "", 40, TextAnchor::MiddleCenter, UiPalette::coral);
     note.SetActive(false);
@@ -170,4 +170,4 @@ bool LevelAvailable(int levelId)
         return true;
     return std::ifstream(LevelBuilder::LevelPath(levelId)).good();
 }
-} // namespace LevelSlots
+}  // namespace LevelSlots

@@ -38,8 +38,8 @@ BestResult BuildBestResult(Transform* parent, Vector2 anchor, Vector2 position);
 
 // What every level summary shows (the menu's selected level, the level's own start panel): the
 // title, the best result and the challenges with their stored medals.
-void ShowLevelSummary(const Ref<Text>& title, const BestResult& best,
-                      const std::vector<Ref<ChallengeObject>>& slots, int levelId, const MissionData& mission);
+void ShowLevelSummary(const Ref<Text>& title, const BestResult& best, const std::vector<Ref<ChallengeObject>>& slots, int levelId,
+                      const MissionData& mission);
 
 // The card both level summaries are: over a dimmed screen (`root`), a card with a blue header
 // holding the title, the three challenge slots, and from the bottom up the play button (named
@@ -68,4 +68,4 @@ bool LevelAvailable(int levelId);
 using LeaderboardUpdate = std::function<void(GameObject& slot, int levelId)>;
 void SetLeaderboardUpdate(LeaderboardUpdate update);
 void UpdateLeaderboard(GameObject* slot, int levelId);
-} // namespace LevelSlots
+}  // namespace LevelSlots

@@ -4,8 +4,8 @@
 #include "play/GameController.h"
 #include "progression/LevelManager.h"
 #include "ui/PanelAnimator.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 LevelStartPanelIngame* LevelStartPanelIngame::Instance() { return Widgets::FindInstance(instance, "LevelStartPanelIngame"); }
 
@@ -16,8 +16,7 @@ void LevelStartPanelIngame::OnDestroy()
         instance = nullptr;
 }
 
-void LevelStartPanelIngame::ShowLevelPanel(int levelId, const MissionData& missionToPlay,
-                                           std::function<void()> callbackStart)
+void LevelStartPanelIngame::ShowLevelPanel(int levelId, const MissionData& missionToPlay, std::function<void()> callbackStart)
 {
     gameObject().SetActive(true);
     LevelSlots::UpdateLeaderboard(leaderboard.Get(), levelId);

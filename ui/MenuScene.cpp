@@ -3,8 +3,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/HorizontalScrollSnap.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/HorizontalScrollSnap.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
@@ -29,8 +29,8 @@
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
 #include "ui/SettingsLinks.h"
-#include "ui/Widgets.h"
 #include "ui/UnlockPanel.h"
+#include "ui/Widgets.h"
 
 #include <filesystem>
 
@@ -212,7 +212,7 @@ void BuildBottomBar(Transform* canvas, HorizontalScrollSnap& snap)
         }
     }
 }
-} // namespace
+}  // namespace
 
 void SetContentDir(const std::string& dir) { ContentOverride() = dir; }
 
@@ -254,4 +254,4 @@ void Register()
     InLevelUi::Install();
 }
 
-} // namespace MenuScene
+}  // namespace MenuScene

@@ -18,4 +18,4 @@ void Build(Scene& scene);
 inline bool showDeveloperPage = false;
 // Where the catalogue and the link settings are read from (the content folder by default).
 void SetContentDir(const std::string& dir);
-} // namespace MenuScene
+}  // namespace MenuScene

@@ -1,11 +1,11 @@
 // The objectives page.
 #include "ui/ObjectiveListUi.h"
 
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/LayoutElement.h"
 #include "progression/ObjectiveManager.h"
 #include "ui/ExperienceBar.h"
 #include "ui/ObjectiveUi.h"

@@ -10,7 +10,7 @@
 
 namespace {
 float EaseOut(float x) { return 1.0f - (1.0f - x) * (1.0f - x) * (1.0f - x); }
-} // namespace
+}  // namespace
 
 GameObject* PanelAnimator::Body() const
 {

@@ -17,8 +17,8 @@
 #include "ui/SelectedLevelPanel.h"
 #include "ui/StartMenuControl.h"
 #include "ui/UnlockPanel.h"
-#include "ui/WinPanel.h"
 #include "ui/Widgets.h"
+#include "ui/WinPanel.h"
 
 namespace {
 bool Showing(const Ref<GameObject>& go)
@@ -65,7 +65,7 @@ LevelPanel* LevelPage()
     LevelPanel* page = FindObjectOfType<LevelPanel>(false);
     return page != nullptr && page->gameObject().activeInHierarchy() ? page : nullptr;
 }
-} // namespace
+}  // namespace
 
 bool PanelKeys::Back()
 {

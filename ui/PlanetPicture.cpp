@@ -6,7 +6,7 @@
 
 namespace {
 Color Mul(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
-} // namespace
+}  // namespace
 
 PlanetPicture::Palette PlanetPicture::PaletteOf(int planet)
 {
@@ -60,7 +60,9 @@ void PlanetPicture::Populate(UIPainter& p)
         p.FillCircle({c.x - body * 0.45f, c.y + body * 0.40f}, body * 0.07f, accent);
         break;
     case 4:
-        p.Stroke({{c.x - body * 0.6f, c.y + body * 0.4f}, {c.x - body * 0.1f, c.y}, {c.x + body * 0.2f, c.y + body * 0.2f},
+        p.Stroke({{c.x - body * 0.6f, c.y + body * 0.4f},
+                  {c.x - body * 0.1f, c.y},
+                  {c.x + body * 0.2f, c.y + body * 0.2f},
                   {c.x + body * 0.6f, c.y - body * 0.4f}},
                  body * 0.06f, accent);
         p.Stroke({{c.x - body * 0.1f, c.y}, {c.x - body * 0.2f, c.y - body * 0.6f}}, body * 0.05f, accent);

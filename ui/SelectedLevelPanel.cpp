@@ -5,8 +5,8 @@
 #include "progression/LevelManager.h"
 #include "ui/BottomBar.h"
 #include "ui/PanelAnimator.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 SelectedLevelPanel* SelectedLevelPanel::Instance() { return Widgets::FindInstance(instance, "SelectedLevelPanel"); }
 
@@ -77,7 +77,8 @@ void SelectedLevelPanel::Load()
 
 void SelectedLevelPanel::StartLoadingLevel()
 {
-    Loader::LoadMission(std::to_string(tmpClickedLevel), tmpMission, {.syncOnline = false, .saveGame = true, .showStartPanel = false});
+    Loader::LoadMission(std::to_string(tmpClickedLevel), tmpMission,
+                        {.syncOnline = false, .saveGame = true, .showStartPanel = false});
 }
 
 SelectedLevelPanel& SelectedLevelPanel::Build(Transform* canvas)

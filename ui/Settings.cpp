@@ -126,12 +126,11 @@ Settings& Settings::Build(Transform* page)
     GameObject& card = Box("Card", &root.transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {960.0f, 1420.0f});
     Card(card);
     Settings& s = root.AddComponent<Settings>();
-    Label("Title", &Box("TitleBox", &card.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}).transform(),
-          "Settings", 72, TextAnchor::MiddleCenter, UiPalette::ink);
-    const std::tuple<const char*, const char*, IconKind, Ref<Image>*> rows[] = {
-        {"music", "Music", IconKind::Music, &s.music},
-        {"sfx", "Sound effects", IconKind::Sound, &s.sfx},
-        {"xray", "X-ray view", IconKind::User, &s.xray}};
+    Label("Title", &Box("TitleBox", &card.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}).transform(), "Settings",
+          72, TextAnchor::MiddleCenter, UiPalette::ink);
+    const std::tuple<const char*, const char*, IconKind, Ref<Image>*> rows[] = {{"music", "Music", IconKind::Music, &s.music},
+                                                                                {"sfx", "Sound effects", IconKind::Sound, &s.sfx},
+                                                                                {"xray", "X-ray view", IconKind::User, &s.xray}};
     float y = -250.0f;
     for (const auto& [id, label, icon, image] : rows) {
         GameObject& row = Box(std::string("Row_") + id, &card.transform(), {0.5f, 1.0f}, {0.0f, y}, {860.0f, 140.0f});
@@ -142,8 +141,8 @@ Settings& Settings::Build(Transform* page)
         Rt(text).SetOffsetMin({140.0f, 0.0f});
         AddText(text, label, 46, TextAnchor::MiddleLeft, UiPalette::ink);
         const std::string key = id;
-        Button& sw = MakeButton(std::string("Switch_") + id, &row.transform(), {1.0f, 0.5f}, {-120.0f, 0.0f},
-                                {190.0f, 100.0f}, "", IconKind::None, UiPalette::go, [&s, key] { s.SwitchButton(key); });
+        Button& sw = MakeButton(std::string("Switch_") + id, &row.transform(), {1.0f, 0.5f}, {-120.0f, 0.0f}, {190.0f, 100.0f},
+                                "", IconKind::None, UiPalette::go, [&s, key] { s.SwitchButton(key); });
         Image& track = *sw.gameObject().GetComponent<Image>();
         track.sprite = Sprite::Rounded(50.0f, 8.0f);
         GameObject& knob = Box("Knob", &sw.transform(), {0.5f, 0.5f}, {45.0f, 4.0f}, {80.0f, 80.0f});
@@ -154,17 +153,17 @@ Settings& Settings::Build(Transform* page)
     }
     GameObject& links = Box("Links", &card.transform(), {0.5f, 1.0f}, {0.0f, -820.0f}, {860.0f, 130.0f});
     s.tosAndPpLinks = &links;
-    MakeButton("PrivacyButton", &links.transform(), {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f}, "Privacy",
-               IconKind::None, UiPalette::blue, [&s] { s.PrivacyClicked(); });
-    MakeButton("TermsButton", &links.transform(), {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "Terms",
-               IconKind::None, UiPalette::blue, [&s] { s.TermsClicked(); });
+    MakeButton("PrivacyButton", &links.transform(), {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f}, "Privacy", IconKind::None,
+               UiPalette::blue, [&s] { s.PrivacyClicked(); });
+    MakeButton("TermsButton", &links.transform(), {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "Terms", IconKind::None,
+               UiPalette::blue, [&s] { s.TermsClicked(); });
     GameObject& social = Box("Social", &card.transform(), {0.5f, 1.0f}, {0.0f, -970.0f}, {860.0f, 130.0f});
-    MakeButton("InstagramButton", &social.transform(), {0.5f, 0.5f}, {-290.0f, 0.0f}, {260.0f, 110.0f}, "Insta",
-               IconKind::None, UiPalette::coral, [&s] { s.SocialInstaClicked(); });
-    MakeButton("TwitterButton", &social.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 110.0f}, "Twitter",
-               IconKind::None, Color(0.3f, 0.65f, 0.95f, 1.0f), [&s] { s.SocialTwitterClicked(); });
-    MakeButton("FacebookButton", &social.transform(), {0.5f, 0.5f}, {290.0f, 0.0f}, {260.0f, 110.0f}, "Facebook",
-               IconKind::None, Color(0.25f, 0.4f, 0.75f, 1.0f), [&s] { s.SocialFacebookClicked(); });
+    MakeButton("InstagramButton", &social.transform(), {0.5f, 0.5f}, {-290.0f, 0.0f}, {260.0f, 110.0f}, "Insta", IconKind::None,
+               UiPalette::coral, [&s] { s.SocialInstaClicked(); });
+    MakeButton("TwitterButton", &social.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 110.0f}, "Twitter", IconKind::None,
+               Color(0.3f, 0.65f, 0.95f, 1.0f), [&s] { s.SocialTwitterClicked(); });
+    MakeButton("FacebookButton", &social.transform(), {0.5f, 0.5f}, {290.0f, 0.0f}, {260.0f, 110.0f}, "Facebook", IconKind::None,
+               Color(0.25f, 0.4f, 0.75f, 1.0f), [&s] { s.SocialFacebookClicked(); });
     GameObject& pc = Box("PcSettings", &card.transform(), {0.5f, 0.0f}, {0.0f, 300.0f}, {10.0f, 10.0f});
     s.pcSettings = &pc;
 

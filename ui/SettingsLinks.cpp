@@ -20,8 +20,10 @@ Result<SettingsLinks> SettingsLinks::Load(const std::string& path, const Setting
     if (j.is_discarded() || !j.is_object())
         return Error{path + ": not a JSON object"};
     SettingsLinks links = base;
-    const std::pair<const char*, std::string*> keys[] = {{"privacy", &links.privacy},     {"terms", &links.terms},
-                                                         {"instagram", &links.instagram}, {"twitter", &links.twitter},
+    const std::pair<const char*, std::string*> keys[] = {{"privacy", &links.privacy},
+                                                         {"terms", &links.terms},
+                                                         {"instagram", &links.instagram},
+                                                         {"twitter", &links.twitter},
                                                          {"facebook", &links.facebook}};
     for (const auto& [key, field] : keys) {
         if (!j.contains(key))

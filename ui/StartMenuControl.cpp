@@ -2,8 +2,8 @@
 #include "ui/StartMenuControl.h"
 
 #include "platform/core/SceneManager.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 void StartMenuControl::SetButtons()
 {

@@ -203,11 +203,13 @@ TopBarPanel& TopBarPanel::Build(Transform* canvas)
     bar.content = &content;
 
     bar.homeButton = &MakeButton("HomeButton", &content.transform(), {0.0f, 0.5f}, {85.0f, 4.0f}, {120.0f, 120.0f}, "",
-                                 IconKind::Home, UiPalette::blue, [] {
+                                 IconKind::Home, UiPalette::blue,
+                                 [] {
                                      UiSounds::Play("ButtonClickedSound");
                                      if (GameController* gc = GameController::instance.Get())
                                          gc->GoHome();
-                                 }).gameObject();
+                                 })
+                          .gameObject();
     GameObject& clock = Box("Timer", &content.transform(), {0.0f, 0.5f}, {255.0f, 0.0f}, {180.0f, 100.0f});
     bar.timer = &AddText(clock, "00:00", 50, TextAnchor::MiddleCenter, UiPalette::white);
     // Room for "12 / 14": the twists used and the level's twist challenge.
@@ -221,7 +223,8 @@ TopBarPanel& TopBarPanel::Build(Transform* canvas)
     bar.starContent = &stars.transform();
 
     bar.arButton = &MakeButton("ArButton", &content.transform(), {1.0f, 0.5f}, {-215.0f, 4.0f}, {120.0f, 120.0f}, "",
-                               IconKind::AR, UiPalette::blue, [&bar] { bar.ToggleArClicked(); }).gameObject();
+                               IconKind::AR, UiPalette::blue, [&bar] { bar.ToggleArClicked(); })
+                        .gameObject();
     GameObject& loading = Box("ArButtonLoading", &content.transform(), {1.0f, 0.5f}, {-215.0f, 4.0f}, {120.0f, 120.0f});
     AddImage(loading, Sprite::Rounded(36.0f), UiPalette::locked);
     Icon("Icon", &loading.transform(), IconKind::AR, Color(1, 1, 1, 0.5f), 30.0f);

@@ -13,7 +13,7 @@ std::function<void(const std::string&, bool)>& LoopSlot()
     static std::function<void(const std::string&, bool)> loop;
     return loop;
 }
-} // namespace
+}  // namespace
 
 void SetPlayer(Player player) { PlayerSlot() = std::move(player); }
 void Play(const std::string& sound, int argument)
@@ -32,4 +32,4 @@ void Reset()
     PlayerSlot() = nullptr;
     LoopSlot() = nullptr;
 }
-} // namespace UiSounds
+}  // namespace UiSounds

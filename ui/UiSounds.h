@@ -15,4 +15,4 @@ void Play(const std::string& sound, int argument = 0);
 void SetLoop(std::function<void(const std::string& sound, bool on)> loop);
 void Loop(const std::string& sound, bool on);
 void Reset();
-} // namespace UiSounds
+}  // namespace UiSounds

@@ -2,8 +2,8 @@
 #include "ui/UnlockPanel.h"
 
 #include "ui/PanelAnimator.h"
-#include "ui/Widgets.h"
 #include "ui/UiSounds.h"
+#include "ui/Widgets.h"
 
 UnlockPanel* UnlockPanel::Instance() { return Widgets::FindInstance(instance, "UnlockPanel", true); }
 
@@ -63,11 +63,12 @@ UnlockPanel& UnlockPanel::Build(Transform* canvas)
     AddImage(glow, Sprite::Circle(), Color(1.0f, 0.85f, 0.35f, 0.35f));
     GameObject& pic = Fill("ItemImage", &glow.transform(), 40.0f);
     panel.itemImage = &pic.AddComponent<ItemPicture>();
-    panel.itemName = &Label("ItemName", &Box("NameBox", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {760.0f, 90.0f}).transform(),
-                            "", 50, TextAnchor::MiddleCenter, UiPalette::inkSoft);
+    panel.itemName =
+        &Label("ItemName", &Box("NameBox", &card.transform(), {0.5f, 0.0f}, {0.0f, 250.0f}, {760.0f, 90.0f}).transform(), "", 50,
+               TextAnchor::MiddleCenter, UiPalette::inkSoft);
     GameObject& back = Box("BackPanel", &card.transform(), {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 140.0f});
-    MakeButton("ContinueButton", &back.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 140.0f}, "Great!",
-               IconKind::Check, UiPalette::go, [&panel] { panel.HidePanel(); });
+    MakeButton("ContinueButton", &back.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {480.0f, 140.0f}, "Great!", IconKind::Check,
+               UiPalette::go, [&panel] { panel.HidePanel(); });
     panel.content = &content;
     panel.backPanel = &back;
     content.SetActive(false);

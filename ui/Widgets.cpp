@@ -17,8 +17,7 @@ GameObject& Node(const std::string& name, Transform* parent)
 
 RectTransform& Rt(GameObject& go) { return static_cast<RectTransform&>(go.transform()); }
 
-GameObject& Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                Vector2 pivot)
+GameObject& Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot)
 {
     GameObject& go = Node(name, parent);
     RectTransform& rt = Rt(go);
@@ -78,8 +77,7 @@ Text& AddText(GameObject& go, const std::string& text, int size, TextAnchor alig
     return t;
 }
 
-Text& Label(const std::string& name, Transform* parent, const std::string& text, int size, TextAnchor align,
-            const Color& color)
+Text& Label(const std::string& name, Transform* parent, const std::string& text, int size, TextAnchor align, const Color& color)
 {
     return AddText(Fill(name, parent), text, size, align, color);
 }
@@ -117,8 +115,7 @@ Button& MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
         if (both)
             Rt(text).SetOffsetMin({std::min(size.x, size.y) * 0.6f + 20.0f, 0.0f});
         Rt(text).SetOffsetMax({0.0f, 6.0f});
-        AddText(text, label, static_cast<int>(std::min(48.0f, size.y * 0.42f)), TextAnchor::MiddleCenter,
-                UiPalette::white);
+        AddText(text, label, static_cast<int>(std::min(48.0f, size.y * 0.42f)), TextAnchor::MiddleCenter, UiPalette::white);
     }
     return button;
 }
@@ -147,4 +144,4 @@ std::string TwoDigits(int value)
     return s.size() == 1 ? "0" + s : s;
 }
 
-} // namespace Widgets
+}  // namespace Widgets

@@ -28,7 +28,7 @@ inline constexpr Color coral{0.95f, 0.42f, 0.38f, 1.0f};
 inline constexpr Color locked{0.45f, 0.47f, 0.55f, 1.0f};
 inline constexpr Color dim{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr Color bar{0.12f, 0.15f, 0.30f, 0.92f};
-} // namespace UiPalette
+}  // namespace UiPalette
 
 namespace Widgets {
 
@@ -80,4 +80,4 @@ T* FindInstance(Ref<T>& cache, const char* what, bool warnOnly = false)
 // "0" before a single digit.
 std::string TwoDigits(int value);
 
-} // namespace Widgets
+}  // namespace Widgets

@@ -14,8 +14,8 @@
 #include "ui/ChallengeObject.h"
 #include "ui/ExperienceBar.h"
 #include "ui/ObjectiveUi.h"
-#include "ui/Settings.h"
 #include "ui/PanelAnimator.h"
+#include "ui/Settings.h"
 #include "ui/UiSounds.h"
 #include "ui/Widgets.h"
 
@@ -26,14 +26,11 @@ void SetOn(const Ref<GameObject>& go, bool on)
         g->SetActive(on);
 }
 int CurrentLevel() { return GameController::CurrentLevelId(); }
-} // namespace
+}  // namespace
 
 WinPanel* WinPanel::Instance() { return Widgets::FindInstance(instance, "WinPanel"); }
 
-void WinPanel::Awake()
-{
-    instance = this;
-}
+void WinPanel::Awake() { instance = this; }
 void WinPanel::OnDestroy()
 {
     if (instance.Get() == this)
@@ -113,7 +110,8 @@ void WinPanel::ShowWinPanel(int /*stars*/, int score, int oldScore, const std::v
     const std::vector<float> delays = CelebrationDelays(objectivesNew, n);
     for (size_t i = 0; i < n; ++i) {
         const int slot = LevelSlots::SlotOf(i, n);
-        ChallengeObject* c = slot < static_cast<int>(challengeGroup.size()) ? challengeGroup[static_cast<size_t>(slot)].Get() : nullptr;
+        ChallengeObject* c =
+            slot < static_cast<int>(challengeGroup.size()) ? challengeGroup[static_cast<size_t>(slot)].Get() : nullptr;
         if (c == nullptr)
             continue;
         c->transform().parent()->gameObject().SetActive(true);
@@ -164,8 +162,7 @@ void WinPanel::ShowMedalsOnly(const MissionData& mission, int levelId)
         bestResult.DisplayScore(best, false);
     SetOn(nextButton, false);
     SetOn(content, true);
-    LevelSlots::ShowChallenges(challengeGroup, mission.challenges,
-                               LevelSlots::StoredFlags(levelId, mission.challenges.size()));
+    LevelSlots::ShowChallenges(challengeGroup, mission.challenges, LevelSlots::StoredFlags(levelId, mission.challenges.size()));
 }
 
 void WinPanel::ShowPausePanel(const MissionData& missionToPlay, int expAtLevelStart)
@@ -254,7 +251,7 @@ void LeaveAr()
     if (ArService* ar = ArMode::service.get())
         ar->DeactivateAr();
 }
-} // namespace
+}  // namespace
 
 void WinPanel::RestartClicked()
 {
@@ -303,7 +300,7 @@ GameObject& Header(Transform* card, const char* name, const Color& color, IconKi
     title.Get()->horizontalOverflow = HorizontalWrapMode::Overflow;
     return h;
 }
-} // namespace
+}  // namespace
 
 WinPanel& WinPanel::Build(Transform* canvas)
 {
@@ -349,12 +346,14 @@ WinPanel& WinPanel::Build(Transform* canvas)
     const float y = 120.0f;
     MakeButton("PanelHomeButton", &card.transform(), {0.5f, 0.0f}, {-330.0f, y}, {180.0f, 160.0f}, "", IconKind::Home,
                UiPalette::blue, [&panel] { panel.HomeClicked(); });
-    MakeButton("PanelRestartButton", &card.transform(), {0.5f, 0.0f}, {-120.0f, y}, {180.0f, 160.0f}, "",
-               IconKind::Restart, UiPalette::blue, [&panel] { panel.RestartClicked(); });
+    MakeButton("PanelRestartButton", &card.transform(), {0.5f, 0.0f}, {-120.0f, y}, {180.0f, 160.0f}, "", IconKind::Restart,
+               UiPalette::blue, [&panel] { panel.RestartClicked(); });
     panel.nextButton = &MakeButton("NextButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f}, "Next",
-                                   IconKind::Next, UiPalette::go, [&panel] { panel.NextClicked(); }).gameObject();
-    panel.backButton = &MakeButton("ResumeButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f},
-                                   "Resume", IconKind::Play, UiPalette::go, [&panel] { panel.BackClicked(); }).gameObject();
+                                   IconKind::Next, UiPalette::go, [&panel] { panel.NextClicked(); })
+                            .gameObject();
+    panel.backButton = &MakeButton("ResumeButton", &card.transform(), {0.5f, 0.0f}, {210.0f, y}, {400.0f, 160.0f}, "Resume",
+                                   IconKind::Play, UiPalette::go, [&panel] { panel.BackClicked(); })
+                            .gameObject();
     // The pause form's sound switches, where the win presents its objectives.
     GameObject& switches = Box("SoundSwitches", &card.transform(), {0.5f, 0.0f}, {0.0f, 320.0f}, {860.0f, 130.0f});
     const std::tuple<const char*, const char*, IconKind, Ref<Text>*> rows[] = {
@@ -375,9 +374,9 @@ WinPanel& WinPanel::Build(Transform* canvas)
     AddImage(burst, Sprite::Icon(IconKind::Star), Color(1.0f, 0.85f, 0.3f, 0.6f));
     burst.transform().SetAsFirstSibling();
     panel.extraNextButton = &burst;
-    panel.extraNextButton2 = &MakeButton("ExtraNextButton", &card.transform(), {1.0f, 1.0f}, {-75.0f, -150.0f},
-                                         {100.0f, 100.0f}, "", IconKind::ArrowRight, UiPalette::go,
-                                         [&panel] { panel.NextClicked(); }).gameObject();
+    panel.extraNextButton2 = &MakeButton("ExtraNextButton", &card.transform(), {1.0f, 1.0f}, {-75.0f, -150.0f}, {100.0f, 100.0f},
+                                         "", IconKind::ArrowRight, UiPalette::go, [&panel] { panel.NextClicked(); })
+                                  .gameObject();
     root.SetActive(false);
     return panel;
 }

@@ -87,6 +87,6 @@ void ReplayPlanetsOneAndTwo(benchmark::State& state)
 }
 BENCHMARK(ReplayPlanetsOneAndTwo)->Unit(benchmark::kSecond)->Iterations(1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -51,6 +51,6 @@ void RoadModelTwist(benchmark::State& state)
 }
 BENCHMARK(RoadModelTwist);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

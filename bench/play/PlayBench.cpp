@@ -33,10 +33,7 @@ const char* const level = R"({
                "actions": ["walk front,1,1", "walk front,1,2", "walk right,1,0", "walk right,1,1", "walk right,1,2"]}
 })";
 
-LevelFile Level()
-{
-    return *LevelParser::Parse(level).level;
-}
+LevelFile Level() { return *LevelParser::Parse(level).level; }
 
 struct Quiet {
     Quiet()
@@ -115,6 +112,6 @@ void FullReplay(benchmark::State& state)
     Engine::Reset();
 }
 BENCHMARK(FullReplay)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -75,6 +75,6 @@ void UpdateObjectiveTwist(benchmark::State& state)
 }
 BENCHMARK(UpdateObjectiveTwist)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

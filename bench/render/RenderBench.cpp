@@ -148,9 +148,15 @@ void BM_Frame(benchmark::State& state)
 }
 
 BENCHMARK(BM_Update)->ArgName("level")->Arg(110)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render)->ArgNames({"level", "sky"})->Args({110, 1})->Args({110, 0})->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render)
+    ->ArgNames({"level", "sky"})
+    ->Args({110, 1})
+    ->Args({110, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->ArgName("level")->Arg(110)->Arg(0)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -42,12 +42,17 @@ struct Fixture {
         for (int p = 0; p < Players; ++p) {
             auto [id, ticket] = server->LoginDevice("bench-device-" + std::to_string(p));
             tickets.push_back(ticket);
-            json data = {{"CharId", "astro2"}, {"ShipId", "ship1"}, {"HighestReleasedLevel", "112"},
-                {"CollectionExperience", "4200"}, {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
-                {"CompletedObjectives", R"({"objectives":["obj1","obj2"]})"}, {"UnlockedItems", R"({"items":["astro2"]})"}};
+            json data = {{"CharId", "astro2"},
+                         {"ShipId", "ship1"},
+                         {"HighestReleasedLevel", "112"},
+                         {"CollectionExperience", "4200"},
+                         {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
+                         {"CompletedObjectives", R"({"objectives":["obj1","obj2"]})"},
+                         {"UnlockedItems", R"({"items":["astro2"]})"}};
             server->Call("UpdateUserData", {{"Data", data}}, ticket);
             for (int level = 101; level < 104; ++level)
-                server->Call("UpdateUserData", {{"Data", {{std::to_string(level), R"({"objectives":[true,false,true]})"}}}}, ticket);
+                server->Call("UpdateUserData", {{"Data", {{std::to_string(level), R"({"objectives":[true,false,true]})"}}}},
+                             ticket);
         }
     }
     ~Fixture()
@@ -87,8 +92,8 @@ void Load(benchmark::State& state, const char* operation, MakeBody makeBody)
                 for (int i = c; i < RequestsPerRun; i += connections) {
                     std::string body = makeBody(i);
                     auto t0 = std::chrono::steady_clock::now();
-                    httplib::Result res = client.Post(("/Client/" + std::string(operation)).c_str(), headers, body,
-                        "application/json");
+                    httplib::Result res =
+                        client.Post(("/Client/" + std::string(operation)).c_str(), headers, body, "application/json");
                     auto t1 = std::chrono::steady_clock::now();
                     if (!res || res->status != 200)
                         ++failed[static_cast<size_t>(c)];
@@ -115,8 +120,10 @@ void Load(benchmark::State& state, const char* operation, MakeBody makeBody)
 
 void GetUserData(benchmark::State& state)
 {
-    std::string body = json{{"Keys", {"CharId", "ShipId", "HighestReleasedLevel", "Objectives", "UnlockedItems",
-                                         "CollectionExperience", "CompletedObjectives"}}}.dump();
+    std::string body = json{{"Keys",
+                             {"CharId", "ShipId", "HighestReleasedLevel", "Objectives", "UnlockedItems", "CollectionExperience",
+                              "CompletedObjectives"}}}
+                           .dump();
     Load(state, "GetUserData", [&](int) { return body; });
 }
 
@@ -164,8 +171,11 @@ struct BigBoard {
         sqlite3_exec(sql, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* player = nullptr;
         sqlite3_stmt* stat = nullptr;
-        sqlite3_prepare_v2(sql, "INSERT INTO players (id, entity_id, display_name, created_ms) VALUES (?1, ?1 || 'e', ?1 || 'n', 0)", -1, &player, nullptr);
-        sqlite3_prepare_v2(sql, "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES (?1, '101', ?2, ?3)", -1, &stat, nullptr);
+        sqlite3_prepare_v2(sql,
+                           "INSERT INTO players (id, entity_id, display_name, created_ms) VALUES (?1, ?1 || 'e', ?1 || 'n', 0)",
+                           -1, &player, nullptr);
+        sqlite3_prepare_v2(sql, "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES (?1, '101', ?2, ?3)", -1,
+                           &stat, nullptr);
         for (int i = 0; i < players; ++i) {
             std::string id = "B" + std::to_string(i);
             sqlite3_bind_text(player, 1, id.c_str(), -1, SQLITE_TRANSIENT);
@@ -178,8 +188,8 @@ struct BigBoard {
             sqlite3_reset(stat);
         }
         // The bench player sits in the middle of the board.
-        std::string me = "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES ('" + login.first +
-            "', '101', -1800000, 0)";
+        std::string me =
+            "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES ('" + login.first + "', '101', -1800000, 0)";
         sqlite3_exec(sql, me.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(sql, "INSERT OR IGNORE INTO statistic_names VALUES ('101'); COMMIT; ANALYZE", nullptr, nullptr, nullptr);
         sqlite3_finalize(player);
@@ -217,7 +227,7 @@ void LeaderboardAtScale(benchmark::State& state, const char* operation)
 
 void TopPage(benchmark::State& state) { LeaderboardAtScale(state, "GetLeaderboard"); }
 void FriendBoard(benchmark::State& state) { LeaderboardAtScale(state, "GetFriendLeaderboard"); }
-} // namespace
+}  // namespace
 
 BENCHMARK(TopPage)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FriendBoard)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);

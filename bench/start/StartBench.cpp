@@ -101,7 +101,8 @@ std::string selfPath;
 
 void ProcessStartToStartButton(benchmark::State& state)
 {
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("cubehoard-bench-start-" + std::to_string(getpid()));
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("cubehoard-bench-start-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     double userSeconds = 0.0, systemSeconds = 0.0, first = 0.0;
@@ -149,7 +150,7 @@ void ProcessStartToStartButton(benchmark::State& state)
     state.SetLabel("process start to the Start button on screen (window 540x960)");
 }
 BENCHMARK(ProcessStartToStartButton)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

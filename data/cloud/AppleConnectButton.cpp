@@ -18,7 +18,7 @@ void HideLoading()
     if (LoadingPanel* panel = LoadingPanel::Instance())
         panel->Hide();
 }
-} // namespace
+}  // namespace
 
 void AppleConnectButton::ButtonClicked()
 {

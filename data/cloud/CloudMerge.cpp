@@ -21,8 +21,8 @@ namespace CloudMerge {
 
 using namespace RecordMerge;
 
-const std::vector<std::string> globalKeys = {"CharId", "ShipId", "HighestReleasedLevel", "Objectives",
-    "UnlockedItems", "CollectionExperience", "CompletedObjectives"};
+const std::vector<std::string> globalKeys = {
+    "CharId", "ShipId", "HighestReleasedLevel", "Objectives", "UnlockedItems", "CollectionExperience", "CompletedObjectives"};
 
 namespace {
 
@@ -79,14 +79,11 @@ std::vector<ObjectiveStruct> ValidTotals(const std::vector<ObjectiveStruct>& tot
     return kept;
 }
 
-} // namespace
+}  // namespace
 
 void UseCatalogue(std::function<const ProgressionContent*()> catalogue) { CatalogueSlot() = std::move(catalogue); }
 
-bool IsLevelId(int levelId)
-{
-    return LevelId::IsValid(levelId);
-}
+bool IsLevelId(int levelId) { return LevelId::IsValid(levelId); }
 
 bool IsKnownItem(const std::string& itemId)
 {
@@ -96,7 +93,7 @@ bool IsKnownItem(const std::string& itemId)
     if (content == nullptr || content->items.empty())
         return true;
     return std::any_of(content->items.begin(), content->items.end(),
-        [&](const OfflineStoreItem& item) { return item.itemId == itemId; });
+                       [&](const OfflineStoreItem& item) { return item.itemId == itemId; });
 }
 
 bool IsKnownObjective(const std::string& name)
@@ -107,7 +104,7 @@ bool IsKnownObjective(const std::string& name)
     if (content == nullptr || content->objectives.empty())
         return true;
     return std::any_of(content->objectives.begin(), content->objectives.end(),
-        [&](const Objective& objective) { return objective.name == name; });
+                       [&](const Objective& objective) { return objective.name == name; });
 }
 
 std::string LevelDataJson(const LevelData& data)
@@ -177,8 +174,9 @@ DataUpload BuildDataUpload(const GameSave& save, const std::vector<Level>& level
     }
     dropped = false;
     if (!save.completedObjectivesSynced) {
-        upload.data["CompletedObjectives"] = UnlockedObjectivesData{
-            KnownNames(save.ObjsCom.value_or(std::vector<std::string>{}), IsKnownObjective, dropped)}.ToJson();
+        upload.data["CompletedObjectives"] =
+            UnlockedObjectivesData{KnownNames(save.ObjsCom.value_or(std::vector<std::string>{}), IsKnownObjective, dropped)}
+                .ToJson();
         if (dropped)
             upload.problems.push_back("CompletedObjectives: unknown objective names left out");
     }
@@ -224,10 +222,11 @@ void MarkDataUploaded(GameSave& save, const DataUpload& upload)
         return all;
     }();
     const std::map<std::string, std::string> now = BuildDataUpload(pending, {}, 1000).data;
-    const std::pair<const char*, bool GameSave::*> flags[] = {{"CharId", &GameSave::charSkinSynced},
-        {"CollectionExperience", &GameSave::collectionExpSynced}, {"ShipId", &GameSave::shipSkinSynced},
-        {"HighestReleasedLevel", &GameSave::highestLevelSynced}, {"Objectives", &GameSave::objectivesSynced},
-        {"CompletedObjectives", &GameSave::completedObjectivesSynced}, {"UnlockedItems", &GameSave::unlocksSynced}};
+    const std::pair<const char*, bool GameSave::*> flags[] = {
+        {"CharId", &GameSave::charSkinSynced},       {"CollectionExperience", &GameSave::collectionExpSynced},
+        {"ShipId", &GameSave::shipSkinSynced},       {"HighestReleasedLevel", &GameSave::highestLevelSynced},
+        {"Objectives", &GameSave::objectivesSynced}, {"CompletedObjectives", &GameSave::completedObjectivesSynced},
+        {"UnlockedItems", &GameSave::unlocksSynced}};
     for (const auto& [key, flag] : flags) {
         auto sent = upload.data.find(key);
         auto current = now.find(key);
@@ -354,7 +353,7 @@ std::vector<int> LevelKeysUpTo(int highestReleasedLevel)
 }
 
 std::vector<std::string> MergeLevelData(GameSave& save, const std::vector<int>& levelIds,
-    const std::map<std::string, std::string>& cloud)
+                                        const std::map<std::string, std::string>& cloud)
 {
     std::vector<std::string> problems;
     if (!save.le.has_value())
@@ -403,7 +402,8 @@ std::vector<std::string> MergeStatistics(GameSave& save, const std::vector<std::
             continue;
         }
         if (value >= 0) {
-            problems.push_back("statistic " + name + ": " + std::to_string(value) + " is no result; the local one will replace it");
+            problems.push_back("statistic " + name + ": " + std::to_string(value) +
+                               " is no result; the local one will replace it");
             continue;
         }
         inCloud.insert(*id);
@@ -428,4 +428,4 @@ std::vector<std::string> MergeStatistics(GameSave& save, const std::vector<std::
     return problems;
 }
 
-} // namespace CloudMerge
+}  // namespace CloudMerge

@@ -79,10 +79,10 @@ std::vector<int> LevelKeysUpTo(int highestReleasedLevel);
 
 // Merges the levels' medal flags for the listed ids from the cloud's answer.
 std::vector<std::string> MergeLevelData(GameSave& save, const std::vector<int>& levelIds,
-    const std::map<std::string, std::string>& cloud);
+                                        const std::map<std::string, std::string>& cloud);
 
 // Merges all of the cloud's statistics (name -> value) into the levels' results; a level with
 // a result the cloud lacks is marked for upload.
 std::vector<std::string> MergeStatistics(GameSave& save, const std::vector<std::pair<std::string, int>>& statistics);
 
-} // namespace CloudMerge
+}  // namespace CloudMerge

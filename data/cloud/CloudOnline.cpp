@@ -17,10 +17,7 @@ void CloudOnline::GetBestResultAtLevelFriend(int levelId, BestCallback success)
 
 void CloudOnline::UpdateFriendPlacementList() { FriendsProgress::UpdateFriendPlacementList(); }
 
-const std::vector<FriendsPlacement>* CloudOnline::FriendsPlacementList() const
-{
-    return FriendsProgress::FriendsPlacementList();
-}
+const std::vector<FriendsPlacement>* CloudOnline::FriendsPlacementList() const { return FriendsProgress::FriendsPlacementList(); }
 
 PictureTexture CloudOnline::GetPlayerImageFromCache(const std::string& imageUrl)
 {

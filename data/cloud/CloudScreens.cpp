@@ -78,7 +78,8 @@ void Entry(Transform* parent, Leaderboard& board, bool global)
     GameObject& caption = Span("caption", parent, {0.0f, 1.0f}, {1.0f, 1.0f});
     Rt(caption).SetOffsetMin({110.0f, 0.0f});
     Rt(caption).SetOffsetMax({0.0f, 26.0f});
-    Label(caption, global ? "Best of all" : "Best of friends", 21, TextAnchor::LowerLeft).color = Color{0.42f, 0.45f, 0.56f, 1.0f};
+    Label(caption, global ? "Best of all" : "Best of friends", 21, TextAnchor::LowerLeft).color =
+        Color{0.42f, 0.45f, 0.56f, 1.0f};
     Text& nameText = Label(name, Leaderboard::noEntriesText, 30, TextAnchor::LowerLeft);
     Text& valueText = Label(value, "", 34, TextAnchor::UpperLeft);
     if (global) {
@@ -117,7 +118,7 @@ void RegisterButtonTemplate()
     });
 }
 
-} // namespace
+}  // namespace
 
 Leaderboard& BuildLeaderboard(Transform& slot)
 {
@@ -207,4 +208,4 @@ MyScore& BuildMyScore(Transform& slot)
     return score;
 }
 
-} // namespace CloudScreens
+}  // namespace CloudScreens

@@ -21,4 +21,4 @@ ErrorModal& BuildErrorModal(Transform& canvas);
 LoadingPanel& BuildLoadingPanel(Transform& canvas);
 // The own best result (twists and time) filling `slot`, hidden until a result is shown.
 MyScore& BuildMyScore(Transform& slot);
-} // namespace CloudScreens
+}  // namespace CloudScreens

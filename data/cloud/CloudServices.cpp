@@ -23,4 +23,4 @@ Result<void> Install(const std::vector<std::string>& commandLine)
     return Ok();
 }
 
-} // namespace CloudServices
+}  // namespace CloudServices

@@ -11,4 +11,4 @@ namespace CloudServices {
 // Reads the settings and installs everything; a bad setting is reported and nothing changes
 // (the game then runs offline).
 Result<void> Install(const std::vector<std::string>& commandLine);
-} // namespace CloudServices
+}  // namespace CloudServices

@@ -16,7 +16,9 @@ constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
 void QuitDialog(const std::string& text)
 {
     if (ErrorModal* modal = ErrorModal::Instance())
-        modal->showPanel({ErrorModalContent("", [] { Device::Quit(); }, white, 0)}, text, "error", 0);
+        modal->showPanel({ErrorModalContent(
+                             "", [] { Device::Quit(); }, white, 0)},
+                         text, "error", 0);
 }
 
 void HideLoading()
@@ -44,7 +46,7 @@ void Handle(int code, const std::string& message)
     HideLoading();
 }
 
-} // namespace
+}  // namespace
 
 void ErrorMessages::PlayfabError(const PlayFabError& error) { Handle(error.code(), error.errorMessage); }
 void ErrorMessages::PlayfabError(const BackendError& error) { Handle(error.code, error.errorMessage); }
@@ -59,7 +61,8 @@ void ErrorMessages::GenericError(const std::string& text, std::function<void()> 
 {
     if (ErrorModal* modal = ErrorModal::Instance()) {
         Ref<ErrorModal> self(modal);
-        modal->showPanel({ErrorModalContent("",
+        modal->showPanel({ErrorModalContent(
+                             "",
                              [self, onWindowClose] {
                                  if (ErrorModal* m = self.Get())
                                      m->Close();
@@ -67,7 +70,7 @@ void ErrorMessages::GenericError(const std::string& text, std::function<void()> 
                                      onWindowClose();
                              },
                              white, 0)},
-            text, "error", 0);
+                         text, "error", 0);
     }
     Log::Info("fail default");
 }

@@ -29,7 +29,7 @@ void ErrorModal::ShowError(const std::string& text)
 }
 
 void ErrorModal::showPanel(const std::vector<ErrorModalContent>& buttonsContent, const std::string& errorDescription,
-    const std::string& errorName, int /*imageId*/)
+                           const std::string& errorName, int /*imageId*/)
 {
     transform().SetAsLastSibling();
     if (Text* title = diplayName.Get())
@@ -52,7 +52,8 @@ void ErrorModal::showPanel(const std::vector<ErrorModalContent>& buttonsContent,
         const ErrorModalContent& entry = buttonsContent[i];
         Ref<ErrorModal> self(this);
         std::function<void()> action = entry.buttonClickedAction;
-        button->SetUpButton(entry.buttonText,
+        button->SetUpButton(
+            entry.buttonText,
             [self, action] {
                 if (ErrorModal* modal = self.Get())
                     modal->HidePanel();

@@ -30,7 +30,7 @@ public:
     static ErrorModal* Instance();
     // imageId is carried for the dialog's look and not used.
     void showPanel(const std::vector<ErrorModalContent>& buttonsContent, const std::string& errorDescription,
-        const std::string& errorName, int imageId);
+                   const std::string& errorName, int imageId);
     // The text with one button, which closes the dialog; only an active dialog can show it.
     void ShowError(const std::string& text) override;
     void Close();

@@ -14,6 +14,5 @@ struct ErrorModalContent {
 
     ErrorModalContent(std::string text, std::function<void()> action, Color tint, int image)
         : buttonText(std::move(text)), buttonClickedAction(std::move(action)), color(tint), buttonImage(image)
-    {
-    }
+    {}
 };

@@ -27,7 +27,7 @@ Sprite Avatar(const PictureTexture& texture)
 // One picture: the cache first, else the download (into the cache), with the busy indicator
 // shown meanwhile. A picture that fails to arrive leaves the default one.
 void LoadPicture(const std::string& url, Ref<Image> picture, Ref<GameObject> busy, Ref<GameObject> frame,
-    std::function<bool()> stillWanted)
+                 std::function<bool()> stillWanted)
 {
     SetActive(frame.Get(), false);
     SetActive(busy.Get(), true);
@@ -52,7 +52,7 @@ void LoadPicture(const std::string& url, Ref<Image> picture, Ref<GameObject> bus
     });
 }
 
-} // namespace
+}  // namespace
 
 std::string Leaderboard::TwistText(int statValue) { return std::to_string(-static_cast<long long>(statValue) / 1000); }
 
@@ -123,14 +123,14 @@ void Leaderboard::CallbackFb(const std::optional<PlayerLeaderboardEntry>& entry)
 }
 
 void Leaderboard::Fill(const PlayerLeaderboardEntry& entry, Image* picture, Text* name, Text* value, GameObject* busy,
-    GameObject* frame)
+                       GameObject* frame)
 {
     const std::optional<std::string> url = entry.Profile.has_value() ? entry.Profile->AvatarUrl : std::nullopt;
     if (url.has_value() && !url->empty()) {
         Ref<Leaderboard> self(this);
         const int serial = requestSerial;
         LoadPicture(*url, Ref<Image>(picture), Ref<GameObject>(busy), Ref<GameObject>(frame),
-            [self, serial] { return self.Get() != nullptr && self->requestSerial == serial; });
+                    [self, serial] { return self.Get() != nullptr && self->requestSerial == serial; });
     } else {
         SetActive(busy, false);
         SetActive(frame, true);

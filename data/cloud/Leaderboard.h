@@ -42,7 +42,7 @@ public:
 private:
     void Ask();
     void Fill(const PlayFab::PlayerLeaderboardEntry& entry, Image* picture, Text* name, Text* value, GameObject* busy,
-        GameObject* frame);
+              GameObject* frame);
     // Bumped by every new request, so late answers of an earlier one change nothing.
     int requestSerial = 0;
 };

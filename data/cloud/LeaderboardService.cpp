@@ -12,7 +12,7 @@ void Answer(LeaderboardService::Callback success, const GetLeaderboardResult& re
     if (!result.Leaderboard.empty() && success)
         success(result.Leaderboard.front());
 }
-} // namespace
+}  // namespace
 
 void LeaderboardService::GetBestResultAtLevel(int levelId, Callback success)
 {

@@ -8,7 +8,7 @@ std::function<void()>& Player()
     static std::function<void()> player;
     return player;
 }
-} // namespace
+}  // namespace
 
 void Set(std::function<void()> player) { Player() = std::move(player); }
 
@@ -17,4 +17,4 @@ void Play()
     if (Player())
         Player()();
 }
-} // namespace MenuClickSound
+}  // namespace MenuClickSound

@@ -6,4 +6,4 @@
 namespace MenuClickSound {
 void Set(std::function<void()> player);
 void Play();
-} // namespace MenuClickSound
+}  // namespace MenuClickSound

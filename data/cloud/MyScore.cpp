@@ -5,7 +5,7 @@
 
 namespace {
 std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-} // namespace
+}  // namespace
 
 std::string MyScore::TimeText(int seconds)
 {

@@ -3,9 +3,9 @@
 #include <string>
 
 struct NewsObject {
-    std::string id;    // identity, used to mark the item read
+    std::string id;  // identity, used to mark the item read
     std::string text;
-    std::string img;   // address of the picture
+    std::string img;  // address of the picture
     bool read = false;
     int button = 0;    // 0 = no button, 1..4 = the panel the button opens
     int showFrom = 0;  // carried along, not read by the game

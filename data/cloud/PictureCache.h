@@ -24,9 +24,7 @@ public:
     static size_t Count() { return cachedImages.size(); }
 
     // The clock the expiry reads (tests move it).
-    static inline std::function<std::chrono::system_clock::time_point()> now = [] {
-        return std::chrono::system_clock::now();
-    };
+    static inline std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
     static void Reset();
 
 private:

@@ -93,8 +93,7 @@ void SendData(const std::vector<Level>& levelInRequest, std::function<void()> do
         publicCopy.Data[CloudMerge::publicLevelKey] = upload.data.at("HighestReleasedLevel");
         publicCopy.Permission = UserDataPermission::Public;
         PlayFabClientAPI::UpdateUserData(
-            publicCopy, [](const UpdateUserDataResult&) { Log::Info("Sync Level data public Success"); },
-            FailAndIgnore);
+            publicCopy, [](const UpdateUserDataResult&) { Log::Info("Sync Level data public Success"); }, FailAndIgnore);
     }
 }
 
@@ -136,7 +135,7 @@ void SendStats(const std::vector<Level>& levelInRequest, std::function<void()> d
         });
 }
 
-} // namespace
+}  // namespace
 
 BackendError PlayFabBackend::ToBackendError(const PlayFabError& error)
 {

@@ -30,8 +30,7 @@ public:
 
     // Reads the JSON value stored under titleKey into output; output is unchanged on failure.
     template <typename T>
-    static void ExtractJsonTitleData(const std::map<std::string, std::string>& resultData, const std::string& titleKey,
-        T& output)
+    static void ExtractJsonTitleData(const std::map<std::string, std::string>& resultData, const std::string& titleKey, T& output)
     {
         auto it = resultData.find(titleKey);
         if (it == resultData.end()) {

@@ -18,7 +18,7 @@ std::string TitleId() { return PlayFabSettings::Current().titleId; }
 // The sign-in the player chose on this device, a preference ("apple" or absent). It names the
 // way to sign in, never a token or an account.
 constexpr const char* chosenSignInKey = "signIn";
-} // namespace
+}  // namespace
 
 bool PlayFabLogin::AppleAccountChosen() { return Prefs::GetString(chosenSignInKey) == "apple"; }
 
@@ -146,7 +146,8 @@ void PlayFabLogin::CheckWithLocalSave(const LoginResult& result)
 
 void PlayFabLogin::UnlinkDevice()
 {
-    PlayFabClientAPI::UnlinkAndroidDeviceID({}, [](const EmptyResult&) {}, [](const PlayFabError&) {});
+    PlayFabClientAPI::UnlinkAndroidDeviceID(
+        {}, [](const EmptyResult&) {}, [](const PlayFabError&) {});
 }
 
 void PlayFabLogin::LoginOpenId(const std::string& token, Action feedback, Action failFeedback)
@@ -167,7 +168,7 @@ void PlayFabLogin::LoginOpenId(const std::string& token, Action feedback, Action
 }
 
 void PlayFabLogin::LinkOpenId(const std::string& token, const std::string& serviceUsed, Action Sucess,
-    std::function<void(const PlayFabError&)> Error, bool force)
+                              std::function<void(const PlayFabError&)> Error, bool force)
 {
     LinkOpenIdConnectRequest request;
     request.ConnectionId = serviceUsed;

@@ -30,7 +30,7 @@ public:
     static void UnlinkDevice();
     static void LoginOpenId(const std::string& token, Action feedback, Action failFeedback);
     static void LinkOpenId(const std::string& token, const std::string& serviceUsed, Action Sucess,
-        std::function<void(const PlayFabError&)> Error, bool force);
+                           std::function<void(const PlayFabError&)> Error, bool force);
     // The account of an Apple identity takes over this device: the open account's pending
     // progress is uploaded first (and kept aside if that fails), then the login; once it
     // succeeds the local record is replaced, "Start" runs for the new account and `switched`

@@ -27,8 +27,8 @@ Result<PictureTexture> Decode(const std::string& bytes)
     if (stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels) != 1)
         return Error{"not a PNG or JPEG picture"};
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
-        return Error{"the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", more than " +
-                     std::to_string(maxSide) + " pixels a side"};
+        return Error{"the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", more than " + std::to_string(maxSide) +
+                     " pixels a side"};
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (pixels == nullptr)
         return Error{std::string("the picture cannot be decoded: ") + stbi_failure_reason()};
@@ -70,4 +70,4 @@ void Fetch(const std::string& url, std::function<void(Result<PictureTexture>)> d
     });
 }
 
-} // namespace WebPicture
+}  // namespace WebPicture

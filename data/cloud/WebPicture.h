@@ -16,4 +16,4 @@ inline constexpr int maxSide = 2048;
 void Fetch(const std::string& url, std::function<void(Result<PictureTexture>)> done);
 // Decodes PNG or JPEG bytes into an RGBA8 texture.
 Result<PictureTexture> Decode(const std::string& bytes);
-} // namespace WebPicture
+}  // namespace WebPicture

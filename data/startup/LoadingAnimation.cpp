@@ -13,7 +13,7 @@ void Switch(const Ref<GameObject>& picture, bool on)
     if (GameObject* go = picture.Get())
         go->SetActive(on);
 }
-} // namespace
+}  // namespace
 
 void LoadingAnimation::OnEnable()
 {

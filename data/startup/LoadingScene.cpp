@@ -17,7 +17,7 @@ void ReportSave(const Result<void>& saved)
     if (!saved)
         Log::Error("LoadingScene: the game could not be saved: " + saved.error());
 }
-} // namespace
+}  // namespace
 
 void LoadingScene::Awake()
 {
@@ -30,7 +30,8 @@ void LoadingScene::Awake()
     Log::Info("Scene to load " + destination);
 
     const bool toMenu = destination == "Menu";
-    const int levelId = toMenu ? LevelId::FromSceneName(Loader::prevSceneToLoad.value_or("")) : LevelId::FromSceneName(destination);
+    const int levelId =
+        toMenu ? LevelId::FromSceneName(Loader::prevSceneToLoad.value_or("")) : LevelId::FromSceneName(destination);
     planetShown = LevelId::Planet(levelId);
     Image* image = planetImage.Get();
     if (image != nullptr && planetShown >= 1) {

@@ -9,8 +9,7 @@
 
 std::optional<std::string> PlayVideoFromBundle::FindClip(const std::string& name)
 {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos ||
-        name.find_first_of("/\\") != std::string::npos)
+    if (name.empty() || name == "." || name.find("..") != std::string::npos || name.find_first_of("/\\") != std::string::npos)
         return std::nullopt;
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(AppDataFolder::Path()) / videosFolder;

@@ -177,7 +177,8 @@ void StartUpController::ResetLevelBundleSlots()
             levels = std::make_unique<std::vector<std::shared_ptr<ContentBundle>>>(StartUpBundles::levelBundlesAmount);
         Log::Info("levels bundle resetted");
     } else {
-        StartUpBundles::levels = std::make_unique<std::vector<std::shared_ptr<ContentBundle>>>(StartUpBundles::levelBundlesAmount);
+        StartUpBundles::levels =
+            std::make_unique<std::vector<std::shared_ptr<ContentBundle>>>(StartUpBundles::levelBundlesAmount);
     }
 }
 

@@ -33,7 +33,7 @@ std::optional<GameSave> Read(const std::string& path)
     }
     return std::move(*record);
 }
-} // namespace
+}  // namespace
 
 std::string PathFor(const std::string& account)
 {
@@ -88,4 +88,4 @@ bool TakeBack()
     return true;
 }
 
-} // namespace AsideRecords
+}  // namespace AsideRecords

@@ -18,4 +18,4 @@ Result<void> Keep(const GameSave& record);
 // When a record is kept for the current record's owner: merges it in, saves, and removes the
 // file once the merged record is on disk. Answers whether anything was taken back.
 bool TakeBack();
-} // namespace AsideRecords
+}  // namespace AsideRecords

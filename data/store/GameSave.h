@@ -34,10 +34,10 @@ struct ObjectiveStruct {
 };
 
 struct GameSave {
-    int hrl = 101;                                   // highest released level id
-    int exp = 0;                                     // collection experience points
-    std::optional<std::string> acs = "astro1";       // selected suit id
-    std::optional<std::string> ass = "ship1";        // selected ship id
+    int hrl = 101;                              // highest released level id
+    int exp = 0;                                // collection experience points
+    std::optional<std::string> acs = "astro1";  // selected suit id
+    std::optional<std::string> ass = "ship1";   // selected ship id
     std::optional<std::vector<Level>> le = std::vector<Level>{};
     std::optional<std::vector<ObjectiveStruct>> Objs = std::vector<ObjectiveStruct>{};
     std::optional<std::vector<std::string>> ObjsCom = std::vector<std::string>{};

@@ -56,9 +56,22 @@ std::string CoreListName(const std::string& element)
     return GameSaveFormat::ListTypeName(element, GameSaveFormat::coreLibrary);
 }
 
-const std::vector<std::string> gameSaveMembers = {"hrl", "exp", "acs", "ass", "le", "Objs", "ObjsCom", "iul",
-    "playerId", "completedObjectivesSynced", "collectionExpSynced", "shipSkinSynced", "charSkinSynced",
-    "highestLevelSynced", "objectivesSynced", "unlocksSynced"};
+const std::vector<std::string> gameSaveMembers = {"hrl",
+                                                  "exp",
+                                                  "acs",
+                                                  "ass",
+                                                  "le",
+                                                  "Objs",
+                                                  "ObjsCom",
+                                                  "iul",
+                                                  "playerId",
+                                                  "completedObjectivesSynced",
+                                                  "collectionExpSynced",
+                                                  "shipSkinSynced",
+                                                  "charSkinSynced",
+                                                  "highestLevelSynced",
+                                                  "objectivesSynced",
+                                                  "unlocksSynced"};
 const std::vector<std::string> levelMembers = {"levelId", "score", "syncedStat", "syncedData", "levelData"};
 const std::vector<std::string> levelDataMembers = {"objectives"};
 const std::vector<std::string> objectiveMembers = {"key", "currentValue"};
@@ -143,8 +156,8 @@ public:
         ListValue(save.ObjsCom, Pending::StringList, &nulls.ObjsCom);
         ListValue(save.iul, Pending::StringList, &nulls.iul);
         StringValue(save.playerId);
-        for (bool flag : {save.completedObjectivesSynced, save.collectionExpSynced, save.shipSkinSynced,
-                 save.charSkinSynced, save.highestLevelSynced, save.objectivesSynced, save.unlocksSynced})
+        for (bool flag : {save.completedObjectivesSynced, save.collectionExpSynced, save.shipSkinSynced, save.charSkinSynced,
+                          save.highestLevelSynced, save.objectivesSynced, save.unlocksSynced})
             w.Boolean(flag);
         while (!queue.empty()) {
             Pending p = queue.front();
@@ -157,8 +170,7 @@ public:
 
 private:
     struct Pending {
-        enum Kind { LevelList, ObjectiveList, StringList, BoolList, LevelArray, ObjectiveArray, StringArray,
-            LevelRecord };
+        enum Kind { LevelList, ObjectiveList, StringList, BoolList, LevelArray, ObjectiveArray, StringArray, LevelRecord };
         Kind kind;
         int32_t id;
         const void* data;
@@ -206,8 +218,8 @@ private:
         queue.push_back(Pending{kind, id, &*list, nullRuns});
     }
 
-    void ListRecord(const std::string& name, int32_t id, int32_t size, typename Pending::Kind arrayKind,
-                    const void* data, const std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
+    void ListRecord(const std::string& name, int32_t id, int32_t size, typename Pending::Kind arrayKind, const void* data,
+                    const std::vector<GameSaveFormat::NullRun>* nullRuns = nullptr)
     {
         ClassHeader(name, id, listMembers, 0);
         const int32_t arrayId = nextId++;
@@ -237,13 +249,13 @@ private:
         }
         case Pending::ObjectiveList: {
             const auto& v = *static_cast<const std::vector<ObjectiveStruct>*>(p.data);
-            ListRecord(GameListName("ObjectiveStruct"), p.id, static_cast<int32_t>(v.size()),
-                       Pending::ObjectiveArray, p.data);
+            ListRecord(GameListName("ObjectiveStruct"), p.id, static_cast<int32_t>(v.size()), Pending::ObjectiveArray, p.data);
             break;
         }
         case Pending::StringList: {
             const auto& v = *static_cast<const std::vector<std::string>*>(p.data);
-            ListRecord(CoreListName("System.String"), p.id, StringListLength(v.size(), p.nulls), Pending::StringArray, p.data, p.nulls);
+            ListRecord(CoreListName("System.String"), p.id, StringListLength(v.size(), p.nulls), Pending::StringArray, p.data,
+                       p.nulls);
             break;
         }
         case Pending::BoolList: {
@@ -315,7 +327,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string GameSaveFormat::ListTypeName(const std::string& elementType, const std::string& library)
 {
@@ -343,8 +355,7 @@ std::vector<uint8_t> GameSaveFormat::Write(const GameSave& save, const StringLis
 
 nrbf::MemberSchema GameSaveFormat::Schema()
 {
-    return [](const std::string& className,
-              const std::vector<std::string>& members) -> std::optional<std::vector<MemberType>> {
+    return [](const std::string& className, const std::vector<std::string>& members) -> std::optional<std::vector<MemberType>> {
         std::vector<MemberType> types;
         for (const std::string& m : members) {
             std::optional<MemberType> t = KnownMemberType(className, m);
@@ -438,12 +449,12 @@ public:
         out.acs.reset();
         out.ass.reset();
         out.playerId.reset();
-        bool* flags[] = {&out.completedObjectivesSynced, &out.collectionExpSynced, &out.shipSkinSynced,
-            &out.charSkinSynced, &out.highestLevelSynced, &out.objectivesSynced, &out.unlocksSynced};
+        bool* flags[] = {&out.completedObjectivesSynced, &out.collectionExpSynced, &out.shipSkinSynced, &out.charSkinSynced,
+                         &out.highestLevelSynced,        &out.objectivesSynced,    &out.unlocksSynced};
         for (bool* f : flags)
             *f = false;
-        if (!Int(root, Hrl, out.hrl) || !Int(root, Exp, out.exp) || !Str(root, Acs, out.acs) ||
-            !Str(root, Ass, out.ass) || !Str(root, PlayerId, out.playerId))
+        if (!Int(root, Hrl, out.hrl) || !Int(root, Exp, out.exp) || !Str(root, Acs, out.acs) || !Str(root, Ass, out.ass) ||
+            !Str(root, PlayerId, out.playerId))
             return false;
         for (int i = 0; i < 7; ++i)
             if (!Bool(root, FirstFlag + i, *flags[i]))
@@ -588,8 +599,8 @@ private:
             return Fail("_items of list " + name + " is not an array", *list);
         const nrbf::Object& array = g.At(*items);
         if (static_cast<uint64_t>(size) > array.Length())
-            return Fail("list " + name + " has _size " + std::to_string(size) + " beyond its " +
-                            std::to_string(array.Length()) + " _items",
+            return Fail("list " + name + " has _size " + std::to_string(size) + " beyond its " + std::to_string(array.Length()) +
+                            " _items",
                         *list);
         // Shared empty arrays are fine (size 0); a non-empty list needs a one-dimensional array.
         if (size > 0 && array.lengths.size() != 1)
@@ -604,9 +615,8 @@ private:
             if (e.IsNull()) {
                 if (nullEntries == NullEntries::Refused)
                     return Fail("list " + name + " holds nulls", *list);
-                const uint64_t n = e.kind == nrbf::Value::Kind::NullRun
-                    ? std::min<uint64_t>(e.count, static_cast<uint64_t>(size) - taken)
-                    : 1;
+                const uint64_t n =
+                    e.kind == nrbf::Value::Kind::NullRun ? std::min<uint64_t>(e.count, static_cast<uint64_t>(size) - taken) : 1;
                 if (nullRuns != nullptr) {
                     if (!nullRuns->empty() && nullRuns->back().at + nullRuns->back().count == taken)
                         nullRuns->back().count += static_cast<uint32_t>(n);
@@ -647,7 +657,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 Result<GameSave> GameSaveFormat::Read(const uint8_t* data, size_t size, std::vector<std::string>* warnings,
                                       StringListNulls* nulls)

@@ -16,7 +16,7 @@ State& Current()
     static State state;
     return state;
 }
-} // namespace
+}  // namespace
 
 void Tell(Topic topic, const std::string& text)
 {
@@ -38,4 +38,4 @@ bool Pending() { return !Current().waiting.empty(); }
 
 void Reset() { Current() = State{}; }
 
-} // namespace PlayerNotices
+}  // namespace PlayerNotices

@@ -16,4 +16,4 @@ std::optional<std::string> Next();
 bool Pending();
 // A new run: nothing told yet (tests).
 void Reset();
-} // namespace PlayerNotices
+}  // namespace PlayerNotices

@@ -170,7 +170,7 @@ bool HoldsAllOf(const GameSave& record, const GameSave& earned, std::string* mis
     if (record.exp < earned.exp)
         return fail("experience " + std::to_string(record.exp) + " < " + std::to_string(earned.exp));
     auto holdsNames = [](const std::optional<std::vector<std::string>>& have, const std::optional<std::vector<std::string>>& want,
-                          std::string& lacking) {
+                         std::string& lacking) {
         for (const std::string& name : want.value_or(std::vector<std::string>{})) {
             if (!have.has_value() || std::find(have->begin(), have->end(), name) == have->end()) {
                 lacking = name;
@@ -212,4 +212,4 @@ bool HoldsAllOf(const GameSave& record, const GameSave& earned, std::string* mis
     return true;
 }
 
-} // namespace RecordMerge
+}  // namespace RecordMerge

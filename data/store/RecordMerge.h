@@ -34,4 +34,4 @@ bool MergeRecords(GameSave& into, const GameSave& other);
 // first thing it lacks.
 bool HoldsAllOf(const GameSave& record, const GameSave& earned, std::string* missing = nullptr);
 
-} // namespace RecordMerge
+}  // namespace RecordMerge

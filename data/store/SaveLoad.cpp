@@ -18,10 +18,10 @@ std::string Reason(const std::string& error)
 void TellCannotSave(const std::string& error)
 {
     PlayerNotices::Tell(PlayerNotices::Topic::CannotSave,
-        "Your progress cannot be saved: the game cannot write to " + DataFolder::Path() + " (" + Reason(error) +
-            ").\nYou can keep playing; what you earn now is kept until you close the game.");
+                        "Your progress cannot be saved: the game cannot write to " + DataFolder::Path() + " (" + Reason(error) +
+                            ").\nYou can keep playing; what you earn now is kept until you close the game.");
 }
-} // namespace
+}  // namespace
 
 std::string SaveLoad::Path() { return DataFolder::Path() + fileName; }
 
@@ -122,14 +122,15 @@ Result<void> SaveLoad::Load()
             unreadFileInPlace = true;
             current = std::make_unique<GameSave>();
             PlayerNotices::Tell(PlayerNotices::Topic::SaveSetAside,
-                "Your saved progress could not be read. It is left untouched at " + path +
-                    ".\nYou can play from a new start, but this session cannot be saved.");
+                                "Your saved progress could not be read. It is left untouched at " + path +
+                                    ".\nYou can play from a new start, but this session cannot be saved.");
             return Error{"cannot read " + path + " (" + reason + ") nor move it aside: " + kept.error()};
         }
         lastLoadError = reason + "; kept as " + *kept;
         Log::Error("cannot read " + path + ": " + reason + "; kept it as " + *kept + " and started a new record");
         PlayerNotices::Tell(PlayerNotices::Topic::SaveSetAside,
-            "Your saved progress could not be read, so a new record was started.\nThe old file is kept at " + *kept + ".");
+                            "Your saved progress could not be read, so a new record was started.\nThe old file is kept at " +
+                                *kept + ".");
         GameSave fresh;
         Result<void> written = WriteRecord(fresh);
         current = std::make_unique<GameSave>(std::move(fresh));

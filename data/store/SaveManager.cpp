@@ -51,7 +51,7 @@ bool Contains(const std::optional<std::vector<std::string>>& list, const std::st
     return list.has_value() && std::find(list->begin(), list->end(), id) != list->end();
 }
 
-} // namespace
+}  // namespace
 
 // ---- Saved progress ----
 
@@ -319,10 +319,7 @@ int SaveManager::GetPref(const std::string& id, int val)
 
 void SaveManager::SetPref(const std::string& id, int state) { Prefs::SetInt(id, state); }
 
-float SaveManager::GetPrefFloat(const std::string& id, float val)
-{
-    return Prefs::HasKey(id) ? Prefs::GetFloat(id, val) : val;
-}
+float SaveManager::GetPrefFloat(const std::string& id, float val) { return Prefs::HasKey(id) ? Prefs::GetFloat(id, val) : val; }
 
 void SaveManager::SetPrefFloat(const std::string& id, float val) { Prefs::SetFloat(id, val); }
 

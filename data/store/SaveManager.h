@@ -31,7 +31,7 @@ public:
     static inline int reviewQuestionAfter = 110;
     static inline int reviewQuestionCounter = 0;
     static inline int reviewQuestionInterval = 5;
-    static inline int playerDataUpdateMax = 10;  // entries in one cloud upload
+    static inline int playerDataUpdateMax = 10;     // entries in one cloud upload
     static inline int timeUserFriendsUpdate = 600;  // seconds between friend-list refreshes
     static inline std::chrono::system_clock::time_point nextUpdateTimeFriends = std::chrono::system_clock::time_point::min();
     static inline std::chrono::system_clock::time_point cacheTime = std::chrono::system_clock::time_point::min();

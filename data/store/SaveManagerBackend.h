@@ -11,9 +11,9 @@
 
 // A failed backend request, as the store's error handling reads it.
 struct BackendError {
-    int code = 0;              // 1074 NotAuthenticated, 1123 ServiceUnavailable, 1184 LinkedIdentifierAlreadyClaimed
+    int code = 0;  // 1074 NotAuthenticated, 1123 ServiceUnavailable, 1184 LinkedIdentifierAlreadyClaimed
     std::string errorMessage;
-    std::string report;        // the full error report, for the log
+    std::string report;  // the full error report, for the log
 };
 
 class SaveManagerBackend {

@@ -15,7 +15,7 @@ using PType = AnimatorControllerParameterType;
 
 // More passes than this in one update are not replayed event by event (a huge time step).
 constexpr int kMaxEventPasses = 64;
-} // namespace
+}  // namespace
 
 int Animator::StringToHash(std::string_view text)
 {
@@ -82,8 +82,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> newContro
 Animator::Value* Animator::FindValue(const std::string& parameterName, PType type, const char* caller)
 {
     if (controller == nullptr) {
-        ReportOnce("!controller", "Animator on '" + name() + "' has no controller; " + caller + "(\"" +
-                                      parameterName + "\") is ignored");
+        ReportOnce("!controller",
+                   "Animator on '" + name() + "' has no controller; " + caller + "(\"" + parameterName + "\") is ignored");
         return nullptr;
     }
     auto it = values.find(parameterName);
@@ -93,11 +93,11 @@ Animator::Value* Animator::FindValue(const std::string& parameterName, PType typ
         return nullptr;
     }
     // Int and float parameters accept each other's setters, as numbers do.
-    const bool numeric = (type == PType::Int || type == PType::Float) &&
-                         (it->second.type == PType::Int || it->second.type == PType::Float);
+    const bool numeric =
+        (type == PType::Int || type == PType::Float) && (it->second.type == PType::Int || it->second.type == PType::Float);
     if (it->second.type != type && !numeric) {
-        ReportOnce("~" + parameterName, "Animator on '" + name() + "': " + caller + " on parameter '" +
-                                            parameterName + "' of another type; ignored");
+        ReportOnce("~" + parameterName,
+                   "Animator on '" + name() + "': " + caller + " on parameter '" + parameterName + "' of another type; ignored");
         return nullptr;
     }
     return &it->second;
@@ -180,10 +180,7 @@ float Animator::StateSpeed(const AnimatorState& s) const
     return k;
 }
 
-float Animator::Normalized(const Playing& p) const
-{
-    return p.state == nullptr ? 0.0f : p.time / p.state->Length();
-}
+float Animator::Normalized(const Playing& p) const { return p.state == nullptr ? 0.0f : p.time / p.state->Length(); }
 
 AnimatorStateInfo Animator::InfoOf(const Playing& p) const
 {
@@ -223,10 +220,7 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const
     return info;
 }
 
-bool Animator::IsInTransition(int layer) const
-{
-    return CheckLayer(layer, "IsInTransition") && next.state != nullptr;
-}
+bool Animator::IsInTransition(int layer) const { return CheckLayer(layer, "IsInTransition") && next.state != nullptr; }
 
 // --- Playback --------------------------------------------------------------------------------
 
@@ -403,8 +397,8 @@ bool Animator::FireEvents(Playing& p, float fromNormalized, float toNormalized)
                 // Once per object and event: a looping clip would say it on every cycle (a
                 // walk's footsteps in a level run without its sounds).
                 static std::set<std::string> reported;
-                const std::string what = "Animator on '" + name() + "': animation event '" + ev.functionName +
-                                         "' of clip '" + clip->name + "' has no receiver";
+                const std::string what = "Animator on '" + name() + "': animation event '" + ev.functionName + "' of clip '" +
+                                         clip->name + "' has no receiver";
                 if (reported.insert(what).second)
                     Log::Warning(what);
             }

@@ -91,8 +91,8 @@ private:
     };
     struct Playing {
         const AnimatorState* state = nullptr;
-        float time = 0.0f;   // seconds into the state, state speed applied
-        bool fresh = true;   // entered and not yet advanced: events at time 0 still due
+        float time = 0.0f;  // seconds into the state, state speed applied
+        bool fresh = true;  // entered and not yet advanced: events at time 0 still due
     };
 
     Value* FindValue(const std::string& parameterName, AnimatorControllerParameterType type, const char* caller);

@@ -12,7 +12,7 @@ const char* TypeName(AnimatorControllerParameterType t)
     }
     return "?";
 }
-} // namespace
+}  // namespace
 
 AnimatorStateTransition& AnimatorStateTransition::If(const std::string& parameter)
 {

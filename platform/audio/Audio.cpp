@@ -12,7 +12,7 @@ std::unique_ptr<Audio::Output>& CurrentOutput()
     return output;
 }
 int clockSystem = 0;
-} // namespace
+}  // namespace
 
 namespace Audio {
 
@@ -22,10 +22,7 @@ void SetOutput(std::unique_ptr<Output> output)
     CurrentOutput() = std::move(output);
 }
 
-bool hasOutput()
-{
-    return CurrentOutput() != nullptr;
-}
+bool hasOutput() { return CurrentOutput() != nullptr; }
 
 void Install()
 {
@@ -38,4 +35,4 @@ void Install()
     });
 }
 
-} // namespace Audio
+}  // namespace Audio

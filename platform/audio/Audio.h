@@ -24,4 +24,4 @@ inline constexpr int silentSampleRate = 48000;
 // Adds the silent clock to the frame loop; idempotent (sources call it when they wake).
 void Install();
 
-} // namespace Audio
+}  // namespace Audio

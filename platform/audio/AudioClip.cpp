@@ -14,8 +14,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frames, int c
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
-                                                  int frequency)
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels, int frequency)
 {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = std::move(name);

@@ -12,8 +12,7 @@ public:
     // `frames` samples per channel, all zero.
     static std::shared_ptr<AudioClip> Create(std::string name, int frames, int channels, int frequency);
     // Takes interleaved samples; a trailing partial frame is dropped.
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int channels,
-                                                  int frequency);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int channels, int frequency);
     // A clip whose samples `make` gives when something first asks for them (or for its length):
     // a long synthesised track costs nothing until it is played. Safe from any thread.
     static std::shared_ptr<AudioClip> Deferred(std::string name, std::function<std::vector<float>()> make, int channels,

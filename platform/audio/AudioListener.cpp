@@ -5,22 +5,13 @@
 
 namespace {
 bool paused = false;
-} // namespace
+}  // namespace
 
-float AudioListener::volume()
-{
-    return AudioMixer::Main().listenerVolume();
-}
+float AudioListener::volume() { return AudioMixer::Main().listenerVolume(); }
 
-void AudioListener::SetVolume(float value)
-{
-    AudioMixer::Main().SetListenerVolume(value);
-}
+void AudioListener::SetVolume(float value) { AudioMixer::Main().SetListenerVolume(value); }
 
-bool AudioListener::pause()
-{
-    return paused;
-}
+bool AudioListener::pause() { return paused; }
 
 void AudioListener::SetPause(bool value)
 {

@@ -18,12 +18,9 @@ float SoftLimit(float x)
     const float bent = 0.8f + 0.2f * std::tanh((a - 0.8f) / 0.2f);
     return x < 0.0f ? -bent : bent;
 }
-} // namespace
+}  // namespace
 
-AudioMixer::AudioMixer()
-{
-    groupList.push_back(std::make_unique<AudioMixerGroup>("Master", nullptr));
-}
+AudioMixer::AudioMixer() { groupList.push_back(std::make_unique<AudioMixerGroup>("Master", nullptr)); }
 
 AudioMixer& AudioMixer::Main()
 {
@@ -76,8 +73,8 @@ void AudioMixer::SetSourceParams(uint32_t source, const SourceParams& params)
         it->second.params = params;
 }
 
-uint32_t AudioMixer::PlayVoice(uint32_t source, std::shared_ptr<const AudioClip> clip, float volumeScale,
-                               bool loop, bool oneShot, float startSeconds)
+uint32_t AudioMixer::PlayVoice(uint32_t source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop, bool oneShot,
+                               float startSeconds)
 {
     if (clip == nullptr || clip->samples() == 0)
         return 0;

@@ -47,8 +47,8 @@ public:
     void SetSourceParams(uint32_t source, const SourceParams& params);
 
     // Returns the voice id (never 0), or 0 when the clip is empty or the source unknown.
-    uint32_t PlayVoice(uint32_t source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop,
-                       bool oneShot, float startSeconds = 0.0f);
+    uint32_t PlayVoice(uint32_t source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop, bool oneShot,
+                       float startSeconds = 0.0f);
     void StopVoice(uint32_t voice);
     void StopSource(uint32_t source, bool oneShotsToo);
     bool IsVoicePlaying(uint32_t voice) const;

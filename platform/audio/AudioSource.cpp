@@ -6,15 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-AudioSource::AudioSource() : sourceId(AudioMixer::Main().CreateSource())
-{
-    Audio::Install();
-}
+AudioSource::AudioSource() : sourceId(AudioMixer::Main().CreateSource()) { Audio::Install(); }
 
-AudioSource::~AudioSource()
-{
-    AudioMixer::Main().DestroySource(sourceId);
-}
+AudioSource::~AudioSource() { AudioMixer::Main().DestroySource(sourceId); }
 
 void AudioSource::Sync()
 {
@@ -79,15 +73,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     AudioMixer::Main().PlayVoice(sourceId, oneShot, volumeScale, false, true);
 }
 
-bool AudioSource::isPlaying() const
-{
-    return mainVoice != 0 && !paused && AudioMixer::Main().IsVoicePlaying(mainVoice);
-}
+bool AudioSource::isPlaying() const { return mainVoice != 0 && !paused && AudioMixer::Main().IsVoicePlaying(mainVoice); }
 
-float AudioSource::time() const
-{
-    return mainVoice != 0 ? AudioMixer::Main().VoiceTime(mainVoice) : 0.0f;
-}
+float AudioSource::time() const { return mainVoice != 0 ? AudioMixer::Main().VoiceTime(mainVoice) : 0.0f; }
 
 void AudioSource::SetTime(float seconds)
 {
@@ -114,7 +102,4 @@ void AudioSource::OnDestroy()
     mainVoice = 0;
 }
 
-void AudioSource::LateUpdate()
-{
-    Sync();
-}
+void AudioSource::LateUpdate() { Sync(); }

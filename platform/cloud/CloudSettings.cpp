@@ -46,7 +46,7 @@ bool IsLoopback(const std::string& host)
     return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
 }
 
-} // namespace
+}  // namespace
 
 Result<void> CloudSettings::Merge(const std::string& jsonText, const std::string& baseFolder)
 {
@@ -55,7 +55,8 @@ Result<void> CloudSettings::Merge(const std::string& jsonText, const std::string
         return Error{"settings: expected a JSON object"};
     CloudSettings next = *this;
     for (auto [name, field] : {std::pair<const char*, std::string*>{"titleId", &next.titleId},
-             {"backendUrl", &next.backendUrl}, {"profilePictureEndpoint", &next.profilePictureEndpoint}}) {
+                               {"backendUrl", &next.backendUrl},
+                               {"profilePictureEndpoint", &next.profilePictureEndpoint}}) {
         if (Result<void> r = ReadString(root, name, *field); !r)
             return r;
     }
@@ -71,7 +72,9 @@ Result<void> CloudSettings::Merge(const std::string& jsonText, const std::string
             return Error{"devIdentityIssuer: expected an object"};
         DevIdentityIssuerSettings& dev = next.devIssuer;
         for (auto [name, field] : {std::pair<const char*, std::string*>{"issuer", &dev.issuer},
-                 {"audience", &dev.audience}, {"keyId", &dev.keyId}, {"subject", &dev.subject}}) {
+                                   {"audience", &dev.audience},
+                                   {"keyId", &dev.keyId},
+                                   {"subject", &dev.subject}}) {
             if (Result<void> r = ReadString(d, name, *field); !r)
                 return Error{"devIdentityIssuer." + r.error()};
         }

@@ -30,7 +30,7 @@ std::string Base64Url(const std::string& bytes)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 Result<std::string> SignDevelopmentToken(const DevIdentityIssuerSettings& issuer, const std::string& subject)
 {
@@ -42,25 +42,25 @@ Result<std::string> SignDevelopmentToken(const DevIdentityIssuerSettings& issuer
     if (key == nullptr)
         return Error{"development issuer key is not a PEM private key: " + issuer.privateKeyFile};
 
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json header = {{"alg", "RS256"}, {"typ", "JWT"}};
     if (!issuer.keyId.empty())
         header["kid"] = issuer.keyId;
-    const nlohmann::json claims = {{"iss", issuer.issuer}, {"aud", issuer.audience}, {"sub", subject},
-        {"iat", now}, {"exp", now + issuer.lifetimeSeconds}};
+    const nlohmann::json claims = {
+        {"iss", issuer.issuer}, {"aud", issuer.audience}, {"sub", subject}, {"iat", now}, {"exp", now + issuer.lifetimeSeconds}};
     const std::string signedPart = Base64Url(header.dump()) + "." + Base64Url(claims.dump());
 
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     size_t length = 0;
     std::string signature;
-    bool ok = ctx != nullptr && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
-              EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(signedPart.data()),
-                  signedPart.size()) == 1;
+    bool ok =
+        ctx != nullptr && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
+        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
     if (ok) {
         signature.resize(length);
         ok = EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                 reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
+                            reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
         signature.resize(length);
     }
     EVP_MD_CTX_free(ctx);
@@ -70,4 +70,4 @@ Result<std::string> SignDevelopmentToken(const DevIdentityIssuerSettings& issuer
     return signedPart + "." + Base64Url(signature);
 }
 
-} // namespace SignInWithApple
+}  // namespace SignInWithApple

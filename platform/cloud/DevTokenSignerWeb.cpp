@@ -6,4 +6,4 @@ Result<std::string> SignDevelopmentToken(const DevIdentityIssuerSettings&, const
 {
     return Error{"the development sign-in issuer is not available in the browser"};
 }
-} // namespace SignInWithApple
+}  // namespace SignInWithApple

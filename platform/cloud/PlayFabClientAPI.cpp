@@ -94,16 +94,15 @@ bool ReadAnswer(const HttpResponse& response, json& data, PlayFabError& error)
     const std::string requestIdText = requestId != response.headers.end() ? requestId->second : "";
     if (body.is_discarded() || !body.is_object() || !body.contains(wire::envelope::Code) ||
         !body.at(wire::envelope::Code).is_number_integer()) {
-        error = PlayFabError::ServiceUnavailable(
-            "the service's answer could not be read (HTTP " + std::to_string(response.status) + ")");
+        error = PlayFabError::ServiceUnavailable("the service's answer could not be read (HTTP " +
+                                                 std::to_string(response.status) + ")");
         error.requestId = requestIdText;
         return false;
     }
     const int code = body.at(wire::envelope::Code).get<int>();
     if (code == 200) {
-        data = body.contains(wire::envelope::Data) && body.at(wire::envelope::Data).is_object()
-                   ? body.at(wire::envelope::Data)
-                   : json::object();
+        data = body.contains(wire::envelope::Data) && body.at(wire::envelope::Data).is_object() ? body.at(wire::envelope::Data)
+                                                                                                : json::object();
         return true;
     }
     error = PlayFabError{};
@@ -143,7 +142,7 @@ bool ReadAnswer(const HttpResponse& response, json& data, PlayFabError& error)
 // Sends one call. `read` turns the data into the typed result and delivers it; it answers
 // false with `error` set when the data does not have the result's shape.
 void Call(std::string_view operation, json body, bool needsSession,
-    std::function<bool(const json& data, PlayFabError& error)> read, ErrorCallback onError)
+          std::function<bool(const json& data, PlayFabError& error)> read, ErrorCallback onError)
 {
     EnsureWatch();
     auto fail = [onError](const PlayFabError& error) {
@@ -245,12 +244,12 @@ void Login(std::string_view operation, json body, ResultCallback<LoginResult> su
     Call(operation, std::move(body), false, std::move(read), std::move(error));
 }
 
-} // namespace
+}  // namespace
 
 namespace PlayFabSettings {
 CloudSettings& Current() { return TheSettings(); }
 void Use(const CloudSettings& settings) { TheSettings() = settings; }
-} // namespace PlayFabSettings
+}  // namespace PlayFabSettings
 
 namespace PlayFabClientAPI {
 
@@ -266,19 +265,19 @@ void Reset()
 }
 
 void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error)
+                              ErrorCallback error)
 {
     Login(wire::op::LoginWithAndroidDeviceID, Json::Write(WithTitle(request)), std::move(success), std::move(error));
 }
 
 void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error)
+                            ErrorCallback error)
 {
     Login(wire::op::LoginWithGoogleAccount, Json::Write(WithTitle(request)), std::move(success), std::move(error));
 }
 
 void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error)
+                            ErrorCallback error)
 {
     Login(wire::op::LoginWithOpenIdConnect, Json::Write(WithTitle(request)), std::move(success), std::move(error));
 }
@@ -286,96 +285,92 @@ void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request, Result
 void LinkOpenIdConnect(const LinkOpenIdConnectRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error)
 {
     Call(wire::op::LinkOpenIdConnect, Json::Write(request), true, Deliver(&Json::ReadEmptyResult, std::move(success)),
-        std::move(error));
+         std::move(error));
 }
 
-void UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request, ResultCallback<EmptyResult> success,
-    ErrorCallback error)
+void UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error)
 {
-    Call(wire::op::UnlinkAndroidDeviceID, Json::Write(request), true,
-        Deliver(&Json::ReadEmptyResult, std::move(success)), std::move(error));
+    Call(wire::op::UnlinkAndroidDeviceID, Json::Write(request), true, Deliver(&Json::ReadEmptyResult, std::move(success)),
+         std::move(error));
 }
 
 void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-    ResultCallback<UpdateUserTitleDisplayNameResult> success, ErrorCallback error)
+                                ResultCallback<UpdateUserTitleDisplayNameResult> success, ErrorCallback error)
 {
     Call(wire::op::UpdateUserTitleDisplayName, Json::Write(request), true,
-        Deliver(&Json::ReadUpdateUserTitleDisplayNameResult, std::move(success)), std::move(error));
+         Deliver(&Json::ReadUpdateUserTitleDisplayNameResult, std::move(success)), std::move(error));
 }
 
 void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> success, ErrorCallback error)
 {
     Call(wire::op::GetUserData, Json::Write(request), true, Deliver(&Json::ReadGetUserDataResult, std::move(success)),
-        std::move(error));
+         std::move(error));
 }
 
-void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> success,
-    ErrorCallback error)
+void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> success, ErrorCallback error)
 {
-    Call(wire::op::UpdateUserData, Json::Write(request), true,
-        Deliver(&Json::ReadUpdateUserDataResult, std::move(success)), std::move(error));
+    Call(wire::op::UpdateUserData, Json::Write(request), true, Deliver(&Json::ReadUpdateUserDataResult, std::move(success)),
+         std::move(error));
 }
 
 void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request, ResultCallback<EmptyResult> success,
-    ErrorCallback error)
+                            ErrorCallback error)
 {
-    Call(wire::op::UpdatePlayerStatistics, Json::Write(request), true,
-        Deliver(&Json::ReadEmptyResult, std::move(success)), std::move(error));
+    Call(wire::op::UpdatePlayerStatistics, Json::Write(request), true, Deliver(&Json::ReadEmptyResult, std::move(success)),
+         std::move(error));
 }
 
 void GetPlayerStatistics(const GetPlayerStatisticsRequest& request, ResultCallback<GetPlayerStatisticsResult> success,
-    ErrorCallback error)
+                         ErrorCallback error)
 {
     Call(wire::op::GetPlayerStatistics, Json::Write(request), true,
-        Deliver(&Json::ReadGetPlayerStatisticsResult, std::move(success)), std::move(error));
+         Deliver(&Json::ReadGetPlayerStatisticsResult, std::move(success)), std::move(error));
 }
 
-void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success,
-    ErrorCallback error)
+void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success, ErrorCallback error)
 {
-    Call(wire::op::GetLeaderboard, Json::Write(request), true,
-        Deliver(&Json::ReadGetLeaderboardResult, std::move(success)), std::move(error));
+    Call(wire::op::GetLeaderboard, Json::Write(request), true, Deliver(&Json::ReadGetLeaderboardResult, std::move(success)),
+         std::move(error));
 }
 
 void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success,
-    ErrorCallback error)
+                          ErrorCallback error)
 {
-    Call(wire::op::GetFriendLeaderboard, Json::Write(request), true,
-        Deliver(&Json::ReadGetLeaderboardResult, std::move(success)), std::move(error));
+    Call(wire::op::GetFriendLeaderboard, Json::Write(request), true, Deliver(&Json::ReadGetLeaderboardResult, std::move(success)),
+         std::move(error));
 }
 
-void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> success,
-    ErrorCallback error)
+void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> success, ErrorCallback error)
 {
-    Call(wire::op::GetFriendsList, Json::Write(request), true,
-        Deliver(&Json::ReadGetFriendsListResult, std::move(success)), std::move(error));
+    Call(wire::op::GetFriendsList, Json::Write(request), true, Deliver(&Json::ReadGetFriendsListResult, std::move(success)),
+         std::move(error));
 }
 
 void AddFriend(const AddFriendRequest& request, ResultCallback<AddFriendResult> success, ErrorCallback error)
 {
     Call(wire::op::AddFriend, Json::Write(request), true, Deliver(&Json::ReadAddFriendResult, std::move(success)),
-        std::move(error));
+         std::move(error));
 }
 
 void RemoveFriend(const RemoveFriendRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error)
 {
     Call(wire::op::RemoveFriend, Json::Write(request), true, Deliver(&Json::ReadEmptyResult, std::move(success)),
-        std::move(error));
+         std::move(error));
 }
 
-void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
-    ResultCallback<GetContentDownloadUrlResult> success, ErrorCallback error)
+void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request, ResultCallback<GetContentDownloadUrlResult> success,
+                           ErrorCallback error)
 {
     Call(wire::op::GetContentDownloadUrl, Json::Write(request), true,
-        Deliver(&Json::ReadGetContentDownloadUrlResult, std::move(success)), std::move(error));
+         Deliver(&Json::ReadGetContentDownloadUrlResult, std::move(success)), std::move(error));
 }
 
 void AndroidDevicePushNotificationRegistration(const AndroidDevicePushNotificationRegistrationRequest& request,
-    ResultCallback<EmptyResult> success, ErrorCallback error)
+                                               ResultCallback<EmptyResult> success, ErrorCallback error)
 {
     Call(wire::op::AndroidDevicePushNotificationRegistration, Json::Write(request), true,
-        Deliver(&Json::ReadEmptyResult, std::move(success)), std::move(error));
+         Deliver(&Json::ReadEmptyResult, std::move(success)), std::move(error));
 }
 
-} // namespace PlayFabClientAPI
-} // namespace PlayFab
+}  // namespace PlayFabClientAPI
+}  // namespace PlayFab

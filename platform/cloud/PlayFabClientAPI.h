@@ -21,7 +21,7 @@ namespace PlayFabSettings {
 // The settings calls use (title id, address, time-out); a new value applies to calls made after.
 CloudSettings& Current();
 void Use(const CloudSettings& settings);
-} // namespace PlayFabSettings
+}  // namespace PlayFabSettings
 
 namespace PlayFabClientAPI {
 bool IsClientLoggedIn();
@@ -35,35 +35,31 @@ int PendingCalls();
 void Reset();
 
 void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error);
+                              ErrorCallback error);
 void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error);
+                            ErrorCallback error);
 void LoginWithOpenIdConnect(const LoginWithOpenIdConnectRequest& request, ResultCallback<LoginResult> success,
-    ErrorCallback error);
+                            ErrorCallback error);
 void LinkOpenIdConnect(const LinkOpenIdConnectRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error);
-void UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request, ResultCallback<EmptyResult> success,
-    ErrorCallback error);
+void UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error);
 void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-    ResultCallback<UpdateUserTitleDisplayNameResult> success, ErrorCallback error);
+                                ResultCallback<UpdateUserTitleDisplayNameResult> success, ErrorCallback error);
 void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> success, ErrorCallback error);
-void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> success,
-    ErrorCallback error);
+void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> success, ErrorCallback error);
 void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request, ResultCallback<EmptyResult> success,
-    ErrorCallback error);
+                            ErrorCallback error);
 void GetPlayerStatistics(const GetPlayerStatisticsRequest& request, ResultCallback<GetPlayerStatisticsResult> success,
-    ErrorCallback error);
-void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success,
-    ErrorCallback error);
+                         ErrorCallback error);
+void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success, ErrorCallback error);
 void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> success,
-    ErrorCallback error);
-void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> success,
-    ErrorCallback error);
+                          ErrorCallback error);
+void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> success, ErrorCallback error);
 void AddFriend(const AddFriendRequest& request, ResultCallback<AddFriendResult> success, ErrorCallback error);
 void RemoveFriend(const RemoveFriendRequest& request, ResultCallback<EmptyResult> success, ErrorCallback error);
-void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
-    ResultCallback<GetContentDownloadUrlResult> success, ErrorCallback error);
+void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request, ResultCallback<GetContentDownloadUrlResult> success,
+                           ErrorCallback error);
 void AndroidDevicePushNotificationRegistration(const AndroidDevicePushNotificationRegistrationRequest& request,
-    ResultCallback<EmptyResult> success, ErrorCallback error);
-} // namespace PlayFabClientAPI
+                                               ResultCallback<EmptyResult> success, ErrorCallback error);
+}  // namespace PlayFabClientAPI
 
-} // namespace PlayFab
+}  // namespace PlayFab

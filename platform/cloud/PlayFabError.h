@@ -8,13 +8,13 @@
 #include <vector>
 
 struct PlayFabError {
-    int httpCode = 0;             // the envelope's "code" (the HTTP status the service meant)
-    std::string httpStatus;       // "BadRequest", "Unauthorized", ...
+    int httpCode = 0;        // the envelope's "code" (the HTTP status the service meant)
+    std::string httpStatus;  // "BadRequest", "Unauthorized", ...
     wire::ErrorCode error = wire::ErrorCode::ServiceUnavailable;
-    std::string errorName;        // the service's name for the code
+    std::string errorName;  // the service's name for the code
     std::string errorMessage;
     std::map<std::string, std::vector<std::string>> errorDetails;
-    std::string requestId;        // X-requestId of the answer, when there was one
+    std::string requestId;  // X-requestId of the answer, when there was one
     int retryAfterSeconds = 0;
 
     int code() const { return static_cast<int>(error); }

@@ -136,13 +136,14 @@ Result<T> Read(const json& data, const char* what, F&& read)
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- requests ----
 json Write(const LoginWithAndroidDeviceIDRequest& r)
 {
-    json out = {{Key(wire::field::TitleId), r.TitleId}, {Key(wire::field::AndroidDeviceId), r.AndroidDeviceId},
-        {Key(wire::field::CreateAccount), r.CreateAccount}};
+    json out = {{Key(wire::field::TitleId), r.TitleId},
+                {Key(wire::field::AndroidDeviceId), r.AndroidDeviceId},
+                {Key(wire::field::CreateAccount), r.CreateAccount}};
     Optional(out, "AndroidDevice", r.AndroidDevice);
     Optional(out, "OS", r.OS);
     return out;
@@ -150,20 +151,24 @@ json Write(const LoginWithAndroidDeviceIDRequest& r)
 
 json Write(const LoginWithGoogleAccountRequest& r)
 {
-    return {{Key(wire::field::TitleId), r.TitleId}, {Key(wire::field::ServerAuthCode), r.ServerAuthCode},
-        {Key(wire::field::CreateAccount), r.CreateAccount}};
+    return {{Key(wire::field::TitleId), r.TitleId},
+            {Key(wire::field::ServerAuthCode), r.ServerAuthCode},
+            {Key(wire::field::CreateAccount), r.CreateAccount}};
 }
 
 json Write(const LoginWithOpenIdConnectRequest& r)
 {
-    return {{Key(wire::field::TitleId), r.TitleId}, {Key(wire::field::ConnectionId), r.ConnectionId},
-        {Key(wire::field::IdToken), r.IdToken}, {Key(wire::field::CreateAccount), r.CreateAccount}};
+    return {{Key(wire::field::TitleId), r.TitleId},
+            {Key(wire::field::ConnectionId), r.ConnectionId},
+            {Key(wire::field::IdToken), r.IdToken},
+            {Key(wire::field::CreateAccount), r.CreateAccount}};
 }
 
 json Write(const LinkOpenIdConnectRequest& r)
 {
-    return {{Key(wire::field::ConnectionId), r.ConnectionId}, {Key(wire::field::IdToken), r.IdToken},
-        {Key(wire::field::ForceLink), r.ForceLink}};
+    return {{Key(wire::field::ConnectionId), r.ConnectionId},
+            {Key(wire::field::IdToken), r.IdToken},
+            {Key(wire::field::ForceLink), r.ForceLink}};
 }
 
 json Write(const UnlinkAndroidDeviceIDRequest& r)
@@ -282,8 +287,8 @@ Result<LoginResult> ReadLoginResult(const json& data)
             t.EntityToken = OptionalString(*token, wire::field::EntityToken).value_or("");
             t.TokenExpiration = OptionalString(*token, wire::field::TokenExpiration).value_or("");
             if (const json* entity = Member(*token, wire::field::Entity))
-                t.Entity = EntityKey{RequiredString(*entity, wire::field::Id),
-                    OptionalString(*entity, wire::field::Type).value_or("")};
+                t.Entity =
+                    EntityKey{RequiredString(*entity, wire::field::Id), OptionalString(*entity, wire::field::Type).value_or("")};
             r.EntityToken = std::move(t);
         }
         return r;
@@ -315,8 +320,7 @@ Result<GetUserDataResult> ReadGetUserDataResult(const json& data)
                 rec.Value = OptionalString(record, wire::field::Value).value_or("");
                 rec.LastUpdated = OptionalString(record, wire::field::LastUpdated).value_or("");
                 const std::string permission = OptionalString(record, wire::field::Permission).value_or("Private");
-                rec.Permission = permission == wire::PermissionPublic ? UserDataPermission::Public
-                                                                      : UserDataPermission::Private;
+                rec.Permission = permission == wire::PermissionPublic ? UserDataPermission::Public : UserDataPermission::Private;
                 r.Data.emplace(key, std::move(rec));
             }
         }
@@ -326,8 +330,9 @@ Result<GetUserDataResult> ReadGetUserDataResult(const json& data)
 
 Result<UpdateUserDataResult> ReadUpdateUserDataResult(const json& data)
 {
-    return Read<UpdateUserDataResult>(data, "UpdateUserDataResult",
-        [](const json& d) { return UpdateUserDataResult{UInt32(d, wire::field::DataVersion, false)}; });
+    return Read<UpdateUserDataResult>(data, "UpdateUserDataResult", [](const json& d) {
+        return UpdateUserDataResult{UInt32(d, wire::field::DataVersion, false)};
+    });
 }
 
 Result<GetPlayerStatisticsResult> ReadGetPlayerStatisticsResult(const json& data)
@@ -337,7 +342,7 @@ Result<GetPlayerStatisticsResult> ReadGetPlayerStatisticsResult(const json& data
         if (const json* list = Array(d, wire::field::Statistics))
             for (const json& s : *list)
                 r.Statistics.push_back({RequiredString(s, wire::field::StatisticName), Int32(s, wire::field::Value),
-                    UInt32(s, wire::field::Version, false)});
+                                        UInt32(s, wire::field::Version, false)});
         return r;
     });
 }
@@ -381,13 +386,14 @@ Result<GetFriendsListResult> ReadGetFriendsListResult(const json& data)
 Result<AddFriendResult> ReadAddFriendResult(const json& data)
 {
     return Read<AddFriendResult>(data, "AddFriendResult",
-        [](const json& d) { return AddFriendResult{Bool(d, wire::field::Created)}; });
+                                 [](const json& d) { return AddFriendResult{Bool(d, wire::field::Created)}; });
 }
 
 Result<GetContentDownloadUrlResult> ReadGetContentDownloadUrlResult(const json& data)
 {
-    return Read<GetContentDownloadUrlResult>(data, "GetContentDownloadUrlResult",
-        [](const json& d) { return GetContentDownloadUrlResult{RequiredString(d, wire::field::URL)}; });
+    return Read<GetContentDownloadUrlResult>(data, "GetContentDownloadUrlResult", [](const json& d) {
+        return GetContentDownloadUrlResult{RequiredString(d, wire::field::URL)};
+    });
 }
 
-} // namespace PlayFab::Json
+}  // namespace PlayFab::Json

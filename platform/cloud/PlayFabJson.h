@@ -36,4 +36,4 @@ Result<GetLeaderboardResult> ReadGetLeaderboardResult(const nlohmann::json& data
 Result<GetFriendsListResult> ReadGetFriendsListResult(const nlohmann::json& data);
 Result<AddFriendResult> ReadAddFriendResult(const nlohmann::json& data);
 Result<GetContentDownloadUrlResult> ReadGetContentDownloadUrlResult(const nlohmann::json& data);
-} // namespace PlayFab::Json
+}  // namespace PlayFab::Json

@@ -212,4 +212,4 @@ struct AndroidDevicePushNotificationRegistrationRequest {
     std::optional<std::string> ConfirmationMessage;
 };
 
-} // namespace PlayFab
+}  // namespace PlayFab

@@ -35,7 +35,7 @@ void DevelopmentStandIn(std::function<void(const AppleUserInfo&)> done)
     });
 }
 
-} // namespace
+}  // namespace
 
 void Login(std::function<void(const AppleUserInfo&)> done)
 {
@@ -47,4 +47,4 @@ void Login(std::function<void(const AppleUserInfo&)> done)
 
 void SetProvider(Provider provider) { TheProvider() = std::move(provider); }
 
-} // namespace SignInWithApple
+}  // namespace SignInWithApple

@@ -26,4 +26,4 @@ void SetProvider(Provider provider);
 
 // The stand-in's token: a JWT signed RS256 with the development issuer's key, for `subject`.
 Result<std::string> SignDevelopmentToken(const DevIdentityIssuerSettings& issuer, const std::string& subject);
-} // namespace SignInWithApple
+}  // namespace SignInWithApple

@@ -10,7 +10,7 @@ Platform& Current()
     static Platform platform;
     return platform;
 }
-} // namespace
+}  // namespace
 
 void Authenticate(std::function<void(bool)> done)
 {
@@ -28,4 +28,4 @@ bool IsAuthenticated() { return Current().isAuthenticated ? Current().isAuthenti
 std::string GetServerAuthCode() { return Current().serverAuthCode ? Current().serverAuthCode() : std::string(); }
 std::optional<std::string> UserName() { return Current().userName ? Current().userName() : std::nullopt; }
 void Use(Platform platform) { Current() = std::move(platform); }
-} // namespace SocialPlatform
+}  // namespace SocialPlatform

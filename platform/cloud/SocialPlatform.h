@@ -21,4 +21,4 @@ std::string GetServerAuthCode();
 std::optional<std::string> UserName();
 // Installs a platform (tests, phone hosts); an empty Platform restores "none".
 void Use(Platform platform);
-} // namespace SocialPlatform
+}  // namespace SocialPlatform

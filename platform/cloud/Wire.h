@@ -29,16 +29,15 @@ inline constexpr std::string_view GetFriendsList = "GetFriendsList";
 inline constexpr std::string_view AddFriend = "AddFriend";
 inline constexpr std::string_view RemoveFriend = "RemoveFriend";
 inline constexpr std::string_view GetContentDownloadUrl = "GetContentDownloadUrl";
-inline constexpr std::string_view AndroidDevicePushNotificationRegistration =
-    "AndroidDevicePushNotificationRegistration";
-} // namespace op
+inline constexpr std::string_view AndroidDevicePushNotificationRegistration = "AndroidDevicePushNotificationRegistration";
+}  // namespace op
 
 namespace header {
 inline constexpr std::string_view Authorization = "X-Authorization";
 inline constexpr std::string_view ReportErrorAsSuccess = "X-ReportErrorAsSuccess";
 inline constexpr std::string_view RequestId = "X-RequestId";
 inline constexpr std::string_view RetryAfter = "Retry-After";
-} // namespace header
+}  // namespace header
 
 // Envelope members (lower camel case, unlike the PascalCase request and result fields).
 namespace envelope {
@@ -50,7 +49,7 @@ inline constexpr std::string_view ErrorCode = "errorCode";
 inline constexpr std::string_view ErrorMessage = "errorMessage";
 inline constexpr std::string_view ErrorDetails = "errorDetails";
 inline constexpr std::string_view RetryAfterSeconds = "retryAfterSeconds";
-} // namespace envelope
+}  // namespace envelope
 
 // Request and result members used by the game's calls.
 namespace field {
@@ -110,7 +109,7 @@ inline constexpr std::string_view Key = "Key";
 inline constexpr std::string_view HttpMethod = "HttpMethod";
 inline constexpr std::string_view URL = "URL";
 inline constexpr std::string_view DeviceToken = "DeviceToken";
-} // namespace field
+}  // namespace field
 
 inline constexpr std::string_view PermissionPrivate = "Private";
 inline constexpr std::string_view PermissionPublic = "Public";
@@ -219,4 +218,4 @@ inline constexpr int MaxDisplayNameLength = 25;
 inline constexpr int MaxConnectionIdLength = 100;
 inline constexpr int MaxStatisticNameLength = 128;
 
-} // namespace wire
+}  // namespace wire

@@ -13,7 +13,7 @@ std::string& Override()
     static std::string path;
     return path;
 }
-} // namespace
+}  // namespace
 
 namespace AppDataFolder {
 std::string Path()
@@ -32,4 +32,4 @@ void SetPath(const std::string& path)
         p.pop_back();
     Override() = p;
 }
-} // namespace AppDataFolder
+}  // namespace AppDataFolder

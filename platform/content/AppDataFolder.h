@@ -10,4 +10,4 @@ namespace AppDataFolder {
 std::string Path();
 // Overrides the folder for the whole run (command line, tests); "" goes back to the default.
 void SetPath(const std::string& path);
-} // namespace AppDataFolder
+}  // namespace AppDataFolder

@@ -97,7 +97,7 @@ private:
     const uint8_t* p;
     size_t left;
 };
-} // namespace
+}  // namespace
 
 namespace BundleFormat {
 uint32_t Crc32(const void* data, size_t size, uint32_t crc)
@@ -205,4 +205,4 @@ Result<std::vector<Entry>> Read(const uint8_t* bytes, size_t size)
         return Error{"the entry table has " + std::to_string(c.remaining()) + " bytes left over"};
     return entries;
 }
-} // namespace BundleFormat
+}  // namespace BundleFormat

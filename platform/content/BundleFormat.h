@@ -48,4 +48,4 @@ Result<std::vector<Entry>> Read(const uint8_t* bytes, size_t size);
 inline Result<std::vector<Entry>> Read(const std::vector<uint8_t>& bytes) { return Read(bytes.data(), bytes.size()); }
 
 std::string_view KindName(EntryKind kind);
-} // namespace BundleFormat
+}  // namespace BundleFormat

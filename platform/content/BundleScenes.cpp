@@ -9,7 +9,7 @@ std::map<std::string, BundleScenes::Decoder>& Decoders()
     static std::map<std::string, BundleScenes::Decoder> decoders;
     return decoders;
 }
-} // namespace
+}  // namespace
 
 namespace BundleScenes {
 void RegisterDecoder(const std::string& type, Decoder decoder) { Decoders()[type] = std::move(decoder); }
@@ -40,4 +40,4 @@ void Install(SceneSource fallback)
         return Error{"no scene named \"" + name + "\""};
     });
 }
-} // namespace BundleScenes
+}  // namespace BundleScenes

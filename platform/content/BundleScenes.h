@@ -16,4 +16,4 @@ void ClearDecoders();
 Result<SceneBuilder> Find(const std::string& sceneName);
 // Makes bundled scenes loadable by name, ahead of `fallback` (which may be empty).
 void Install(SceneSource fallback);
-} // namespace BundleScenes
+}  // namespace BundleScenes

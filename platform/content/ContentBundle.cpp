@@ -41,7 +41,7 @@ void Fail(BundleCreateRequest& request, const std::string& why)
     request.progress = 1.0f;
     Log::Error("Content bundle " + request.path + ": " + why);
 }
-} // namespace
+}  // namespace
 
 // Advances the background loads: a slice of each file per frame, then the check and the
 // registration on the frame the last byte arrives.

@@ -28,10 +28,7 @@ void Behaviour::SetEnabled(bool value)
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const
-{
-    return enabledSelf && !IsDestroyPending() && gameObject().activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabledSelf && !IsDestroyPending() && gameObject().activeInHierarchy(); }
 
 RoutineId Behaviour::StartRoutine(Routine routine)
 {
@@ -56,7 +53,7 @@ Routine InvokeAfter(float seconds, std::function<void()> fn)
     co_await Wait::Seconds(seconds);
     fn();
 }
-} // namespace
+}  // namespace
 
 RoutineId Behaviour::Invoke(float seconds, std::function<void()> fn)
 {

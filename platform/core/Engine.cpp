@@ -98,7 +98,7 @@ void ForEachRunning(const std::vector<Ref<Behaviour>>& list, F&& call)
             call(*b);
     }
 }
-} // namespace
+}  // namespace
 
 void Engine::Tick(float realSeconds)
 {

@@ -43,7 +43,7 @@ std::vector<Behaviour*> BehavioursOf(const GameObject& go)
             list.push_back(b);
     return list;
 }
-} // namespace
+}  // namespace
 
 // --- Creation and components ---------------------------------------------------------------
 
@@ -224,8 +224,7 @@ void ObjectLifetime::WakeComponent(Component& c)
     }
     // Awake may have deactivated, disabled or destroyed it.
     b = self.Get();
-    if (b != nullptr && !b->IsDestroyPending() && b->enabledSelf && !b->enableNotified &&
-        b->gameObject().activeInHierarchy()) {
+    if (b != nullptr && !b->IsDestroyPending() && b->enabledSelf && !b->enableNotified && b->gameObject().activeInHierarchy()) {
         b->enableNotified = true;
         b->OnEnable();
     }
@@ -299,10 +298,7 @@ void ObjectLifetime::MarkForDestroy(Object& object)
     NoteHierarchyChange();
 }
 
-void ObjectLifetime::DestroyLater(Object& object, float gameTime)
-{
-    timedDestroys.push_back({object.GetInstanceId(), gameTime});
-}
+void ObjectLifetime::DestroyLater(Object& object, float gameTime) { timedDestroys.push_back({object.GetInstanceId(), gameTime}); }
 
 void ObjectLifetime::MarkDueDestroys()
 {

@@ -162,18 +162,30 @@ private:
 
 // Component accessors that need GameObject (the plain ones are in Component.cpp).
 template <typename T>
-T* Component::GetComponent() const { return owner->GetComponent<T>(); }
+T* Component::GetComponent() const
+{
+    return owner->GetComponent<T>();
+}
 template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return owner->GetComponentInChildren<T>(includeInactive); }
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return owner->GetComponentInChildren<T>(includeInactive);
+}
 template <typename T>
-T* Component::GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const
+{
+    return owner->GetComponentInParent<T>();
+}
 
 // Marks the object (a game object with everything below it, or one component) for destruction
 // at the end of this frame: until then it stays valid; afterwards every Ref to it reads null.
 void Destroy(Object* object);
 inline void Destroy(Object& object) { Destroy(&object); }
 template <typename T>
-void Destroy(const Ref<T>& ref) { Destroy(static_cast<Object*>(ref.Get())); }
+void Destroy(const Ref<T>& ref)
+{
+    Destroy(static_cast<Object*>(ref.Get()));
+}
 // Destroys after `seconds` of game time.
 void Destroy(Object* object, float seconds);
 

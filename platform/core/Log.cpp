@@ -15,7 +15,7 @@ std::vector<Sink>& Sinks()
     return sinks;
 }
 int nextSinkId = 1;
-} // namespace
+}  // namespace
 
 namespace Log {
 void Write(LogLevel level, std::string_view line)
@@ -51,7 +51,7 @@ void RemoveSink(int id)
         }
     }
 }
-} // namespace Log
+}  // namespace Log
 
 LogCapture::LogCapture()
 {

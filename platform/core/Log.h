@@ -18,7 +18,7 @@ void Write(LogLevel level, std::string_view line);
 // instead of printing them). Returns an id for RemoveSink.
 int AddSink(std::function<void(LogLevel, std::string_view)> sink);
 void RemoveSink(int id);
-} // namespace Log
+}  // namespace Log
 
 // Captures every line written while it lives: `LogCapture log; ...; EXPECT_TRUE(log.Contains("x"))`.
 class LogCapture {
@@ -44,18 +44,18 @@ private:
 };
 
 // A caller's mistake: logged loudly as an error, then the operation returns.
-#define CHECK_OR_RETURN(condition, message) \
-    do {                                    \
-        if (!(condition)) {                 \
-            Log::Error(message);            \
-            return;                         \
-        }                                   \
+#define CHECK_OR_RETURN(condition, message)                                                                                      \
+    do {                                                                                                                         \
+        if (!(condition)) {                                                                                                      \
+            Log::Error(message);                                                                                                 \
+            return;                                                                                                              \
+        }                                                                                                                        \
     } while (false)
 
-#define CHECK_OR_RETURN_VALUE(condition, message, value) \
-    do {                                                 \
-        if (!(condition)) {                              \
-            Log::Error(message);                         \
-            return value;                                \
-        }                                                \
+#define CHECK_OR_RETURN_VALUE(condition, message, value)                                                                         \
+    do {                                                                                                                         \
+        if (!(condition)) {                                                                                                      \
+            Log::Error(message);                                                                                                 \
+            return value;                                                                                                        \
+        }                                                                                                                        \
     } while (false)

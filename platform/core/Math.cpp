@@ -47,7 +47,7 @@ Vector3 Normalized(const Vector3& v)
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : Vec3::zero;
 }
-} // namespace Vec3
+}  // namespace Vec3
 
 namespace Mathf {
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -91,7 +91,7 @@ float Round(float v) { return std::nearbyint(v); }  // the default rounding mode
 int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-} // namespace Mathf
+}  // namespace Mathf
 
 namespace Rotation {
 Quaternion Euler(const Vector3& degrees)
@@ -112,7 +112,7 @@ float Wrap360(float degrees)
     // fmod of a tiny negative value can round to exactly 360.
     return d >= 360.0f ? 0.0f : d;
 }
-} // namespace
+}  // namespace
 
 Vector3 ToEuler(const Quaternion& q)
 {
@@ -186,4 +186,4 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 }
 
 Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-} // namespace Rotation
+}  // namespace Rotation

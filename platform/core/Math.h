@@ -41,7 +41,7 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to [0, 
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 Vector3 Normalized(const Vector3& v);  // zero stays zero
-} // namespace Vec3
+}  // namespace Vec3
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
@@ -67,7 +67,7 @@ float Round(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 float Sign(float v);  // 1 for 0 and positive values, -1 for negative ones
-} // namespace Mathf
+}  // namespace Mathf
 
 namespace Rotation {
 inline const Quaternion identity{1, 0, 0, 0};
@@ -80,8 +80,8 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // A rotation whose +z is `forward` and whose +y is as close to `up` as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
-float Angle(const Quaternion& a, const Quaternion& b);  // degrees
+float Angle(const Quaternion& a, const Quaternion& b);                // degrees
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t clamped
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 Quaternion Inverse(const Quaternion& q);
-} // namespace Rotation
+}  // namespace Rotation

@@ -20,7 +20,7 @@ Table& TheTable()
     static Table* table = new Table;
     return *table;
 }
-} // namespace
+}  // namespace
 
 Object::Object()
 {
@@ -61,4 +61,4 @@ Object* Resolve(ObjectId id)
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 size_t LiveCount() { return TheTable().live; }
-} // namespace ObjectRegistry
+}  // namespace ObjectRegistry

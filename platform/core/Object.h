@@ -32,7 +32,7 @@ private:
 namespace ObjectRegistry {
 Object* Resolve(ObjectId id);
 size_t LiveCount();
-} // namespace ObjectRegistry
+}  // namespace ObjectRegistry
 
 template <typename T>
 class Ref {
@@ -42,7 +42,8 @@ public:
     Ref(T* object) : id(object != nullptr ? object->GetInstanceId() : ObjectId{}) {}
     Ref(T& object) : id(object.GetInstanceId()) {}
     template <typename U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref<U>& other) : Ref(other.Get())
+    {}
 
     // The object, or nullptr once it is destroyed (or for a null Ref).
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id)); }

@@ -9,7 +9,7 @@ std::mt19937& Generator()
     static std::mt19937 generator(std::random_device{}());
     return generator;
 }
-} // namespace
+}  // namespace
 
 namespace Random {
 void InitState(uint32_t seed) { Generator().seed(seed); }
@@ -36,4 +36,4 @@ float value()
     const uint32_t bits = Generator()() >> 8;
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
-} // namespace Random
+}  // namespace Random

@@ -11,4 +11,4 @@ int Range(int min, int max);
 float Range(float min, float max);
 // [0, 1].
 float value();
-} // namespace Random
+}  // namespace Random

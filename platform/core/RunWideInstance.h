@@ -20,4 +20,4 @@ bool Claim(Ref<T>& slot, T& self)
     SceneManager::DontDestroyOnLoad(self.gameObject());
     return true;
 }
-} // namespace RunWideInstance
+}  // namespace RunWideInstance

@@ -6,7 +6,7 @@
 
 namespace {
 uint64_t hierarchyVersion = 0;
-} // namespace
+}  // namespace
 
 uint64_t HierarchyVersion() { return hierarchyVersion; }
 void NoteHierarchyChange() { ++hierarchyVersion; }

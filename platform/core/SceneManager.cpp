@@ -61,7 +61,7 @@ void Activate(PendingLoad& load)
     }
     SceneManager::sceneLoaded.Invoke(load.name);
 }
-} // namespace
+}  // namespace
 
 std::vector<Scene*> LoadedScenes()
 {
@@ -137,9 +137,8 @@ void ProcessLoads()
         if (load.framesWaited < framesToLoad) {
             ++load.framesWaited;
             // Exactly 0.9 at the hold: callers compare against it.
-            load.operation->progress = load.framesWaited == framesToLoad
-                                           ? 0.9f
-                                           : 0.9f * static_cast<float>(load.framesWaited) / framesToLoad;
+            load.operation->progress =
+                load.framesWaited == framesToLoad ? 0.9f : 0.9f * static_cast<float>(load.framesWaited) / framesToLoad;
         }
     }
     for (size_t i = 0; i < s.pending.size(); ++i) {
@@ -164,4 +163,4 @@ void Reset()
     s.source = nullptr;
     sceneLoaded.Clear();
 }
-} // namespace SceneManager
+}  // namespace SceneManager

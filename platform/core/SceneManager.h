@@ -52,4 +52,4 @@ inline Event<const std::string&> sceneLoaded;
 void ProcessLoads();
 // Drops every scene and registration (tests, the headless host between runs).
 void Reset();
-} // namespace SceneManager
+}  // namespace SceneManager

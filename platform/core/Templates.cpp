@@ -12,7 +12,7 @@ std::map<std::string, TemplateBuilder>& Registry()
     static std::map<std::string, TemplateBuilder> registry;
     return registry;
 }
-} // namespace
+}  // namespace
 
 namespace Templates {
 void Register(const std::string& name, TemplateBuilder builder) { Registry()[name] = std::move(builder); }
@@ -43,4 +43,4 @@ GameObject* Instantiate(const std::string& name, const Vector3& position, const 
         go->transform().SetPositionAndRotation(position, rotation);
     return go;
 }
-} // namespace Templates
+}  // namespace Templates

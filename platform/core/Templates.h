@@ -21,4 +21,4 @@ GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
 GameObject* Instantiate(const std::string& name, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 void Clear();
-} // namespace Templates
+}  // namespace Templates

@@ -15,7 +15,7 @@ Matrix4 LocalMatrix(const Transform& t)
     m *= glm::mat4_cast(t.localRotation);
     return glm::scale(m, t.localScale);
 }
-} // namespace
+}  // namespace
 
 Vector3 Transform::position() const
 {
@@ -56,25 +56,16 @@ Matrix4 Transform::localToWorldMatrix() const
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const
-{
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(localToWorldMatrix() * Vector4(local, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const
 {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const
-{
-    return glm::inverse(rotation()) * world;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
 
-Vector3 Transform::TransformVector(const Vector3& local) const
-{
-    return Vector3(localToWorldMatrix() * Vector4(local, 0.0f));
-}
+Vector3 Transform::TransformVector(const Vector3& local) const { return Vector3(localToWorldMatrix() * Vector4(local, 0.0f)); }
 
 void Transform::Translate(const Vector3& delta, Space relativeTo)
 {

@@ -43,9 +43,15 @@ void InputQueue::Scroll(const Vector2& delta) { events.push_back({Kind::Scroll, 
 
 void InputQueue::Key(KeyCode key, bool down) { events.push_back({Kind::Key, 0, down, Vector2(0.0f), key}); }
 
-void InputQueue::TouchDown(int fingerId, const Vector2& position) { events.push_back({Kind::TouchDown, fingerId, true, position}); }
+void InputQueue::TouchDown(int fingerId, const Vector2& position)
+{
+    events.push_back({Kind::TouchDown, fingerId, true, position});
+}
 
-void InputQueue::TouchMove(int fingerId, const Vector2& position) { events.push_back({Kind::TouchMove, fingerId, false, position}); }
+void InputQueue::TouchMove(int fingerId, const Vector2& position)
+{
+    events.push_back({Kind::TouchMove, fingerId, false, position});
+}
 
 void InputQueue::TouchUp(int fingerId, const Vector2& position, bool canceled)
 {
@@ -69,9 +75,7 @@ void InputQueue::ApplyFrame()
         const Event& e = events[applied];
         bool hold = false;
         switch (e.kind) {
-        case Kind::MouseMove:
-            Input::mousePosition = e.position;
-            break;
+        case Kind::MouseMove: Input::mousePosition = e.position; break;
         case Kind::MouseButton:
             if (e.down) {
                 hold = releasedButtons.count(e.id) != 0;
@@ -87,9 +91,7 @@ void InputQueue::ApplyFrame()
                 }
             }
             break;
-        case Kind::Scroll:
-            Input::mouseScrollDelta += e.position;
-            break;
+        case Kind::Scroll: Input::mouseScrollDelta += e.position; break;
         case Kind::Key:
             if (e.down) {
                 hold = releasedKeys.count(e.key) != 0;
@@ -112,8 +114,7 @@ void InputQueue::ApplyFrame()
                 begunFingers.insert(e.id);
                 // A touch screen's first finger is the primary button too (the game presses,
                 // twists and drags with button 0), unless the mouse holds that button already.
-                if (primaryFinger < 0 && Input::touchCount() == 1 && !Input::GetMouseButton(0) &&
-                    releasedButtons.count(0) == 0) {
+                if (primaryFinger < 0 && Input::touchCount() == 1 && !Input::GetMouseButton(0) && releasedButtons.count(0) == 0) {
                     primaryFinger = e.id;
                     Input::mousePosition = e.position;
                     Input::SetMouseButton(0, true);

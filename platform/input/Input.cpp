@@ -25,7 +25,7 @@ void Set(ButtonState& s, bool down)
         s.releasedThisFrame = true;
     s.down = down;
 }
-} // namespace
+}  // namespace
 
 std::vector<Touch> Input::touches;
 bool Input::touchSupported = true;
@@ -46,12 +46,36 @@ void Screen::SetSize(int w, int h)
     safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool Input::GetMouseButton(int button) { const ButtonState* s = Mouse(button); return s != nullptr && s->down; }
-bool Input::GetMouseButtonDown(int button) { const ButtonState* s = Mouse(button); return s != nullptr && s->pressedThisFrame; }
-bool Input::GetMouseButtonUp(int button) { const ButtonState* s = Mouse(button); return s != nullptr && s->releasedThisFrame; }
-bool Input::GetKey(KeyCode key) { auto it = Keys().find(key); return it != Keys().end() && it->second.down; }
-bool Input::GetKeyDown(KeyCode key) { auto it = Keys().find(key); return it != Keys().end() && it->second.pressedThisFrame; }
-bool Input::GetKeyUp(KeyCode key) { auto it = Keys().find(key); return it != Keys().end() && it->second.releasedThisFrame; }
+bool Input::GetMouseButton(int button)
+{
+    const ButtonState* s = Mouse(button);
+    return s != nullptr && s->down;
+}
+bool Input::GetMouseButtonDown(int button)
+{
+    const ButtonState* s = Mouse(button);
+    return s != nullptr && s->pressedThisFrame;
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    const ButtonState* s = Mouse(button);
+    return s != nullptr && s->releasedThisFrame;
+}
+bool Input::GetKey(KeyCode key)
+{
+    auto it = Keys().find(key);
+    return it != Keys().end() && it->second.down;
+}
+bool Input::GetKeyDown(KeyCode key)
+{
+    auto it = Keys().find(key);
+    return it != Keys().end() && it->second.pressedThisFrame;
+}
+bool Input::GetKeyUp(KeyCode key)
+{
+    auto it = Keys().find(key);
+    return it != Keys().end() && it->second.releasedThisFrame;
+}
 
 void Input::BeginFrame()
 {

@@ -14,7 +14,7 @@ int agentSystem = 0;
 constexpr float kTiny = 1e-6f;
 // SetDestination is lenient about where the target lies: the tile's own origin will do.
 constexpr float kDestinationRadius = 1.0f;
-} // namespace
+}  // namespace
 
 void NavAgent::EnsureInstalled()
 {
@@ -141,10 +141,7 @@ float NavAgent::remainingDistance() const
     return total;
 }
 
-Vector3 NavAgent::steeringTarget() const
-{
-    return hasPath() ? currentPath.corners[nextCorner] : CurrentPosition();
-}
+Vector3 NavAgent::steeringTarget() const { return hasPath() ? currentPath.corners[nextCorner] : CurrentPosition(); }
 
 bool NavAgent::isOnNavMesh() const
 {
@@ -167,10 +164,7 @@ OffMeshLinkData NavAgent::LinkDataAt(size_t segment) const
     return data;
 }
 
-OffMeshLinkData NavAgent::currentOffMeshLinkData() const
-{
-    return onLink ? LinkDataAt(nextCorner - 1) : OffMeshLinkData{};
-}
+OffMeshLinkData NavAgent::currentOffMeshLinkData() const { return onLink ? LinkDataAt(nextCorner - 1) : OffMeshLinkData{}; }
 
 OffMeshLinkData NavAgent::nextOffMeshLinkData() const
 {
@@ -229,7 +223,7 @@ void NavAgent::Simulate(float seconds)
         const Vector3 objectUp = t.up();
         const Vector3 heading = Vec3::ProjectOnPlane(currentVelocity, objectUp);
         if (glm::length(heading) > kTiny)
-            t.SetRotation(Rotation::RotateTowards(t.rotation(), Rotation::LookRotation(heading, objectUp),
-                                                  angularSpeed * seconds));
+            t.SetRotation(
+                Rotation::RotateTowards(t.rotation(), Rotation::LookRotation(heading, objectUp), angularSpeed * seconds));
     }
 }

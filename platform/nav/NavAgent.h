@@ -23,7 +23,7 @@ public:
     float angularSpeed = 120.0f;  // degrees per second, with updateRotation
     float acceleration = 8.0f;    // kept for authored data: the agent starts and stops at once
     float stoppingDistance = 0.0f;
-    float baseOffset = 0.0f;      // height of the object's origin above the surface
+    float baseOffset = 0.0f;  // height of the object's origin above the surface
     int areaMask = NavMesh::AllAreas;
     // Writes the walked position to the transform (else only nextPosition advances).
     bool updatePosition = true;
@@ -39,8 +39,8 @@ public:
     // Plans a path from the object's position to `target` and walks it. A partial path is walked
     // to its end. The target may lie up to one tile from the piece it means (path queries are
     // stricter), so a tile object's origin will do as long as it sits on its face: a cubelet's
-    // centre is shared by up to three faces and would pick any of them. False (and no path) when either point is off the graph or the agent is not
-    // active and enabled (logged: enable the agent before giving it a destination).
+    // centre is shared by up to three faces and would pick any of them. False (and no path) when either point is off the graph or
+    // the agent is not active and enabled (logged: enable the agent before giving it a destination).
     bool SetDestination(const Vector3& target);
     // Walks a path computed by NavMesh::CalculatePath. False for an invalid path.
     bool SetPath(const NavMeshPath& newPath);

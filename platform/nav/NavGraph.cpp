@@ -60,7 +60,7 @@ void PushId(std::vector<float>& sig, const Object& o)
     sig.push_back(static_cast<float>(id.generation & 0xffff));
     sig.push_back(static_cast<float>(id.generation >> 16));
 }
-} // namespace
+}  // namespace
 
 std::vector<float> NavGraph::Signature()
 {
@@ -307,7 +307,8 @@ bool NavGraph::FindPath(const Vector3& source, const Vector3& target, int areaMa
         if (d > dist[static_cast<size_t>(u)])
             continue;
         for (const Arc& arc : arcs[static_cast<size_t>(u)]) {
-            if (!InMask(areaMask, arc.area) || !InMask(areaMask, pieces[static_cast<size_t>(nodes[static_cast<size_t>(arc.to)].piece)].area))
+            if (!InMask(areaMask, arc.area) ||
+                !InMask(areaMask, pieces[static_cast<size_t>(nodes[static_cast<size_t>(arc.to)].piece)].area))
                 continue;
             const float nd = d + arc.cost;
             if (nd < dist[static_cast<size_t>(arc.to)]) {

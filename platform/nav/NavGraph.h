@@ -69,4 +69,4 @@ private:
 namespace NavMeshInternal {
 // The graph as of now, rebuilt first when its inputs changed.
 const NavGraph& CurrentGraph();
-} // namespace NavMeshInternal
+}  // namespace NavMeshInternal

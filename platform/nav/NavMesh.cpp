@@ -17,7 +17,7 @@ Cache& TheCache()
     static Cache cache;
     return cache;
 }
-} // namespace
+}  // namespace
 
 namespace NavMeshInternal {
 const NavGraph& CurrentGraph()
@@ -32,7 +32,7 @@ const NavGraph& CurrentGraph()
     }
     return c.graph;
 }
-} // namespace NavMeshInternal
+}  // namespace NavMeshInternal
 
 bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path)
 {

@@ -29,7 +29,7 @@ inline constexpr int East = 2;   // +x
 inline constexpr int South = 4;  // -z
 inline constexpr int West = 8;   // -x
 inline constexpr int All = 15;
-} // namespace RoadDir
+}  // namespace RoadDir
 
 // Bits of RoadDir open for `shape` turned by `turn` quarter turns (any integer, taken mod 4).
 int RoadOpenings(RoadShape shape, int turn);

@@ -48,4 +48,4 @@ struct Url {
 };
 // Parses absolute http(s) addresses; false for anything else.
 bool ParseUrl(const std::string& url, Url& out);
-} // namespace Http
+}  // namespace Http

@@ -86,11 +86,8 @@ Pool& ThePool()
     return pool;
 }
 
-std::string ErrorText(httplib::Error e)
-{
-    return httplib::to_string(e);
-}
-} // namespace
+std::string ErrorText(httplib::Error e) { return httplib::to_string(e); }
+}  // namespace
 
 namespace Http {
 HttpResponse SendBlocking(const HttpRequest& request)
@@ -158,4 +155,4 @@ void SetCaBundle(const std::string& path)
     std::lock_guard<std::mutex> lock(caMutex);
     caBundle = path;
 }
-} // namespace Http
+}  // namespace Http

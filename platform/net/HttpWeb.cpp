@@ -33,7 +33,7 @@ void Finish(emscripten_fetch_t* fetch, bool reached)
         pending->done(std::move(response));
     delete pending;
 }
-} // namespace
+}  // namespace
 
 namespace Http {
 void Send(HttpRequest request, std::function<void(HttpResponse)> done)
@@ -80,4 +80,4 @@ HttpResponse SendBlocking(const HttpRequest&)
 
 int InFlight() { return inFlight; }
 void SetCaBundle(const std::string&) {}
-} // namespace Http
+}  // namespace Http

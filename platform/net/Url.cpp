@@ -41,4 +41,4 @@ bool ParseUrl(const std::string& url, Url& out)
     return !out.host.empty() && out.host.find_first_of(" @/\\") == std::string::npos;
 }
 
-} // namespace Http
+}  // namespace Http

@@ -1,8 +1,8 @@
 // CapsuleCollider: the capsule in world space, as a segment and a radius.
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 

@@ -6,15 +6,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
-Collider::Collider()
-{
-    Physics::EnsureInstalled();
-}
+Collider::Collider() { Physics::EnsureInstalled(); }
 
-bool Collider::IsLive() const
-{
-    return enabledSelf && !IsDestroyPending() && gameObject().activeInHierarchy();
-}
+bool Collider::IsLive() const { return enabledSelf && !IsDestroyPending() && gameObject().activeInHierarchy(); }
 
 Rigidbody* Collider::attachedRigidbody() const
 {

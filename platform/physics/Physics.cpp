@@ -115,7 +115,7 @@ void ReportDepartures()
     }
     Dispatch(events);
 }
-} // namespace
+}  // namespace
 
 int LayerMask::GetMask(std::initializer_list<int> layers)
 {
@@ -171,8 +171,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
         h.distance = distance;
         hits.push_back(h);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return hits;
 }
 

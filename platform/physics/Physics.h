@@ -35,7 +35,7 @@ struct RaycastHit {
 namespace LayerMask {
 int GetMask(std::initializer_list<int> layers);
 inline bool Contains(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
-} // namespace LayerMask
+}  // namespace LayerMask
 
 class Physics {
 public:
@@ -47,17 +47,14 @@ public:
 
     // The closest collider (trigger volumes included) on layers in `layerMask` that the ray
     // enters within maxDistance. A collider whose volume holds the origin is not hit.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
     // Every collider the ray enters, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
-                                              int layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
     // Colliders (triggers included) on layers in `layerMask` that touch the sphere, in scene
     // order. The pointers are borrows for the current call.
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                                int layerMask = AllLayers);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers);
 
     // One trigger pass now: the engine runs it after FixedUpdate in every fixed step.
     static void Simulate();

@@ -121,15 +121,9 @@ struct OverlapVisitor {
     {
         return SegmentSegmentDistance(a.a, a.b, b.a, b.b) <= a.radius + b.radius;
     }
-    bool operator()(const OrientedBox& a, const SphereShape& b) const
-    {
-        return BoxPointDistance(a, b.center) <= b.radius;
-    }
+    bool operator()(const OrientedBox& a, const SphereShape& b) const { return BoxPointDistance(a, b.center) <= b.radius; }
     bool operator()(const SphereShape& a, const OrientedBox& b) const { return (*this)(b, a); }
-    bool operator()(const OrientedBox& a, const CapsuleShape& b) const
-    {
-        return BoxSegmentDistance(a, b.a, b.b) <= b.radius;
-    }
+    bool operator()(const OrientedBox& a, const CapsuleShape& b) const { return BoxSegmentDistance(a, b.a, b.b) <= b.radius; }
     bool operator()(const CapsuleShape& a, const OrientedBox& b) const { return (*this)(b, a); }
     bool operator()(const OrientedBox& a, const OrientedBox& b) const { return BoxBox(a, b); }
 };
@@ -226,7 +220,7 @@ bool RayCapsule(const CapsuleShape& cap, const Ray& ray, float& t, Vector3& norm
     normal = Vec3::Normalized(p - ClosestOnSegment(cap.a, cap.b, p));
     return true;
 }
-} // namespace
+}  // namespace
 
 bool Shapes::Overlap(const WorldShape& a, const WorldShape& b) { return std::visit(OverlapVisitor{}, a, b); }
 

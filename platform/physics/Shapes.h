@@ -35,4 +35,4 @@ bool Contains(const WorldShape& shape, const Vector3& point);
 // shape does not hit it (as a camera ray from inside a volume should not report that volume).
 bool Raycast(const WorldShape& shape, const Ray& ray, float maxDistance, float& distance, Vector3& normal);
 Bounds BoundsOf(const WorldShape& shape);
-} // namespace Shapes
+}  // namespace Shapes

@@ -23,7 +23,7 @@ bool Seen(const Camera* c)
 {
     return c->enabled() && c->gameObject().activeInHierarchy() && IsLoadedScene(c->gameObject().scene());
 }
-} // namespace
+}  // namespace
 
 Camera::Camera() { LiveCameras().push_back(this); }
 Camera::~Camera() { std::erase(LiveCameras(), this); }
@@ -95,7 +95,7 @@ Vector2 HalfExtents(const Camera& c)
     const float h = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * Mathf::Deg2Rad);
     return {h * c.aspect(), h};
 }
-} // namespace
+}  // namespace
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
 {

@@ -6,9 +6,8 @@
 
 namespace {
 // Properties every shader reads, so HasProperty answers true for them even when unset.
-constexpr std::array<std::string_view, 6> known{"_Color", "_EmissionColor", "_MainTex", "_Glossiness", "_XrayColor",
-                                                 "_Cutoff"};
-} // namespace
+constexpr std::array<std::string_view, 6> known{"_Color", "_EmissionColor", "_MainTex", "_Glossiness", "_XrayColor", "_Cutoff"};
+}  // namespace
 
 Material::Material(std::string name_, ShaderKind shader_) : name(std::move(name_)), shader(shader_) {}
 

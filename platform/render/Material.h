@@ -10,11 +10,11 @@
 #include <string>
 
 enum class ShaderKind {
-    Lit,       // soft directional light + ambient, vertex colour x "_Color" + "_EmissionColor"
-    Unlit,     // vertex colour x "_Color", no light
+    Lit,          // soft directional light + ambient, vertex colour x "_Color" + "_EmissionColor"
+    Unlit,        // vertex colour x "_Color", no light
     Transparent,  // unlit, alpha blended, no depth write (blob shadows, smoke)
-    Additive,  // glows: colour added to what is behind, no depth write (flames, sparkles, halos);
-               // "_SoftDot" = 1 shapes a quad's uv square into a soft round spot
+    Additive,     // glows: colour added to what is behind, no depth write (flames, sparkles, halos);
+                  // "_SoftDot" = 1 shapes a quad's uv square into a soft round spot
 };
 
 class Material {

@@ -81,8 +81,8 @@ void Mesh::Clear()
 bool Mesh::IsValid() const
 {
     const size_t n = vertices.size();
-    if ((!normals.empty() && normals.size() != n) || (!colors.empty() && colors.size() != n) ||
-        (!uv.empty() && uv.size() != n) || triangles.size() % 3 != 0)
+    if ((!normals.empty() && normals.size() != n) || (!colors.empty() && colors.size() != n) || (!uv.empty() && uv.size() != n) ||
+        triangles.size() % 3 != 0)
         return false;
     return std::all_of(triangles.begin(), triangles.end(), [n](uint32_t i) { return i < n; });
 }

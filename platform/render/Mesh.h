@@ -13,9 +13,9 @@ class Mesh {
 public:
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;   // one per vertex, or empty (then RecalculateNormals)
-    std::vector<Color> colors;      // one per vertex, or empty (white)
-    std::vector<Vector2> uv;        // one per vertex, or empty (0, 0)
+    std::vector<Vector3> normals;     // one per vertex, or empty (then RecalculateNormals)
+    std::vector<Color> colors;        // one per vertex, or empty (white)
+    std::vector<Vector2> uv;          // one per vertex, or empty (0, 0)
     std::vector<uint32_t> triangles;  // three indices per triangle, counter-clockwise seen from outside
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }

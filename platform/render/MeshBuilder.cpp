@@ -65,7 +65,8 @@ void Revolve(Writer& w, const std::vector<ProfilePoint>& profile, int segments)
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
             const float ca = std::cos(a), sa = std::sin(a);
-            w.Vertex(Vector3(p.radius * ca, p.y, p.radius * sa), Vec3::Normalized(Vector3(p.normal.x * ca, p.normal.y, p.normal.x * sa)),
+            w.Vertex(Vector3(p.radius * ca, p.y, p.radius * sa),
+                     Vec3::Normalized(Vector3(p.normal.x * ca, p.normal.y, p.normal.x * sa)),
                      Vector2(static_cast<float>(s) / static_cast<float>(segments), p.y));
         }
     }
@@ -120,7 +121,7 @@ std::vector<Vector2> RoundedRectOutline(float width, float depth, float r, int c
     }
     return pts;
 }
-} // namespace
+}  // namespace
 
 namespace MeshBuilder {
 
@@ -425,4 +426,4 @@ Mesh RoadStrip(RoadShape shape, float tileSize, float width, float height, const
     return mesh;
 }
 
-} // namespace MeshBuilder
+}  // namespace MeshBuilder

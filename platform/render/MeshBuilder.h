@@ -36,4 +36,4 @@ Mesh RoundedPlate(float width, float depth, float height, float cornerRadius, co
 // T east-south-west, X all four, D north; north is +z), lying on y = 0 with its top at `height`:
 // strips of `width` from the centre to each open edge with a round hub and rounded ends.
 Mesh RoadStrip(RoadShape shape, float tileSize, float width, float height, const Color& color);
-} // namespace MeshBuilder
+}  // namespace MeshBuilder

@@ -7,7 +7,7 @@ Overlay::Source& Installed()
     static Overlay::Source source;
     return source;
 }
-} // namespace
+}  // namespace
 
 void Overlay::SetSource(Source source) { Installed() = std::move(source); }
 

@@ -11,4 +11,4 @@ using Source = std::function<const UIDrawList*()>;
 void SetSource(Source source);
 // The list for this frame, or nullptr when no source is installed.
 const UIDrawList* Current();
-} // namespace Overlay
+}  // namespace Overlay

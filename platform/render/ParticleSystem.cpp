@@ -61,8 +61,7 @@ void ParticleSystem::EmitOne()
     auto pick = [this](const MinMax& r) { return r.min + (r.max - r.min) * Random01(); };
     Vector3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
     switch (shape) {
-    case ParticleShape::Point:
-        break;
+    case ParticleShape::Point: break;
     case ParticleShape::Sphere: {
         const float u = Random01() * 2.0f - 1.0f, a = Random01() * 2.0f * Mathf::PI;
         const float s = std::sqrt(std::max(0.0f, 1.0f - u * u));

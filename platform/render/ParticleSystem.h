@@ -40,13 +40,13 @@ public:
     ParticleSystem();
 
     // --- main module
-    float duration = 1.0f;   // one cycle, seconds
+    float duration = 1.0f;  // one cycle, seconds
     bool loop = true;
     bool playOnAwake = true;
     MinMax startLifetime{1.0f};
     MinMax startSpeed{1.0f};
     MinMax startSize{0.2f};
-    MinMax startRotation{0.0f};  // degrees
+    MinMax startRotation{0.0f};    // degrees
     MinMax angularVelocity{0.0f};  // degrees per second
     Color startColor{1, 1, 1, 1};
     Color startColorAlt{1, 1, 1, 1};  // each particle picks between startColor and this

@@ -12,8 +12,8 @@ struct Texture {
     int height = 0;
     // Row 0 is the top row; four bytes per pixel (r, g, b, a).
     std::vector<uint8_t> pixels;
-    bool repeat = true;   // wrap mode: repeat (texture scrolls) or clamp
-    bool linear = true;   // filtering
+    bool repeat = true;  // wrap mode: repeat (texture scrolls) or clamp
+    bool linear = true;  // filtering
     uint32_t version = 1;
     void MarkChanged() { version++; }
 };

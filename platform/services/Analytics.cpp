@@ -16,7 +16,7 @@ std::string& OverridePath()
     static std::string path;
     return path;
 }
-} // namespace
+}  // namespace
 
 namespace Analytics {
 void SetFile(const std::string& path) { OverridePath() = path; }
@@ -26,9 +26,8 @@ std::string FilePath() { return OverridePath().empty() ? DataFolder::Path() + "/
 void CustomEvent(const std::string& name, const AnalyticsParams& values)
 {
     nlohmann::ordered_json line;
-    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    line["time"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     line["realtime"] = Time::realtimeSinceStartup;
     line["event"] = name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -48,4 +47,4 @@ void CustomEvent(const std::string& name, const AnalyticsParams& values)
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
 }
-} // namespace Analytics
+}  // namespace Analytics

@@ -13,4 +13,4 @@ void CustomEvent(const std::string& name, const AnalyticsParams& values = {});
 // Where events go: "" (the default) means the data folder's "analytics.jsonl".
 void SetFile(const std::string& path);
 std::string FilePath();
-} // namespace Analytics
+}  // namespace Analytics

@@ -43,7 +43,7 @@ bool LooksLikeId(const std::string& s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 namespace Device {
 std::string UniqueIdentifier()
@@ -101,8 +101,5 @@ void OpenURL(const std::string& url)
 }
 void SetOpenUrlHandler(std::function<void(const std::string&)> handler) { S().openUrlHandler = std::move(handler); }
 
-void Reset()
-{
-    S() = State{};
-}
-} // namespace Device
+void Reset() { S() = State{}; }
+}  // namespace Device

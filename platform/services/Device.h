@@ -24,4 +24,4 @@ void OpenURL(const std::string& url);
 void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
 // Forgets the cached id and handlers (tests).
 void Reset();
-} // namespace Device
+}  // namespace Device

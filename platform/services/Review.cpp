@@ -9,7 +9,7 @@ std::unique_ptr<ReviewService>& Slot()
     static std::unique_ptr<ReviewService> service;
     return service;
 }
-} // namespace
+}  // namespace
 
 ReviewService& ReviewService::Get()
 {

@@ -29,7 +29,7 @@ void Create(const std::string& path)
     if (ec)
         Log::Error("cannot create the data folder " + path + ": " + ec.message());
 }
-} // namespace
+}  // namespace
 
 namespace DataFolder {
 std::string DefaultPath()
@@ -56,4 +56,4 @@ void SetPath(const std::string& path)
     Current() = WithoutTrailingSlash(path);
     Create(*Current());
 }
-} // namespace DataFolder
+}  // namespace DataFolder

@@ -10,4 +10,4 @@ const std::string& Path();
 void SetPath(const std::string& path);
 // $XDG_DATA_HOME/cubehoard, else $HOME/.local/share/cubehoard, else ./cubehoard-data.
 std::string DefaultPath();
-} // namespace DataFolder
+}  // namespace DataFolder

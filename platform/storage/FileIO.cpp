@@ -10,10 +10,7 @@
 #include <unistd.h>
 
 namespace {
-Error Errno(const std::string& what, const std::string& path)
-{
-    return Error{what + " " + path + ": " + std::strerror(errno)};
-}
+Error Errno(const std::string& what, const std::string& path) { return Error{what + " " + path + ": " + std::strerror(errno)}; }
 
 std::function<void(const std::string&)>& Listener()
 {
@@ -34,7 +31,7 @@ std::string ParentOf(const std::string& path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-} // namespace
+}  // namespace
 
 namespace FileIO {
 bool Exists(const std::string& path)
@@ -143,4 +140,4 @@ Result<std::string> MoveAside(const std::string& path, const std::string& suffix
 }
 
 void SetChangeListener(std::function<void(const std::string&)> listener) { Listener() = std::move(listener); }
-} // namespace FileIO
+}  // namespace FileIO

@@ -22,4 +22,4 @@ Result<std::string> MoveAside(const std::string& path, const std::string& suffix
 // moved: a host whose files live in memory until it copies them out (the browser's IndexedDB)
 // copies them then. Null: nobody listens.
 void SetChangeListener(std::function<void(const std::string&)> listener);
-} // namespace FileIO
+}  // namespace FileIO

@@ -39,8 +39,8 @@ nlohmann::json& Values()
     if (!parsed.is_object()) {
         // Keep the unreadable file for inspection rather than overwrite it silently.
         Result<std::string> aside = FileIO::MoveAside(path, "corrupt");
-        Log::Error("preferences: " + path + " is not a JSON object; moved aside to " +
-                   (aside ? *aside : aside.error()) + ", starting from defaults");
+        Log::Error("preferences: " + path + " is not a JSON object; moved aside to " + (aside ? *aside : aside.error()) +
+                   ", starting from defaults");
         return *s.values;
     }
     s.values = std::move(parsed);
@@ -64,7 +64,7 @@ void Set(const std::string& key, const T& value)
     values[key] = value;
     Persist();
 }
-} // namespace
+}  // namespace
 
 namespace Prefs {
 int GetInt(const std::string& key, int fallback)
@@ -100,4 +100,4 @@ void DeleteAll()
     Persist();
 }
 void Reload() { TheStore().values.reset(); }
-} // namespace Prefs
+}  // namespace Prefs

@@ -16,4 +16,4 @@ void DeleteAll();
 // Forgets what was read, so the next access reads the file of the current data folder again
 // (after DataFolder::SetPath, and in tests that simulate a restart).
 void Reload();
-} // namespace Prefs
+}  // namespace Prefs

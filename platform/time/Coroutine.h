@@ -10,5 +10,5 @@ using std::experimental::coroutine_handle;
 using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
-} // namespace std
+}  // namespace std
 #endif

@@ -55,10 +55,7 @@ bool Routine::Awaiter::await_ready()
     return false;
 }
 
-void Routine::Awaiter::await_suspend(Handle parent)
-{
-    parent.promise().child = std::exchange(child, {});
-}
+void Routine::Awaiter::await_suspend(Handle parent) { parent.promise().child = std::exchange(child, {}); }
 
 bool Routine::Step(Handle h)
 {
@@ -107,7 +104,7 @@ Condition While(std::function<bool()> predicate)
     const int frame = Time::frameCount;
     return {[frame, predicate = std::move(predicate)] { return Time::frameCount > frame && !predicate(); }};
 }
-} // namespace Wait
+}  // namespace Wait
 
 RoutineRunner::~RoutineRunner()
 {

@@ -79,7 +79,7 @@ Condition NextFrame();
 Condition Until(std::function<bool()> predicate);
 // While `predicate` holds.
 Condition While(std::function<bool()> predicate);
-} // namespace Wait
+}  // namespace Wait
 
 using RoutineId = uint32_t;
 

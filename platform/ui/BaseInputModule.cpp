@@ -8,10 +8,7 @@
 
 #include <algorithm>
 
-EventSystem* BaseInputModule::eventSystem() const
-{
-    return gameObject().GetComponent<EventSystem>();
-}
+EventSystem* BaseInputModule::eventSystem() const { return gameObject().GetComponent<EventSystem>(); }
 
 const PointerEventData* BaseInputModule::GetPointerData(int pointerId) const
 {
@@ -27,10 +24,7 @@ PointerEventData& BaseInputModule::PointerData(int pointerId)
     return it->second;
 }
 
-void BaseInputModule::RemovePointerData(int pointerId)
-{
-    pointers.erase(pointerId);
-}
+void BaseInputModule::RemovePointerData(int pointerId) { pointers.erase(pointerId); }
 
 bool BaseInputModule::IsPointerOverGameObject(int pointerId) const
 {
@@ -97,8 +91,8 @@ void BaseInputModule::ProcessPress(PointerEventData& data, GameObject* currentOv
     if (data.pointerEnter.Get() != currentOver)
         HandlePointerExitAndEnter(data, currentOver);
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        currentOver, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOver, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     // Without a down handler, whatever would take the click takes the press.
     if (pressed == nullptr)
         pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOver);

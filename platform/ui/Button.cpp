@@ -14,12 +14,9 @@ Color Scaled(const Color& c, float m)
 {
     return Color{std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f), std::min(c.a * m, 1.0f)};
 }
-} // namespace
+}  // namespace
 
-bool Button::IsInteractable() const
-{
-    return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
-}
+bool Button::IsInteractable() const { return interactable && CanvasGroup::EffectOn(gameObject()).interactable; }
 
 void Button::Awake()
 {
@@ -27,10 +24,7 @@ void Button::Awake()
         targetGraphic = gameObject().GetComponent<Graphic>();
 }
 
-void Button::OnEnable()
-{
-    ApplyLook(true);
-}
+void Button::OnEnable() { ApplyLook(true); }
 
 void Button::OnDisable()
 {
@@ -75,10 +69,7 @@ void Button::ApplyLook(bool instant)
     }
 }
 
-void Button::LateUpdate()
-{
-    ApplyLook(false);
-}
+void Button::LateUpdate() { ApplyLook(false); }
 
 void Button::OnPointerDown(PointerEventData& /*data*/)
 {
@@ -88,20 +79,11 @@ void Button::OnPointerDown(PointerEventData& /*data*/)
     ApplyLook(true);
 }
 
-void Button::OnPointerUp(PointerEventData& /*data*/)
-{
-    pressed = false;
-}
+void Button::OnPointerUp(PointerEventData& /*data*/) { pressed = false; }
 
-void Button::OnPointerEnter(PointerEventData& /*data*/)
-{
-    hovered = true;
-}
+void Button::OnPointerEnter(PointerEventData& /*data*/) { hovered = true; }
 
-void Button::OnPointerExit(PointerEventData& /*data*/)
-{
-    hovered = false;
-}
+void Button::OnPointerExit(PointerEventData& /*data*/) { hovered = false; }
 
 void Button::OnPointerClick(PointerEventData& /*data*/)
 {

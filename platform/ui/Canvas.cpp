@@ -11,12 +11,9 @@
 
 namespace {
 uint64_t nextCreationOrder = 1;
-} // namespace
+}  // namespace
 
-RectTransform* Canvas::rectTransform() const
-{
-    return dynamic_cast<RectTransform*>(&transform());
-}
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
 bool Canvas::isRootCanvas() const
 {

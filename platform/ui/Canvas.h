@@ -22,7 +22,7 @@ public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080.0f, 1920.0f};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
-    float matchWidthOrHeight = 0.5f;  // 0 width, 1 height (MatchWidthOrHeight only)
+    float matchWidthOrHeight = 0.5f;   // 0 width, 1 height (MatchWidthOrHeight only)
     float constantScaleFactor = 1.0f;  // ConstantPixelSize only
     // World space: roughly how many screen pixels one world unit covers where the canvas is
     // seen (a phone held at arm's length sees a 1-unit board at about 200 pixels), so curves

@@ -9,7 +9,7 @@ void ContentSizeFitter::SetLayout(int axis)
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (rt == nullptr || mode == FitMode::Unconstrained)
         return;
-    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
-                                                : LayoutUtility::GetPreferredSize(*rt, axis);
+    const float size =
+        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
     rt->SetSizeWithCurrentAnchors(axis, size);
 }

@@ -14,10 +14,7 @@ BaseInputModule* EventSystem::currentInputModule() const
     return nullptr;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const
-{
-    return UI::Raycast(screenPosition);
-}
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const { return UI::Raycast(screenPosition); }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const
 {

@@ -75,4 +75,4 @@ GameObject* ExecuteHierarchy(GameObject* go, F&& fn)
     return target;
 }
 
-} // namespace ExecuteEvents
+}  // namespace ExecuteEvents

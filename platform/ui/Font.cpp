@@ -43,7 +43,7 @@ bool LooksLikeFont(const std::vector<uint8_t>& d)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 struct Font::Impl {
     std::vector<uint8_t> data;
@@ -57,7 +57,7 @@ std::vector<std::weak_ptr<Font>>& LiveFonts()
     static std::vector<std::weak_ptr<Font>> fonts;
     return fonts;
 }
-} // namespace
+}  // namespace
 
 Font::~Font() = default;
 
@@ -106,10 +106,7 @@ Result<std::shared_ptr<Font>> Font::FromMemory(std::vector<uint8_t> data, std::s
     return font;
 }
 
-std::string Font::DefaultPath()
-{
-    return std::string(CUBEHOARD_DATA_DIR) + "/fonts/Quicksand-Bold.ttf";
-}
+std::string Font::DefaultPath() { return std::string(CUBEHOARD_DATA_DIR) + "/fonts/Quicksand-Bold.ttf"; }
 
 std::shared_ptr<Font> Font::Default()
 {

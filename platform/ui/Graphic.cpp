@@ -7,10 +7,7 @@
 
 #include <algorithm>
 
-RectTransform* Graphic::rectTransform() const
-{
-    return dynamic_cast<RectTransform*>(&transform());
-}
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
 Canvas* Graphic::canvas() const
 {

@@ -40,10 +40,7 @@ float HorizontalScrollSnap::PageWidth() const
     return view != nullptr ? view->rect().width : 0.0f;
 }
 
-float HorizontalScrollSnap::PageX(int page) const
-{
-    return -float(page) * PageWidth();
-}
+float HorizontalScrollSnap::PageX(int page) const { return -float(page) * PageWidth(); }
 
 void HorizontalScrollSnap::DistributePages()
 {

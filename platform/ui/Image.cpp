@@ -9,10 +9,7 @@
 namespace {
 constexpr float pi = 3.14159265358979f;
 
-Color Darker(const Color& c, float factor)
-{
-    return Color{c.r * factor, c.g * factor, c.b * factor, c.a};
-}
+Color Darker(const Color& c, float factor) { return Color{c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
 // Keeps the points on the counter-clockwise side of the ray from `center` at `degrees`.
 UIHalfPlane LeftOfRay(const Vector2& center, float degrees)
@@ -28,10 +25,10 @@ UIHalfPlane RightOfRay(const Vector2& center, float degrees)
     const Vector2 n(std::sin(a), -std::cos(a));
     return UIHalfPlane{n, glm::dot(n, center)};
 }
-} // namespace
+}  // namespace
 
-std::vector<std::vector<UIHalfPlane>> Image::FillPlanes(const Rect& r, FillMethod method, int origin,
-                                                        float amount, bool clockwise)
+std::vector<std::vector<UIHalfPlane>> Image::FillPlanes(const Rect& r, FillMethod method, int origin, float amount,
+                                                        bool clockwise)
 {
     const float a = std::clamp(amount, 0.0f, 1.0f);
     if (a <= 0.0f)
@@ -75,18 +72,10 @@ void Image::DrawBody(UIPainter& painter, const Rect& r, const Color& c)
         texture = &mapping;
     }
     switch (sprite.shape) {
-    case SpriteShape::Rectangle:
-        painter.FillRect(r, c, texture);
-        break;
-    case SpriteShape::RoundedRectangle:
-        painter.FillRoundedRect(r, sprite.cornerRadius, c, texture);
-        break;
-    case SpriteShape::Circle:
-        painter.FillEllipse(r, c, texture);
-        break;
-    case SpriteShape::Icon:
-        UIIcons::Draw(painter, sprite.icon, r, c);
-        break;
+    case SpriteShape::Rectangle: painter.FillRect(r, c, texture); break;
+    case SpriteShape::RoundedRectangle: painter.FillRoundedRect(r, sprite.cornerRadius, c, texture); break;
+    case SpriteShape::Circle: painter.FillEllipse(r, c, texture); break;
+    case SpriteShape::Icon: UIIcons::Draw(painter, sprite.icon, r, c); break;
     }
 }
 
@@ -114,8 +103,8 @@ void Image::Populate(UIPainter& painter)
         if (sprite.shape == SpriteShape::Circle)
             painter.FillConvex(painter.EllipseOutline(s), sc, nullptr, soft);
         else
-            painter.FillRoundedRect(s, sprite.shape == SpriteShape::RoundedRectangle ? sprite.cornerRadius : 0.0f,
-                                    sc, nullptr, soft);
+            painter.FillRoundedRect(s, sprite.shape == SpriteShape::RoundedRectangle ? sprite.cornerRadius : 0.0f, sc, nullptr,
+                                    soft);
     }
 
     const auto sets = type == Type::Filled ? FillPlanes(r, fillMethod, fillOrigin, fillAmount, fillClockwise)

@@ -41,8 +41,8 @@ public:
 
     // The clip planes of the fill, as sets: each set is drawn once (a radial fill past half a
     // turn needs two). Empty when nothing is drawn; one empty set when nothing is cut.
-    static std::vector<std::vector<UIHalfPlane>> FillPlanes(const Rect& r, FillMethod method, int origin,
-                                                            float amount, bool clockwise);
+    static std::vector<std::vector<UIHalfPlane>> FillPlanes(const Rect& r, FillMethod method, int origin, float amount,
+                                                            bool clockwise);
 
     // Layout: a texture's native size is the preferred size.
     float LayoutSize(int axis, LayoutKind kind) override;

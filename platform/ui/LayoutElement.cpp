@@ -42,23 +42,17 @@ float LayoutProperty(const RectTransform& rect, int axis, LayoutKind kind, float
     }
     return value;
 }
-} // namespace
+}  // namespace
 
 namespace LayoutUtility {
-float GetMinSize(const RectTransform& rect, int axis)
-{
-    return LayoutProperty(rect, axis, LayoutKind::Min, 0.0f);
-}
+float GetMinSize(const RectTransform& rect, int axis) { return LayoutProperty(rect, axis, LayoutKind::Min, 0.0f); }
 
 float GetPreferredSize(const RectTransform& rect, int axis)
 {
     return std::max(GetMinSize(rect, axis), LayoutProperty(rect, axis, LayoutKind::Preferred, 0.0f));
 }
 
-float GetFlexibleSize(const RectTransform& rect, int axis)
-{
-    return LayoutProperty(rect, axis, LayoutKind::Flexible, 0.0f);
-}
+float GetFlexibleSize(const RectTransform& rect, int axis) { return LayoutProperty(rect, axis, LayoutKind::Flexible, 0.0f); }
 
 bool IgnoresLayout(const RectTransform& rect)
 {
@@ -67,4 +61,4 @@ bool IgnoresLayout(const RectTransform& rect)
             return true;
     return false;
 }
-} // namespace LayoutUtility
+}  // namespace LayoutUtility

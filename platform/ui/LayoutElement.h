@@ -52,4 +52,4 @@ float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
 // True when a LayoutElement on the object asks to be left out of layout groups.
 bool IgnoresLayout(const RectTransform& rect);
-} // namespace LayoutUtility
+}  // namespace LayoutUtility

@@ -22,9 +22,8 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::LayoutChildren() co
     return children;
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize,
-                                                 bool forceExpand, float& min, float& preferred,
-                                                 float& flexible) const
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
+                                                 float& preferred, float& flexible) const
 {
     if (!controlSize) {
         min = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
@@ -89,8 +88,7 @@ float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredSpace
     return float(axis == 0 ? padding.left : padding.top) + surplus * alignment;
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size,
-                                                        bool setSize) const
+void HorizontalOrVerticalLayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, bool setSize) const
 {
     // Children are measured from the group's top-left corner.
     child.SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));

@@ -31,8 +31,8 @@ protected:
 
 private:
     std::vector<RectTransform*> LayoutChildren() const;
-    void ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
-                    float& preferred, float& flexible) const;
+    void ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
+                    float& flexible) const;
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, bool setSize) const;
 

@@ -9,11 +9,8 @@
 #include <vector>
 
 namespace {
-Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t)
-{
-    return a + (b - a) * t;
-}
-} // namespace
+Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) { return a + (b - a) * t; }
+}  // namespace
 
 Rect RectTransform::ParentRect() const
 {
@@ -77,15 +74,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& v)
     Place();
 }
 
-void RectTransform::SetAnchorMin(const Vector2& v)
-{
-    SetAnchors(v, anchorMaxValue);
-}
+void RectTransform::SetAnchorMin(const Vector2& v) { SetAnchors(v, anchorMaxValue); }
 
-void RectTransform::SetAnchorMax(const Vector2& v)
-{
-    SetAnchors(anchorMinValue, v);
-}
+void RectTransform::SetAnchorMax(const Vector2& v) { SetAnchors(anchorMinValue, v); }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max)
 {
@@ -119,15 +110,9 @@ void RectTransform::SetSizeDelta(const Vector2& v)
     PlaceChildren();
 }
 
-Vector2 RectTransform::offsetMin() const
-{
-    return anchoredPosition() - sizeDeltaValue * pivotValue;
-}
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDeltaValue * pivotValue; }
 
-Vector2 RectTransform::offsetMax() const
-{
-    return anchoredPosition() + sizeDeltaValue * (Vector2(1.0f) - pivotValue);
-}
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDeltaValue * (Vector2(1.0f) - pivotValue); }
 
 void RectTransform::SetOffsetMin(const Vector2& v)
 {
@@ -192,8 +177,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const
     const Rect r = rect();
     const Matrix4 m = localToWorldMatrix();
     auto at = [&m](float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); };
-    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
-            at(r.x + r.width, r.y)};
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
 Rect RectTransform::WorldRect() const

@@ -37,7 +37,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return output;
 }
-} // namespace
+}  // namespace
 
 RectTransform* ScrollRect::ViewRect()
 {
@@ -127,10 +127,7 @@ bool ScrollRect::LocalPointInView(const Vector2& screen, Vector2& local)
     return view != nullptr && UI::ScreenPointToLocalPoint(*view, screen, local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*data*/)
-{
-    velocity = Vector2(0.0f);
-}
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*data*/) { velocity = Vector2(0.0f); }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data)
 {
@@ -165,10 +162,7 @@ void ScrollRect::OnDrag(PointerEventData& data)
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& /*data*/)
-{
-    dragging = false;
-}
+void ScrollRect::OnEndDrag(PointerEventData& /*data*/) { dragging = false; }
 
 void ScrollRect::OnScroll(PointerEventData& data)
 {

@@ -11,8 +11,28 @@
 enum class SpriteShape { Rectangle, RoundedRectangle, Circle, Icon };
 
 enum class IconKind {
-    None, Pause, Play, Home, Lock, Medal, Gear, Star, Check, Cross,
-    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, AR, Restart, Music, Sound, Plus, Bars, User, Next,
+    None,
+    Pause,
+    Play,
+    Home,
+    Lock,
+    Medal,
+    Gear,
+    Star,
+    Check,
+    Cross,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    AR,
+    Restart,
+    Music,
+    Sound,
+    Plus,
+    Bars,
+    User,
+    Next,
 };
 
 struct Sprite {

@@ -17,7 +17,7 @@ float MeasureRange(const Font& font, const std::vector<uint32_t>& cps, size_t be
     }
     return x;
 }
-} // namespace
+}  // namespace
 
 Text::Text()
 {
@@ -25,8 +25,7 @@ Text::Text()
     raycastTarget = false;
 }
 
-std::vector<Text::Line> Text::LayoutLines(const Font& font, const std::vector<uint32_t>& cps, float size,
-                                          float maxWidth)
+std::vector<Text::Line> Text::LayoutLines(const Font& font, const std::vector<uint32_t>& cps, float size, float maxWidth)
 {
     std::vector<Line> lines;
     constexpr size_t none = std::numeric_limits<size_t>::max();
@@ -70,10 +69,7 @@ std::vector<Text::Line> Text::LayoutLines(const Font& font, const std::vector<ui
     return lines;
 }
 
-float Text::LineHeight(const Font& f, float size) const
-{
-    return (f.ascent() - f.descent() + f.lineGap()) * size * lineSpacing;
-}
+float Text::LineHeight(const Font& f, float size) const { return (f.ascent() - f.descent() + f.lineGap()) * size * lineSpacing; }
 
 bool Text::Fits(const Font& f, const std::vector<uint32_t>& cps, int size, const Rect& r) const
 {
@@ -182,8 +178,8 @@ void Text::Populate(UIPainter& painter)
                     x += f->Kerning(cps[i - 1], cp) * size;
                 const Font::Glyph& g = f->GetGlyph(cp, pixelSize);
                 if (g.visible)
-                    painter.TexturedQuad(Rect{x + g.x0 * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k},
-                                         g.uv, atlas, colour, true);
+                    painter.TexturedQuad(Rect{x + g.x0 * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k}, g.uv,
+                                         atlas, colour, true);
                 x += f->Advance(cp) * size;
             }
         }

@@ -38,8 +38,7 @@ public:
         float width = 0.0f;
     };
     // Breaks `codepoints` into lines no wider than maxWidth (a negative width: no wrapping).
-    static std::vector<Line> LayoutLines(const Font& font, const std::vector<uint32_t>& codepoints, float size,
-                                         float maxWidth);
+    static std::vector<Line> LayoutLines(const Font& font, const std::vector<uint32_t>& codepoints, float size, float maxWidth);
     // The size actually drawn (fontSize, or the best fit for the current rectangle).
     int EffectiveFontSize() const;
     float preferredWidth() const;

@@ -137,8 +137,7 @@ bool CanvasPlanePoint(const RectTransform& rt, const Vector2& screen, Vector3& w
 }
 
 // The graphics of one canvas under a world point, topmost first, appended to `results`.
-void HitsInCanvas(Canvas& canvas, const Vector3& world, const Vector2& screenPosition,
-                  std::vector<RaycastResult>& results)
+void HitsInCanvas(Canvas& canvas, const Vector3& world, const Vector2& screenPosition, std::vector<RaycastResult>& results)
 {
     std::vector<RaycastResult> hits;
     UI::VisitGraphics(canvas, [&](const UI::GraphicVisit& v) {
@@ -175,7 +174,7 @@ bool WorldPointForCanvas(Canvas& canvas, const Vector2& screen, Vector3& world)
     RectTransform* rt = canvas.rectTransform();
     return rt != nullptr && CanvasPlanePoint(*rt, screen, world);
 }
-} // namespace
+}  // namespace
 
 namespace UI {
 
@@ -185,10 +184,7 @@ void Install()
         systemId = Engine::AddSystem(Engine::Phase::LateFrame, [] { Update(); });
 }
 
-void SetScreenRayProvider(ScreenRay provider)
-{
-    screenRay = std::move(provider);
-}
+void SetScreenRayProvider(ScreenRay provider) { screenRay = std::move(provider); }
 
 void UpdateLayout()
 {
@@ -257,8 +253,7 @@ void BuildDrawList(UIDrawList& list)
             float scale = PixelScale(m);
             if (world)
                 scale *= canvas->worldPixelsPerUnit;
-            UIPainter painter(list, m, world ? UISpace::World : UISpace::Screen, scale, v.alpha,
-                              v.clipEnabled && !world, v.clip);
+            UIPainter painter(list, m, world ? UISpace::World : UISpace::Screen, scale, v.alpha, v.clipEnabled && !world, v.clip);
             v.graphic->Populate(painter);
         });
     }
@@ -308,4 +303,4 @@ bool ScreenPointToLocalPoint(const RectTransform& rect, const Vector2& screenPos
     return true;
 }
 
-} // namespace UI
+}  // namespace UI

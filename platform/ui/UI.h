@@ -57,4 +57,4 @@ struct GraphicVisit {
 };
 void VisitGraphics(Canvas& canvas, const std::function<void(const GraphicVisit&)>& visit);
 
-} // namespace UI
+}  // namespace UI

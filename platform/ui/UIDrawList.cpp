@@ -7,16 +7,12 @@
 namespace {
 std::atomic<int> nextTextureId{1};
 
-uint8_t ToByte(float v)
-{
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-} // namespace
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
 
 uint32_t PackUIColor(const Color& c)
 {
-    return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 |
-           uint32_t(ToByte(c.a)) << 24;
+    return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 | uint32_t(ToByte(c.a)) << 24;
 }
 
 UITexture::UITexture() : id(nextTextureId.fetch_add(1)) {}
@@ -41,8 +37,7 @@ const UITexture* UIDrawList::FindTexture(int id) const
     return nullptr;
 }
 
-void UIDrawList::SetState(UISpace space, const std::shared_ptr<const UITexture>& texture,
-                          bool clipEnabled, const UIRectInt& clip)
+void UIDrawList::SetState(UISpace space, const std::shared_ptr<const UITexture>& texture, bool clipEnabled, const UIRectInt& clip)
 {
     const int textureId = texture ? texture->id : 0;
     if (texture && FindTexture(textureId) == nullptr)

@@ -70,7 +70,7 @@ enum class UISpace { Screen, World };
 
 struct UIDrawCommand {
     UISpace space = UISpace::Screen;
-    int textureId = 0;  // 0: white
+    int textureId = 0;        // 0: white
     uint32_t firstIndex = 0;  // into UIDrawList::indices
     uint32_t indexCount = 0;  // a multiple of 3
     bool clipEnabled = false;
@@ -78,7 +78,7 @@ struct UIDrawCommand {
 };
 
 struct UIDrawList {
-    int screenWidth = 0;   // pixels, as Screen reports them when the list was built
+    int screenWidth = 0;  // pixels, as Screen reports them when the list was built
     int screenHeight = 0;
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;  // into vertices
@@ -91,8 +91,7 @@ struct UIDrawList {
 
     // Building helpers (used by the widgets; the renderer only reads).
     // Starts a new command when the texture, space or clip differ from the current one.
-    void SetState(UISpace space, const std::shared_ptr<const UITexture>& texture, bool clipEnabled,
-                  const UIRectInt& clip);
+    void SetState(UISpace space, const std::shared_ptr<const UITexture>& texture, bool clipEnabled, const UIRectInt& clip);
     // Appends a vertex and returns its index (relative to the whole list).
     uint32_t AddVertex(const Vector3& position, const Vector2& uv, uint32_t color);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);

@@ -28,8 +28,8 @@ void Poly(UIPainter& p, const Frame& f, std::initializer_list<Vector2> unitPoint
     p.FillConvex(pts, c);
 }
 
-void Line(UIPainter& p, const Frame& f, std::initializer_list<Vector2> unitPoints, float thickness,
-          const Color& c, UIPainter::Cap cap = UIPainter::Cap::Round)
+void Line(UIPainter& p, const Frame& f, std::initializer_list<Vector2> unitPoints, float thickness, const Color& c,
+          UIPainter::Cap cap = UIPainter::Cap::Round)
 {
     std::vector<Vector2> pts;
     for (const Vector2& u : unitPoints)
@@ -59,10 +59,7 @@ void Pause(UIPainter& p, const Frame& f, const Color& c)
     p.FillRoundedRect(f.rect(0.58f, 0.2f, 0.74f, 0.8f), f.len(0.05f), c);
 }
 
-void Play(UIPainter& p, const Frame& f, const Color& c)
-{
-    Poly(p, f, {{0.32f, 0.18f}, {0.82f, 0.5f}, {0.32f, 0.82f}}, c);
-}
+void Play(UIPainter& p, const Frame& f, const Color& c) { Poly(p, f, {{0.32f, 0.18f}, {0.82f, 0.5f}, {0.32f, 0.82f}}, c); }
 
 void Next(UIPainter& p, const Frame& f, const Color& c)
 {
@@ -104,20 +101,14 @@ void Gear(UIPainter& p, const Frame& f, const Color& c)
         const Vector2 side(-dir.y, dir.x);
         const Vector2 base = center + dir * f.len(0.28f);
         const Vector2 tip = center + dir * f.len(0.45f);
-        p.FillConvex({base - side * f.len(0.08f), tip - side * f.len(0.06f), tip + side * f.len(0.06f),
-                      base + side * f.len(0.08f)}, c);
+        p.FillConvex(
+            {base - side * f.len(0.08f), tip - side * f.len(0.06f), tip + side * f.len(0.06f), base + side * f.len(0.08f)}, c);
     }
 }
 
-void Star(UIPainter& p, const Frame& f, const Color& c)
-{
-    StarShape(p, f, {0.5f, 0.47f}, 0.48f, 0.2f, c);
-}
+void Star(UIPainter& p, const Frame& f, const Color& c) { StarShape(p, f, {0.5f, 0.47f}, 0.48f, 0.2f, c); }
 
-void Check(UIPainter& p, const Frame& f, const Color& c)
-{
-    Line(p, f, {{0.18f, 0.5f}, {0.4f, 0.27f}, {0.82f, 0.72f}}, 0.13f, c);
-}
+void Check(UIPainter& p, const Frame& f, const Color& c) { Line(p, f, {{0.18f, 0.5f}, {0.4f, 0.27f}, {0.82f, 0.72f}}, 0.13f, c); }
 
 void Cross(UIPainter& p, const Frame& f, const Color& c)
 {
@@ -158,8 +149,7 @@ void ArrowDown(UIPainter& p, const Frame& f, const Color& c)
 void AR(UIPainter& p, const Frame& f, const Color& c)
 {
     // A cube seen from a corner: the phone's augmented-reality mode.
-    Line(p, f, {{0.5f, 0.9f}, {0.85f, 0.7f}, {0.85f, 0.3f}, {0.5f, 0.1f}, {0.15f, 0.3f}, {0.15f, 0.7f}, {0.5f, 0.9f}},
-         0.08f, c);
+    Line(p, f, {{0.5f, 0.9f}, {0.85f, 0.7f}, {0.85f, 0.3f}, {0.5f, 0.1f}, {0.15f, 0.3f}, {0.15f, 0.7f}, {0.5f, 0.9f}}, 0.08f, c);
     Line(p, f, {{0.15f, 0.7f}, {0.5f, 0.5f}, {0.85f, 0.7f}}, 0.08f, c);
     Line(p, f, {{0.5f, 0.5f}, {0.5f, 0.1f}}, 0.08f, c);
 }
@@ -244,7 +234,7 @@ Frame FitSquare(const Rect& box)
     const float size = std::min(box.width, box.height);
     return Frame{Vector2(box.x + (box.width - size) * 0.5f, box.y + (box.height - size) * 0.5f), size};
 }
-} // namespace
+}  // namespace
 
 namespace UIIcons {
 
@@ -263,4 +253,4 @@ const char* Name(IconKind kind)
     return icon != nullptr ? icon->name : "none";
 }
 
-} // namespace UIIcons
+}  // namespace UIIcons

@@ -8,4 +8,4 @@ namespace UIIcons {
 // Draws `kind` centred in the largest square that fits `box`.
 void Draw(UIPainter& painter, IconKind kind, const Rect& box, const Color& color);
 const char* Name(IconKind kind);
-} // namespace UIIcons
+}  // namespace UIIcons

@@ -7,10 +7,7 @@
 namespace {
 constexpr float pi = 3.14159265358979f;
 
-float Cross(const Vector2& a, const Vector2& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
+float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
 
 Vector2 EdgeNormal(const Vector2& a, const Vector2& b)
 {
@@ -21,15 +18,13 @@ Vector2 EdgeNormal(const Vector2& a, const Vector2& b)
     // Outward for a counter-clockwise polygon.
     return Vector2(d.y, -d.x) / len;
 }
-} // namespace
+}  // namespace
 
-UIPainter::UIPainter(UIDrawList& list_, const Matrix4& localToTarget, UISpace space_,
-                     float pixelsPerUnit, float alpha_, bool clipEnabled_, const UIRectInt& clip_)
-    : list(list_), toTarget(localToTarget), space(space_),
-      pixelScale(pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f), alpha(alpha_),
-      clipEnabled(clipEnabled_), clip(clip_)
-{
-}
+UIPainter::UIPainter(UIDrawList& list_, const Matrix4& localToTarget, UISpace space_, float pixelsPerUnit, float alpha_,
+                     bool clipEnabled_, const UIRectInt& clip_)
+    : list(list_), toTarget(localToTarget), space(space_), pixelScale(pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f),
+      alpha(alpha_), clipEnabled(clipEnabled_), clip(clip_)
+{}
 
 Vector3 UIPainter::ToTarget(const Vector2& p) const
 {
@@ -77,8 +72,8 @@ std::vector<UIPainter::ClipVertex> UIPainter::Clip(std::vector<ClipVertex> polyg
     return polygon;
 }
 
-void UIPainter::FillConvex(const std::vector<Vector2>& polygon, const Color& color,
-                           const UITextureMapping* texture, float feather)
+void UIPainter::FillConvex(const std::vector<Vector2>& polygon, const Color& color, const UITextureMapping* texture,
+                           float feather)
 {
     if (polygon.size() < 3 || color.a * alpha <= 0.0f)
         return;
@@ -89,8 +84,7 @@ void UIPainter::FillConvex(const std::vector<Vector2>& polygon, const Color& col
     Emit(Clip(std::move(vertices)), color, texture, feather < 0.0f ? pixel() : feather);
 }
 
-void UIPainter::Emit(const std::vector<ClipVertex>& input, const Color& color,
-                     const UITextureMapping* texture, float feather)
+void UIPainter::Emit(const std::vector<ClipVertex>& input, const Color& color, const UITextureMapping* texture, float feather)
 {
     // Drop repeated points: they have no edge normal.
     std::vector<ClipVertex> poly;
@@ -233,12 +227,10 @@ std::vector<Vector2> UIPainter::EllipseOutline(const Rect& r) const
 
 void UIPainter::FillRect(const Rect& r, const Color& color, const UITextureMapping* texture)
 {
-    FillConvex({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
-               color, texture);
+    FillConvex({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}}, color, texture);
 }
 
-void UIPainter::FillRoundedRect(const Rect& r, float radius, const Color& color,
-                                const UITextureMapping* texture, float feather)
+void UIPainter::FillRoundedRect(const Rect& r, float radius, const Color& color, const UITextureMapping* texture, float feather)
 {
     FillConvex(RoundedRectOutline(r, radius), color, texture, feather);
 }
@@ -261,8 +253,7 @@ void UIPainter::FillTriangle(const Vector2& a, const Vector2& b, const Vector2& 
         FillConvex({a, b, c}, color);
 }
 
-void UIPainter::Stroke(const std::vector<Vector2>& points, float thickness, const Color& color,
-                       Cap cap, bool closed)
+void UIPainter::Stroke(const std::vector<Vector2>& points, float thickness, const Color& color, Cap cap, bool closed)
 {
     if (points.empty() || thickness <= 0.0f)
         return;
@@ -293,8 +284,8 @@ void UIPainter::Stroke(const std::vector<Vector2>& points, float thickness, cons
     }
 }
 
-void UIPainter::StrokeArc(const Vector2& center, float radius, float fromDegrees, float toDegrees,
-                          float thickness, const Color& color)
+void UIPainter::StrokeArc(const Vector2& center, float radius, float fromDegrees, float toDegrees, float thickness,
+                          const Color& color)
 {
     const int segments = std::max(SegmentsForArc(radius + thickness * 0.5f, toDegrees - fromDegrees), 2);
     std::vector<Vector2> points;
@@ -305,8 +296,8 @@ void UIPainter::StrokeArc(const Vector2& center, float radius, float fromDegrees
     Stroke(points, thickness, color, Cap::Round);
 }
 
-void UIPainter::TexturedQuad(const Rect& r, const Rect& uv, const std::shared_ptr<const UITexture>& texture,
-                             const Color& color, bool snapToPixels)
+void UIPainter::TexturedQuad(const Rect& r, const Rect& uv, const std::shared_ptr<const UITexture>& texture, const Color& color,
+                             bool snapToPixels)
 {
     const Color c{color.r, color.g, color.b, color.a * alpha};
     if (c.a <= 0.0f)
@@ -314,8 +305,8 @@ void UIPainter::TexturedQuad(const Rect& r, const Rect& uv, const std::shared_pt
     const uint32_t packed = PackUIColor(c);
     list.SetState(space, texture, clipEnabled, clip);
     // uv y runs downwards: the quad's top edge samples uv.y.
-    Vector3 corners[4] = {ToTarget({r.x, r.y}), ToTarget({r.x + r.width, r.y}),
-                          ToTarget({r.x + r.width, r.y + r.height}), ToTarget({r.x, r.y + r.height})};
+    Vector3 corners[4] = {ToTarget({r.x, r.y}), ToTarget({r.x + r.width, r.y}), ToTarget({r.x + r.width, r.y + r.height}),
+                          ToTarget({r.x, r.y + r.height})};
     if (snapToPixels && space == UISpace::Screen) {
         const Vector3 shift(std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y, 0.0f);
         for (Vector3& corner : corners)

@@ -34,7 +34,7 @@ GameObject& EmptyPart(const std::string& name, Transform* parent, const Vector3&
     go.transform().localPosition = pivot;
     return go;
 }
-} // namespace
+}  // namespace
 
 GameObject& CreateAstronaut(Transform* parent) { return CreateAstronaut(parent, ItemLook{}); }
 
@@ -63,7 +63,8 @@ GameObject& CreateAstronaut(Transform* parent, const ItemLook& look)
     for (Vector3& v : body.vertices)
         v.y += 0.1f;
     body.Append(MeshBuilder::Torus(0.118f, 0.017f, trim, 20, 6), T(Vector3(0, 0.035f, 0), Vector3(0), Vector3(1, 1, 0.88f)));
-    body.Append(MeshBuilder::RoundedBox(Vector3(0.085f, 0.055f, 0.03f), 0.01f, trim, 1), T(Vector3(0, 0.13f, 0.098f), Vector3(-12, 0, 0)));
+    body.Append(MeshBuilder::RoundedBox(Vector3(0.085f, 0.055f, 0.03f), 0.01f, trim, 1),
+                T(Vector3(0, 0.13f, 0.098f), Vector3(-12, 0, 0)));
     body.Append(MeshBuilder::Sphere(0.011f, accent, 8, 4), T(Vector3(-0.02f, 0.135f, 0.115f)));
     body.Append(MeshBuilder::Sphere(0.011f, Color::Hex(0x4fc3f7), 8, 4), T(Vector3(0.015f, 0.135f, 0.115f)));
     GameObject& bodyGo = Part("Body", std::move(body), suitMat, &root.transform(), Vector3(0, 0.152f, 0));
@@ -77,7 +78,8 @@ GameObject& CreateAstronaut(Transform* parent, const ItemLook& look)
     // Short arms hanging slightly outward; pivots at the shoulders.
     for (int side = -1; side <= 1; side += 2) {
         Mesh arm;
-        arm.Append(MeshBuilder::Capsule(0.04f, 0.14f, suit, 10), T(Vector3(side * 0.012f, -0.055f, 0), Vector3(0, 0, side * 12.0f)));
+        arm.Append(MeshBuilder::Capsule(0.04f, 0.14f, suit, 10),
+                   T(Vector3(side * 0.012f, -0.055f, 0), Vector3(0, 0, side * 12.0f)));
         arm.Append(MeshBuilder::Sphere(0.043f, trim, 10, 6), T(Vector3(side * 0.026f, -0.12f, 0.005f)));
         Part(side < 0 ? "ArmL" : "ArmR", std::move(arm), suitMat, bodyT, Vector3(side * 0.13f, 0.165f, 0));
     }
@@ -98,7 +100,8 @@ GameObject& CreateAstronaut(Transform* parent, const ItemLook& look)
     Mesh shine = MeshBuilder::Ellipsoid(Vector3(0.032f, 0.016f, 0.01f), Color(1, 1, 1, 1), 10, 6);
     Mesh dot = MeshBuilder::Sphere(0.009f, Color(1, 1, 1, 1), 8, 4);
     shine.Append(dot, T(Vector3(0.04f, -0.012f, 0.0f)));
-    GameObject& highlight = Part("VisorHighlight", std::move(shine), highlightMat, &head.transform(), Vector3(-0.045f, 0.16f, 0.152f));
+    GameObject& highlight =
+        Part("VisorHighlight", std::move(shine), highlightMat, &head.transform(), Vector3(-0.045f, 0.16f, 0.152f));
     highlight.transform().localRotation = Rotation::Euler(-25, -18, 20);
 
     GameObject& shadow = CreateBlobShadow(0.2f, &root.transform());
@@ -106,4 +109,4 @@ GameObject& CreateAstronaut(Transform* parent, const ItemLook& look)
     return root;
 }
 
-} // namespace Models
+}  // namespace Models

@@ -32,4 +32,4 @@ std::optional<ItemLook> ItemLookOf(const std::string& itemId)
     return it->second;
 }
 
-} // namespace Models
+}  // namespace Models

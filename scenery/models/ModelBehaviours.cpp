@@ -40,5 +40,6 @@ void Flicker::Update()
     clock += Time::deltaTime;
     // Two detuned waves read as a lively, irregular flame.
     const float k = std::sin(clock * 31.0f) * 0.6f + std::sin(clock * 17.3f + 1.3f) * 0.4f;
-    transform().localScale = Vector3(rest.x * (1.0f - k * amount * 0.4f), rest.y * (1.0f + k * amount), rest.z * (1.0f - k * amount * 0.4f));
+    transform().localScale =
+        Vector3(rest.x * (1.0f - k * amount * 0.4f), rest.y * (1.0f + k * amount), rest.z * (1.0f - k * amount * 0.4f));
 }

@@ -31,7 +31,7 @@ struct Palette {
     Color skyBottom;
     Color skyAccent;
     SkyStyle sky = SkyStyle::Stars;
-    Color light;          // sun colour
+    Color light;  // sun colour
     Color ambientSky;
     Color ambientGround;
 };
@@ -98,4 +98,4 @@ void ApplyPlanetLook(int planet, Camera& camera);
 // Sets "_Fade" on every renderer's material below `root` (0 switches the see-through look off).
 void SetXrayFade(GameObject& root, float value);
 
-} // namespace Models
+}  // namespace Models

@@ -53,7 +53,7 @@ struct Rng {
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
-} // namespace
+}  // namespace
 
 GameObject& CreateCubelet(int planet, Transform* parent, float size)
 {
@@ -131,8 +131,9 @@ GameObject& CreateRoadBlock(int planet, Transform* parent, float size)
             for (int i = 0; i < n; ++i) {
                 const float x = -s * 0.34f + w * (static_cast<float>(i) + 0.5f);
                 const bool light = (i + bar) % 2 == 0;
-                m.Append(MeshBuilder::RoundedBox(Vector3(w * 1.001f, s * 0.11f, s * 0.07f), s * 0.012f, light ? stripeA : stripeB, 1),
-                         TRS(Vector3(x, y, 0)));
+                m.Append(
+                    MeshBuilder::RoundedBox(Vector3(w * 1.001f, s * 0.11f, s * 0.07f), s * 0.012f, light ? stripeA : stripeB, 1),
+                    TRS(Vector3(x, y, 0)));
             }
         }
         return m;
@@ -157,25 +158,29 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent, float size)
             case 1: {  // craters: a raised rim around a darker floor
                 m.Append(MeshBuilder::Torus(s * 0.075f * k, s * 0.022f * k, Scale(p.ground, 0.92f), 14, 4),
                          TRS(at + Vector3(0, s * 0.004f, 0), 0, Vector3(1, 0.5f, 1)));
-                m.Append(MeshBuilder::Disc(s * 0.07f * k, Scale(p.decor, 0.85f), p.decor, 14), TRS(at + Vector3(0, s * 0.003f, 0)));
+                m.Append(MeshBuilder::Disc(s * 0.07f * k, Scale(p.decor, 0.85f), p.decor, 14),
+                         TRS(at + Vector3(0, s * 0.003f, 0)));
                 break;
             }
             case 2: {  // ice shards: tilted pale cones
                 for (int j = 0; j < 3; ++j)
-                    m.Append(MeshBuilder::Cone(s * 0.035f * k, s * rng.Range(0.10f, 0.18f) * k, j == 1 ? p.accent : p.decor, 6),
-                             TRS(at + Vector3(j * s * 0.035f - s * 0.035f, 0, 0), rng.Range(0, 360), Vector3(1), rng.Range(-25, 25)));
+                    m.Append(
+                        MeshBuilder::Cone(s * 0.035f * k, s * rng.Range(0.10f, 0.18f) * k, j == 1 ? p.accent : p.decor, 6),
+                        TRS(at + Vector3(j * s * 0.035f - s * 0.035f, 0, 0), rng.Range(0, 360), Vector3(1), rng.Range(-25, 25)));
                 break;
             }
             case 3: {  // leaves and a flower
                 for (int j = 0; j < 3; ++j)
-                    m.Append(MeshBuilder::Ellipsoid(Vector3(s * 0.03f, s * 0.012f, s * 0.08f) * k, Scale(p.decor, rng.Range(0.9f, 1.2f)), 8, 4),
+                    m.Append(MeshBuilder::Ellipsoid(Vector3(s * 0.03f, s * 0.012f, s * 0.08f) * k,
+                                                    Scale(p.decor, rng.Range(0.9f, 1.2f)), 8, 4),
                              TRS(at + Vector3(0, s * 0.012f, 0), j * 120.0f + rng.Range(0, 40), Vector3(1), -15));
                 if (i == 0)
                     m.Append(MeshBuilder::Sphere(s * 0.03f, p.accent, 10, 6), TRS(at + Vector3(0, s * 0.04f, 0)));
                 break;
             }
             case 4: {  // basalt columns with a glowing crack
-                m.Append(MeshBuilder::Cylinder(s * 0.05f * k, s * 0.06f * k, p.decor, 6), TRS(at + Vector3(0, s * 0.03f * k, 0), rng.Range(0, 60)));
+                m.Append(MeshBuilder::Cylinder(s * 0.05f * k, s * 0.06f * k, p.decor, 6),
+                         TRS(at + Vector3(0, s * 0.03f * k, 0), rng.Range(0, 60)));
                 m.Append(MeshBuilder::Box(Vector3(s * 0.12f * k, s * 0.004f, s * 0.012f), p.accent),
                          TRS(at + Vector3(s * 0.08f, s * 0.002f, 0), rng.Range(0, 180)));
                 break;
@@ -186,7 +191,8 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent, float size)
                     m.Append(MeshBuilder::Cylinder(s * 0.025f, s * 0.02f, p.road, 6), TRS(Vector3(x, s * 0.01f, z)));
                 }
                 if (i == 0) {
-                    m.Append(MeshBuilder::Cylinder(s * 0.07f, s * 0.03f, Scale(p.groundSide, 1.1f), 16), TRS(at + Vector3(0, s * 0.015f, 0)));
+                    m.Append(MeshBuilder::Cylinder(s * 0.07f, s * 0.03f, Scale(p.groundSide, 1.1f), 16),
+                             TRS(at + Vector3(0, s * 0.015f, 0)));
                     m.Append(MeshBuilder::Cylinder(s * 0.055f, s * 0.032f, p.accent, 16), TRS(at + Vector3(0, s * 0.017f, 0)));
                 }
                 break;
@@ -198,4 +204,4 @@ GameObject& CreateTileDecor(int planet, int seed, Transform* parent, float size)
     return CreateMeshObject("Decor", mesh, SharedLit("Decor"), parent);
 }
 
-} // namespace Models
+}  // namespace Models

@@ -31,7 +31,8 @@ MaterialPtr SoftGlow(const std::string& name, const Color& color)
 Mesh FlameMesh(float radius, float length)
 {
     Mesh m;
-    m.Append(MeshBuilder::Cone(radius * 0.55f, length * 0.62f, Color(1.0f, 0.95f, 0.6f, 1.0f), 12), T(Vector3(0, -0.001f, 0), Vector3(180, 0, 0)));
+    m.Append(MeshBuilder::Cone(radius * 0.55f, length * 0.62f, Color(1.0f, 0.95f, 0.6f, 1.0f), 12),
+             T(Vector3(0, -0.001f, 0), Vector3(180, 0, 0)));
     m.Append(MeshBuilder::Cone(radius, length, Color(1.0f, 0.45f, 0.08f, 0.72f), 14), T(Vector3(0), Vector3(180, 0, 0)));
     return m;
 }
@@ -59,7 +60,7 @@ ParticleSystem& FlameParticles(GameObject& go, float scale)
     ps.sizeOverLifetimeEnd = 0.3f;
     return ps;
 }
-} // namespace
+}  // namespace
 
 GameObject& CreateRocket(int planet, Transform* parent)
 {
@@ -82,14 +83,21 @@ GameObject& CreateRocket(int planet, Transform* parent, const ItemLook& look)
         return go;
     };
 
-    Mesh body = MeshBuilder::Lathe({{0.0f, 0.16f}, {0.12f, 0.16f}, {0.17f, 0.23f}, {0.205f, 0.36f}, {0.215f, 0.53f}, {0.207f, 0.72f},
-                                    {0.18f, 0.87f}, {0.13f, 0.98f}},
+    Mesh body = MeshBuilder::Lathe({{0.0f, 0.16f},
+                                    {0.12f, 0.16f},
+                                    {0.17f, 0.23f},
+                                    {0.205f, 0.36f},
+                                    {0.215f, 0.53f},
+                                    {0.207f, 0.72f},
+                                    {0.18f, 0.87f},
+                                    {0.13f, 0.98f}},
                                    hull, 28);
     body.Append(MeshBuilder::Torus(0.212f, 0.02f, red, 28, 6), T(Vector3(0, 0.38f, 0)));
     body.Append(MeshBuilder::Torus(0.203f, 0.014f, red, 28, 6), T(Vector3(0, 0.76f, 0)));
     // The nozzle: a dark bell under the body, open at the bottom.
     body.Append(MeshBuilder::Lathe({{0.085f, 0.075f}, {0.1f, 0.11f}, {0.115f, 0.165f}}, dark, 18));
-    body.Append(MeshBuilder::Disc(0.085f, Color::Hex(0x1c1f28), Color::Hex(0x2a2e3a), 18), T(Vector3(0, 0.076f, 0), Vector3(180, 0, 0)));
+    body.Append(MeshBuilder::Disc(0.085f, Color::Hex(0x1c1f28), Color::Hex(0x2a2e3a), 18),
+                T(Vector3(0, 0.076f, 0), Vector3(180, 0, 0)));
     part("Body", std::move(body), hullMat);
 
     Mesh nose = MeshBuilder::Lathe({{0.13f, 0.975f}, {0.115f, 1.06f}, {0.085f, 1.14f}, {0.045f, 1.22f}, {0.0f, 1.27f}}, red, 28);
@@ -169,7 +177,8 @@ GameObject& CreateStar(Transform* parent)
     GameObject& star = CreateMeshObject("StarMesh", starMesh, gold, &root.transform());
     star.AddComponent<Spin>().degreesPerSecond = 80.0f;
     static MeshPtr glowQuad = Share(MeshBuilder::Quad(0.75f, 0.75f, Color(1, 1, 1, 1)));
-    GameObject& glow = CreateMeshObject("Glow", glowQuad, SoftGlow("StarGlow", Color(1.0f, 0.78f, 0.25f, 0.55f)), &root.transform());
+    GameObject& glow =
+        CreateMeshObject("Glow", glowQuad, SoftGlow("StarGlow", Color(1.0f, 0.78f, 0.25f, 0.55f)), &root.transform());
     glow.AddComponent<Billboard>();
     glow.AddComponent<Pulse>().period = 1.3f;
     return root;
@@ -239,4 +248,4 @@ void ApplyPlanetLook(int planet, Camera& camera)
         sun->color = p.light;
 }
 
-} // namespace Models
+}  // namespace Models

@@ -6,7 +6,8 @@
 namespace {
 TEST(AppOptionsTest, ReadsEveryOption)
 {
-    auto o = AppOptions::Parse({"--data-dir", "/tmp/d", "--level", "101", "--screenshot", "a.png", "--frames", "12", "--size", "1280x720"});
+    auto o = AppOptions::Parse(
+        {"--data-dir", "/tmp/d", "--level", "101", "--screenshot", "a.png", "--frames", "12", "--size", "1280x720"});
     ASSERT_TRUE(o) << o.error();
     EXPECT_EQ(o->dataDir, "/tmp/d");
     EXPECT_EQ(o->level, "101");
@@ -48,7 +49,7 @@ TEST(AppOptionsTest, RejectsBadArgumentsWithAMessageNamingThem)
         EXPECT_NE(o.error().find(c.fragment), std::string::npos) << o.error();
     }
 }
-} // namespace
+}  // namespace
 
 namespace {
 TEST(AppOptionsTest, ReplayTakesEveryMomentUnlessToldWhich)
@@ -91,13 +92,11 @@ TEST(AppOptionsTest, RejectsReplayArgumentsThatCannotMakePictures)
 TEST(AppOptionsTest, MomentPicturesAreNamedAfterTheScreenshot)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"shot.png", "shot-walk.png"},
-        {"out/level.104.png", "out/level.104-walk.png"},
-        {"shot", "shot-walk.png"},
-        {"pictures.d/shot", "pictures.d/shot-walk.png"},
+        {"shot.png", "shot-walk.png"},     {"out/level.104.png", "out/level.104-walk.png"},
+        {"shot", "shot-walk.png"},         {"pictures.d/shot", "pictures.d/shot-walk.png"},
         {"dir/.png", "dir/.png-walk.png"},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(AppOptions::MomentFile(given, "walk"), expected) << given;
 }
-} // namespace
+}  // namespace

@@ -67,4 +67,4 @@ TEST_F(DemoSceneTest, LevelIdsPickTheirPlanet)
     EXPECT_EQ(DemoScene::PlanetOfLevel("901"), 1);
     EXPECT_EQ(DemoScene::PlanetOfLevel("menu"), 1);
 }
-} // namespace
+}  // namespace

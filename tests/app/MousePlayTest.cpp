@@ -144,4 +144,4 @@ TEST_F(MousePlayTest, Level104IsWonWithTheMouseThroughTheWindowsEvents)
     // The left button played as the mouse: it never made a touch.
     EXPECT_EQ(touchesWhileLeftButton, 0);
 }
-} // namespace
+}  // namespace

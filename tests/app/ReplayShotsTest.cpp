@@ -89,4 +89,4 @@ TEST(ReplayShotsTest, ALevelWithoutTwistsSaysWhichPictureIsMissing)
     EXPECT_NE(ReadAll(dir + "/log.txt").find("no \"twist\" picture"), std::string::npos) << ReadAll(dir + "/log.txt");
     EXPECT_TRUE(std::ifstream(dir + "/s-start.png").good());
 }
-} // namespace
+}  // namespace

@@ -71,13 +71,7 @@ void ExpectPlanetInTheMiddle(const Picture& p, int width, int height)
     EXPECT_GT(corner[2], corner[0]);
 }
 
-TEST(ScreenshotTest, PortraitPictureShowsThePlanet)
-{
-    ExpectPlanetInTheMiddle(Render("540x960", "101"), 540, 960);
-}
+TEST(ScreenshotTest, PortraitPictureShowsThePlanet) { ExpectPlanetInTheMiddle(Render("540x960", "101"), 540, 960); }
 
-TEST(ScreenshotTest, LandscapePictureShowsThePlanet)
-{
-    ExpectPlanetInTheMiddle(Render("960x540", "101"), 960, 540);
-}
-} // namespace
+TEST(ScreenshotTest, LandscapePictureShowsThePlanet) { ExpectPlanetInTheMiddle(Render("960x540", "101"), 960, 540); }
+}  // namespace

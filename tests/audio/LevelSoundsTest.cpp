@@ -2,10 +2,10 @@
 // when a step is done, the footsteps of a walk, the star's chime and the ship's swell on
 // boarding — each heard as level 102 is played.
 #include "audio/LevelSounds.h"
+#include "audio/SoundBank.h"
 #include "audio/TwistSfx.h"
 #include "data/store/SaveManager.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -87,4 +87,4 @@ TEST_F(LevelSoundsTest, ALevelPlayedThroughMakesEachOfItsSounds)
         EXPECT_TRUE(heard.count(sound)) << sound << " was never heard";
 }
 
-} // namespace
+}  // namespace

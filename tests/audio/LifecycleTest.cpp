@@ -92,4 +92,4 @@ TEST_F(LifecycleTest, MoreThanAMinuteAwayStartsOverAtStart)
         EXPECT_EQ(SceneManager::GetActiveScene().name(), c.expected);
     }
 }
-} // namespace
+}  // namespace

@@ -101,4 +101,4 @@ TEST_F(MusicControlTest, ALaterCopyDestroysItselfAndTheFirstSurvivesSceneLoads)
     EXPECT_EQ(MusicControl::Instance.Get(), first);
     EXPECT_EQ(FindObjectsOfType<MusicControl>().size(), 1u);
 }
-} // namespace
+}  // namespace

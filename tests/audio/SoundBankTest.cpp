@@ -23,24 +23,12 @@ struct LengthCase {
 
 // Looked up by name prefix; every bank name must match one.
 const LengthCase lengthCases[] = {
-    {"click", 0.01f, 0.08f, 0.2f, 0.4f},
-    {"tick", 0.005f, 0.05f, 0.05f, 0.2f},
-    {"step_", 0.03f, 0.15f, 0.1f, 0.3f},
-    {"swipe", 0.15f, 0.5f, 0.2f, 0.4f},
-    {"planet_cycle", 0.2f, 1.0f, 0.3f, 0.5f},
-    {"twist_", 0.3f, 1.2f, 0.35f, 0.5f},
-    {"star", 0.4f, 1.5f, 0.4f, 0.6f},
-    {"medal", 1.0f, 2.5f, 0.4f, 0.6f},
-    {"equip", 0.4f, 1.2f, 0.4f, 0.6f},
-    {"chest", 0.8f, 2.0f, 0.4f, 0.6f},
-    {"win", 1.0f, 2.5f, 0.45f, 0.6f},
-    {"fail", 0.4f, 1.5f, 0.35f, 0.5f},
-    {"level_up", 0.5f, 1.5f, 0.4f, 0.6f},
-    {"launch", 2.0f, 3.5f, 0.45f, 0.6f},
-    {"portal", 0.8f, 2.0f, 0.35f, 0.5f},
-    {"lava", 1.0f, 2.0f, 0.35f, 0.5f},
-    {"ice_crack", 0.2f, 1.0f, 0.4f, 0.6f},
-    {"music_", 10.0f, 16.0f, 0.2f, 0.23f},
+    {"click", 0.01f, 0.08f, 0.2f, 0.4f},  {"tick", 0.005f, 0.05f, 0.05f, 0.2f},     {"step_", 0.03f, 0.15f, 0.1f, 0.3f},
+    {"swipe", 0.15f, 0.5f, 0.2f, 0.4f},   {"planet_cycle", 0.2f, 1.0f, 0.3f, 0.5f}, {"twist_", 0.3f, 1.2f, 0.35f, 0.5f},
+    {"star", 0.4f, 1.5f, 0.4f, 0.6f},     {"medal", 1.0f, 2.5f, 0.4f, 0.6f},        {"equip", 0.4f, 1.2f, 0.4f, 0.6f},
+    {"chest", 0.8f, 2.0f, 0.4f, 0.6f},    {"win", 1.0f, 2.5f, 0.45f, 0.6f},         {"fail", 0.4f, 1.5f, 0.35f, 0.5f},
+    {"level_up", 0.5f, 1.5f, 0.4f, 0.6f}, {"launch", 2.0f, 3.5f, 0.45f, 0.6f},      {"portal", 0.8f, 2.0f, 0.35f, 0.5f},
+    {"lava", 1.0f, 2.0f, 0.35f, 0.5f},    {"ice_crack", 0.2f, 1.0f, 0.4f, 0.6f},    {"music_", 10.0f, 16.0f, 0.2f, 0.23f},
 };
 
 const LengthCase* CaseFor(const std::string& name)
@@ -148,12 +136,12 @@ TEST(SoundBank, WritesPlayableWavFiles)
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
     auto u32 = [&bytes](size_t at) {
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
+               uint32_t(uint8_t(bytes[at + 3])) << 24;
     };
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u32(40), clip->data().size() * 2);
     EXPECT_FALSE(SoundBank::WriteWav(*clip, dir.File("missing/folder/x.wav")).ok());
 }
 
-} // namespace
+}  // namespace

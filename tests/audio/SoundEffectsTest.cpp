@@ -150,4 +150,4 @@ TEST_F(SoundEffectsTest, AButtonPlaysItsOwnClickWhenClicked)
     go->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(source->isPlaying());
 }
-} // namespace
+}  // namespace

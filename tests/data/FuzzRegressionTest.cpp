@@ -26,4 +26,4 @@ TEST(FuzzRegression, StoredInputsGiveErrorsNotCrashes)
     RecordProperty("inputs", count);
 }
 
-} // namespace
+}  // namespace

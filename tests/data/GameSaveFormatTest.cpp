@@ -21,13 +21,39 @@ std::vector<nrbf::MemberType> GameSaveTypes()
     const auto b = Prim(PrimitiveType::Boolean);
     const auto str = Kind(BinaryType::String);
     const auto strings = SystemClass(GameSaveFormat::ListTypeName("System.String", monoCore));
-    return {i32, i32, str, str, SystemClass(GameSaveFormat::ListTypeName("Level", otherGame)),
-        SystemClass(GameSaveFormat::ListTypeName("ObjectiveStruct", otherGame)), strings, strings, str, b, b, b, b, b,
-        b, b};
+    return {i32,
+            i32,
+            str,
+            str,
+            SystemClass(GameSaveFormat::ListTypeName("Level", otherGame)),
+            SystemClass(GameSaveFormat::ListTypeName("ObjectiveStruct", otherGame)),
+            strings,
+            strings,
+            str,
+            b,
+            b,
+            b,
+            b,
+            b,
+            b,
+            b};
 }
-const std::vector<std::string> gameSaveNames = {"hrl", "exp", "acs", "ass", "le", "Objs", "ObjsCom", "iul", "playerId",
-    "completedObjectivesSynced", "collectionExpSynced", "shipSkinSynced", "charSkinSynced", "highestLevelSynced",
-    "objectivesSynced", "unlocksSynced"};
+const std::vector<std::string> gameSaveNames = {"hrl",
+                                                "exp",
+                                                "acs",
+                                                "ass",
+                                                "le",
+                                                "Objs",
+                                                "ObjsCom",
+                                                "iul",
+                                                "playerId",
+                                                "completedObjectivesSynced",
+                                                "collectionExpSynced",
+                                                "shipSkinSynced",
+                                                "charSkinSynced",
+                                                "highestLevelSynced",
+                                                "objectivesSynced",
+                                                "unlocksSynced"};
 const std::vector<std::string> listNames = {"_items", "_size", "_version"};
 
 std::vector<nrbf::MemberType> ListTypes(nrbf::MemberType items)
@@ -51,8 +77,7 @@ std::vector<uint8_t> BinaryFormatterShapedStream()
         w.String(9, "");
         for (bool f : {true, false, true, false, true, false, true})
             w.Boolean(f);
-        w.ClassWithTypes(5, GameSaveFormat::ListTypeName("Level", otherGame), listNames,
-                         ListTypes(GameClass("Level[]")), 0);
+        w.ClassWithTypes(5, GameSaveFormat::ListTypeName("Level", otherGame), listNames, ListTypes(GameClass("Level[]")), 0);
         w.Reference(10);
         w.Int32(1);
         w.Int32(3);
@@ -123,7 +148,7 @@ TEST(GameSaveFormat, RoundTripsRecords)
     edges.hrl = INT32_MIN;
     edges.exp = INT32_MAX;
     edges.le = {Level{101, 0, false, false, LevelData{}}, Level{102, -1, true, true, LevelData{std::vector<bool>{}}},
-        Level{103, -999999, false, true, LevelData{std::vector<bool>{true, true, false}}}};
+                Level{103, -999999, false, true, LevelData{std::vector<bool>{true, true, false}}}};
     edges.iul = std::vector<std::string>{"", "astro1", "astro1"};
     edges.playerId = "empty";
     for (const GameSave& record : {GameSave{}, FullRecord(), nulls, edges}) {
@@ -199,11 +224,11 @@ TEST(GameSaveFormat, ReadsUntypedClassRecordsByTheSchema)
 
 TEST(GameSaveFormat, MissingMembersTakeDefaultsAndExtraMembersAreIgnored)
 {
-    std::vector<uint8_t> bytes = Stream("GameSave", {"future", "exp"},
-                                        {Kind(BinaryType::String), Prim(PrimitiveType::Int32)}, [](NrbfWriter& w) {
-                                            w.String(3, "ignored");
-                                            w.Int32(12);
-                                        });
+    std::vector<uint8_t> bytes =
+        Stream("GameSave", {"future", "exp"}, {Kind(BinaryType::String), Prim(PrimitiveType::Int32)}, [](NrbfWriter& w) {
+            w.String(3, "ignored");
+            w.Int32(12);
+        });
     Result<GameSave> save = GameSaveFormat::Read(bytes);
     ASSERT_TRUE(save.ok()) << save.error();
     EXPECT_EQ(save->exp, 12);
@@ -217,34 +242,33 @@ TEST(GameSaveFormat, MissingMembersTakeDefaultsAndExtraMembersAreIgnored)
 // after them), and a list of levels with a null first.
 std::vector<uint8_t> StreamWithNullEntries()
 {
-    return Stream(
-        "GameSave", {"iul", "le"},
-        {SystemClass(GameSaveFormat::ListTypeName("System.String", monoCore)),
-         SystemClass(GameSaveFormat::ListTypeName("Level", otherGame))},
-        [](NrbfWriter& w) {
-            w.Reference(3);
-            w.Reference(4);
-            w.ClassWithTypes(3, GameSaveFormat::ListTypeName("System.String", monoCore), listNames,
-                             ListTypes(Kind(BinaryType::StringArray)), 0);
-            w.Reference(5);
-            w.Int32(303);
-            w.Int32(0);
-            w.ClassWithTypes(4, GameSaveFormat::ListTypeName("Level", otherGame), listNames,
-                             ListTypes(GameClass("Level[]")), 0);
-            w.Reference(6);
-            w.Int32(2);
-            w.Int32(0);
-            w.ArraySingleString(5, 1000);
-            w.String(7, "astro1");
-            w.Nulls(300);
-            w.Null();
-            w.String(8, "ship1");
-            w.Nulls(697);
-            w.BinaryArray(6, 2, GameClass("Level"));
-            w.Null();
-            w.ClassWithTypes(9, "Level", {"levelId"}, {Prim(PrimitiveType::Int32)}, 2);
-            w.Int32(404);
-        });
+    return Stream("GameSave", {"iul", "le"},
+                  {SystemClass(GameSaveFormat::ListTypeName("System.String", monoCore)),
+                   SystemClass(GameSaveFormat::ListTypeName("Level", otherGame))},
+                  [](NrbfWriter& w) {
+                      w.Reference(3);
+                      w.Reference(4);
+                      w.ClassWithTypes(3, GameSaveFormat::ListTypeName("System.String", monoCore), listNames,
+                                       ListTypes(Kind(BinaryType::StringArray)), 0);
+                      w.Reference(5);
+                      w.Int32(303);
+                      w.Int32(0);
+                      w.ClassWithTypes(4, GameSaveFormat::ListTypeName("Level", otherGame), listNames,
+                                       ListTypes(GameClass("Level[]")), 0);
+                      w.Reference(6);
+                      w.Int32(2);
+                      w.Int32(0);
+                      w.ArraySingleString(5, 1000);
+                      w.String(7, "astro1");
+                      w.Nulls(300);
+                      w.Null();
+                      w.String(8, "ship1");
+                      w.Nulls(697);
+                      w.BinaryArray(6, 2, GameClass("Level"));
+                      w.Null();
+                      w.ClassWithTypes(9, "Level", {"levelId"}, {Prim(PrimitiveType::Int32)}, 2);
+                      w.Int32(404);
+                  });
 }
 
 TEST(GameSaveFormat, DropsNullListEntriesWithAWarning)
@@ -318,8 +342,8 @@ std::vector<BadShape> BadShapes()
     const auto str = Kind(BinaryType::String);
     const auto i32 = Prim(PrimitiveType::Int32);
     std::vector<BadShape> cases;
-    cases.push_back({"OtherRootType", Stream("Inventory", {}, {}, [](NrbfWriter&) {}),
-        "root object is a Inventory, not a GameSave at byte"});
+    cases.push_back(
+        {"OtherRootType", Stream("Inventory", {}, {}, [](NrbfWriter&) {}), "root object is a Inventory, not a GameSave at byte"});
     {
         NrbfWriter w;
         w.Header(1);
@@ -328,83 +352,102 @@ std::vector<BadShape> BadShapes()
         cases.push_back({"RootIsAString", w.Take(), "root object is not a class instance"});
     }
     cases.push_back({"IntMemberAsString", Stream("GameSave", {"hrl"}, {str}, [](NrbfWriter& w) { w.String(3, "101"); }),
-        "member hrl of GameSave is not a 32-bit integer"});
-    cases.push_back({"IntMemberAsInt64",
-        Stream("GameSave", {"exp"}, {Prim(PrimitiveType::Int64)}, [](NrbfWriter& w) { w.Primitive(PrimitiveType::Int64, 1); }),
-        "member exp of GameSave is not a 32-bit integer"});
+                     "member hrl of GameSave is not a 32-bit integer"});
+    cases.push_back(
+        {"IntMemberAsInt64",
+         Stream("GameSave", {"exp"}, {Prim(PrimitiveType::Int64)}, [](NrbfWriter& w) { w.Primitive(PrimitiveType::Int64, 1); }),
+         "member exp of GameSave is not a 32-bit integer"});
     cases.push_back({"BoolMemberAsInt", Stream("GameSave", {"unlocksSynced"}, {i32}, [](NrbfWriter& w) { w.Int32(1); }),
-        "member unlocksSynced of GameSave is not a boolean"});
+                     "member unlocksSynced of GameSave is not a boolean"});
     cases.push_back({"StringMemberAsInt",
-        Stream("GameSave", {"acs"}, {Kind(BinaryType::Object)}, [](NrbfWriter& w) { w.MemberPrimitive(PrimitiveType::Int32, 1); }),
-        "member acs of GameSave is not a string"});
+                     Stream("GameSave", {"acs"}, {Kind(BinaryType::Object)},
+                            [](NrbfWriter& w) { w.MemberPrimitive(PrimitiveType::Int32, 1); }),
+                     "member acs of GameSave is not a string"});
     cases.push_back({"ListOfTheWrongElementType",
-        OneList("le", strings, Kind(BinaryType::StringArray), [](NrbfWriter& w) {
-            w.Null();
-            w.Int32(0);
-            w.Int32(0);
-        }),
-        "member le of GameSave is not a list of Level"});
+                     OneList("le", strings, Kind(BinaryType::StringArray),
+                             [](NrbfWriter& w) {
+                                 w.Null();
+                                 w.Int32(0);
+                                 w.Int32(0);
+                             }),
+                     "member le of GameSave is not a list of Level"});
     cases.push_back({"ListMemberAsString", Stream("GameSave", {"iul"}, {str}, [](NrbfWriter& w) { w.String(3, "x"); }),
-        "member iul of GameSave is not a list of System.String"});
-    cases.push_back({"SizeBeyondItems", OneList("iul", strings, Kind(BinaryType::StringArray), [](NrbfWriter& w) {
-                         w.Reference(4);
-                         w.Int32(3);
-                         w.Int32(0);
-                         w.ArraySingleString(4, 2);
-                         w.Nulls(2);
-                     }),
-        "list iul has _size 3 beyond its 2 _items"});
-    cases.push_back({"NegativeSize", OneList("iul", strings, Kind(BinaryType::StringArray), [](NrbfWriter& w) {
-                         w.Null();
-                         w.Int32(-1);
-                         w.Int32(0);
-                     }),
-        "list iul has a negative _size -1"});
-    cases.push_back({"SizeWithoutItems", OneList("iul", strings, Kind(BinaryType::StringArray), [](NrbfWriter& w) {
-                         w.Null();
-                         w.Int32(2);
-                         w.Int32(0);
-                     }),
-        "list iul has _size 2 but no _items"});
-    cases.push_back({"ItemsNotAnArray", OneList("iul", strings, Kind(BinaryType::Object), [](NrbfWriter& w) {
-                         w.String(4, "x");
-                         w.Int32(0);
-                         w.Int32(0);
-                     }),
-        "_items of list iul is not an array"});
-    cases.push_back({"StringEntryNotAString", OneList("iul", strings, Kind(BinaryType::ObjectArray), [](NrbfWriter& w) {
-                         w.Reference(4);
-                         w.Int32(1);
-                         w.Int32(0);
-                         w.ArraySingleObject(4, 1);
-                         w.MemberPrimitive(PrimitiveType::Int32, 5);
-                     }),
-        "an entry of list iul is not a string"});
-    cases.push_back({"LevelEntryNotALevel", OneList("le", levels, GameClass("Level[]"), [](NrbfWriter& w) {
-                         w.Reference(4);
-                         w.Int32(1);
-                         w.Int32(0);
-                         w.BinaryArray(4, 1, GameClass("Level"));
-                         w.ClassWithTypes(5, "Planet", {}, {}, 2);
-                     }),
-        "an entry of list le is not a Level"});
-    cases.push_back({"LevelDataOfAnotherClass", OneList("le", levels, GameClass("Level[]"), [](NrbfWriter& w) {
-                         w.Reference(4);
-                         w.Int32(1);
-                         w.Int32(0);
-                         w.BinaryArray(4, 1, GameClass("Level"));
-                         w.ClassWithTypes(5, "Level", {"levelData"}, {Kind(BinaryType::Object)}, 2);
-                         w.String(6, "data");
-                     }),
-        "member levelData of Level is not a LevelData"});
-    cases.push_back({"TwoDimensionalItems", OneList("iul", strings, Kind(BinaryType::Object), [](NrbfWriter& w) {
-                         w.Reference(4);
-                         w.Int32(1);
-                         w.Int32(0);
-                         w.BinaryArray(4, 2, {1, 1}, {}, Kind(BinaryType::String));
-                         w.String(5, "x");
-                     }),
-        "_items of list iul is not one-dimensional"});
+                     "member iul of GameSave is not a list of System.String"});
+    cases.push_back({"SizeBeyondItems",
+                     OneList("iul", strings, Kind(BinaryType::StringArray),
+                             [](NrbfWriter& w) {
+                                 w.Reference(4);
+                                 w.Int32(3);
+                                 w.Int32(0);
+                                 w.ArraySingleString(4, 2);
+                                 w.Nulls(2);
+                             }),
+                     "list iul has _size 3 beyond its 2 _items"});
+    cases.push_back({"NegativeSize",
+                     OneList("iul", strings, Kind(BinaryType::StringArray),
+                             [](NrbfWriter& w) {
+                                 w.Null();
+                                 w.Int32(-1);
+                                 w.Int32(0);
+                             }),
+                     "list iul has a negative _size -1"});
+    cases.push_back({"SizeWithoutItems",
+                     OneList("iul", strings, Kind(BinaryType::StringArray),
+                             [](NrbfWriter& w) {
+                                 w.Null();
+                                 w.Int32(2);
+                                 w.Int32(0);
+                             }),
+                     "list iul has _size 2 but no _items"});
+    cases.push_back({"ItemsNotAnArray",
+                     OneList("iul", strings, Kind(BinaryType::Object),
+                             [](NrbfWriter& w) {
+                                 w.String(4, "x");
+                                 w.Int32(0);
+                                 w.Int32(0);
+                             }),
+                     "_items of list iul is not an array"});
+    cases.push_back({"StringEntryNotAString",
+                     OneList("iul", strings, Kind(BinaryType::ObjectArray),
+                             [](NrbfWriter& w) {
+                                 w.Reference(4);
+                                 w.Int32(1);
+                                 w.Int32(0);
+                                 w.ArraySingleObject(4, 1);
+                                 w.MemberPrimitive(PrimitiveType::Int32, 5);
+                             }),
+                     "an entry of list iul is not a string"});
+    cases.push_back({"LevelEntryNotALevel",
+                     OneList("le", levels, GameClass("Level[]"),
+                             [](NrbfWriter& w) {
+                                 w.Reference(4);
+                                 w.Int32(1);
+                                 w.Int32(0);
+                                 w.BinaryArray(4, 1, GameClass("Level"));
+                                 w.ClassWithTypes(5, "Planet", {}, {}, 2);
+                             }),
+                     "an entry of list le is not a Level"});
+    cases.push_back({"LevelDataOfAnotherClass",
+                     OneList("le", levels, GameClass("Level[]"),
+                             [](NrbfWriter& w) {
+                                 w.Reference(4);
+                                 w.Int32(1);
+                                 w.Int32(0);
+                                 w.BinaryArray(4, 1, GameClass("Level"));
+                                 w.ClassWithTypes(5, "Level", {"levelData"}, {Kind(BinaryType::Object)}, 2);
+                                 w.String(6, "data");
+                             }),
+                     "member levelData of Level is not a LevelData"});
+    cases.push_back({"TwoDimensionalItems",
+                     OneList("iul", strings, Kind(BinaryType::Object),
+                             [](NrbfWriter& w) {
+                                 w.Reference(4);
+                                 w.Int32(1);
+                                 w.Int32(0);
+                                 w.BinaryArray(4, 2, {1, 1}, {}, Kind(BinaryType::String));
+                                 w.String(5, "x");
+                             }),
+                     "_items of list iul is not one-dimensional"});
     cases.push_back({"ReaderErrorsArePrefixed", std::vector<uint8_t>{1, 2, 3}, "save file: not a BinaryFormatter stream"});
     return cases;
 }
@@ -448,4 +491,4 @@ TEST(GameSaveFormatDamage, DamagedBytesNeverCrash)
     EXPECT_GT(refused, bytes.size());
 }
 
-} // namespace
+}  // namespace

@@ -91,8 +91,7 @@ protected:
             return;
         }
         if (!std::filesystem::exists(MONO_FIXTURES_EXE)) {
-            skipReason = std::string("the fixture program was not built (mcs missing at configure time): ") +
-                         MONO_FIXTURES_EXE;
+            skipReason = std::string("the fixture program was not built (mcs missing at configure time): ") + MONO_FIXTURES_EXE;
             return;
         }
         dir = new support::TempDir();
@@ -120,8 +119,7 @@ TEST_F(MonoInterop, WeReadBinaryFormatterFilesIntoTheExpectedRecords)
         size_t warnings;
     };
     const std::vector<Case> cases = {
-        {"fresh.zaru", GameSave{}, 0},
-        {"full.zaru", FullRecord(), 0},
+        {"fresh.zaru", GameSave{}, 0},     {"full.zaru", FullRecord(), 0},
         {"untyped.zaru", FullRecord(), 0},  // class records without member types
         {"xsd.zaru", FullRecord(), 0},      // every string with id -1, none shared
         {"nulls.zaru", NullsRecord(), 2},   // a null Level and 300 null strings dropped
@@ -158,9 +156,11 @@ TEST_F(MonoInterop, BinaryFormatterReadsOurFilesIntoEqualRecords)
     edges.exp = INT32_MAX;
     edges.le->push_back(Level{999, -1, true, true, LevelData{}});
     edges.iul = {"", "astro1", "astro1"};
-    const std::vector<std::pair<const char*, GameSave>> cases = {
-        {"fresh", GameSave{}}, {"full", FullRecord()}, {"nulls", nulls}, {"nulls-in-lists-removed", NullsRecord()},
-        {"edges", edges}};
+    const std::vector<std::pair<const char*, GameSave>> cases = {{"fresh", GameSave{}},
+                                                                 {"full", FullRecord()},
+                                                                 {"nulls", nulls},
+                                                                 {"nulls-in-lists-removed", NullsRecord()},
+                                                                 {"edges", edges}};
     for (const auto& [name, record] : cases) {
         SCOPED_TRACE(name);
         const std::string path = dir->File(std::string("ours-") + name + ".zaru");
@@ -172,4 +172,4 @@ TEST_F(MonoInterop, BinaryFormatterReadsOurFilesIntoEqualRecords)
     }
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,8 @@ inline GameSave FullRecord()
     s.ObjsCom->push_back(std::string(20000, 'y'));
     for (int i = 0; i < 30; ++i)
         s.iul->push_back(i % 2 == 0 ? "astro" + std::to_string(i) : "ship" + std::to_string(i));
-    s.playerId = "player-\xC3\xBCn\xC3\xAF" "code-\xE2\x9C\x93";
+    s.playerId = "player-\xC3\xBCn\xC3\xAF"
+                 "code-\xE2\x9C\x93";
     s.completedObjectivesSynced = false;
     s.shipSkinSynced = false;
     s.unlocksSynced = false;
@@ -76,8 +77,7 @@ inline nrbf::MemberType GameClass(const std::string& name)
 // A stream whose root is a class `rootName` with the given members; `body` writes the member
 // values and any later records (MessageEnd follows).
 inline std::vector<uint8_t> Stream(const std::string& rootName, const std::vector<std::string>& names,
-                                   const std::vector<nrbf::MemberType>& types,
-                                   const std::function<void(nrbf::NrbfWriter&)>& body)
+                                   const std::vector<nrbf::MemberType>& types, const std::function<void(nrbf::NrbfWriter&)>& body)
 {
     nrbf::NrbfWriter w;
     w.Header(1);
@@ -88,4 +88,4 @@ inline std::vector<uint8_t> Stream(const std::string& rootName, const std::vecto
     return w.Take();
 }
 
-} // namespace savetest
+}  // namespace savetest

@@ -29,10 +29,7 @@ protected:
         SaveLoad::current.reset();
         SaveLoad::lastLoadError.reset();
     }
-    void TearDown() override
-    {
-        SaveLoad::current.reset();
-    }
+    void TearDown() override { SaveLoad::current.reset(); }
 
     static std::vector<uint8_t> FileBytes(const std::string& path)
     {
@@ -52,10 +49,7 @@ protected:
     }
 };
 
-TEST_F(SaveLoadTest, PathIsTheDataFolderPlusTheFileName)
-{
-    EXPECT_EQ(SaveLoad::Path(), dir.path() + "/Cubehoard.zaru");
-}
+TEST_F(SaveLoadTest, PathIsTheDataFolderPlusTheFileName) { EXPECT_EQ(SaveLoad::Path(), dir.path() + "/Cubehoard.zaru"); }
 
 TEST_F(SaveLoadTest, FreshInstallGetsAnUnclaimedDefaultRecord)
 {
@@ -89,8 +83,8 @@ TEST_F(SaveLoadTest, CreateNewWritesANewRecordNotTheCurrentOne)
 
 TEST_F(SaveLoadTest, ComparePlayerId)
 {
-    for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>(""),
-             std::optional<std::string>("abc")})
+    for (const std::optional<std::string>& id :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("abc")})
         EXPECT_FALSE(SaveLoad::CompareCurrentLoadedPlayerId(id));
     SaveLoad::current = std::make_unique<GameSave>();
     SaveLoad::current->playerId = "abc";
@@ -317,20 +311,23 @@ TEST_P(SaveLoadUnreadable, IsKeptAsideAndANewRecordStarts)
     EXPECT_FALSE(SaveLoad::lastLoadError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveLoadUnreadable,
-    testing::Values(
-        Unreadable{"Empty", [] { return std::vector<uint8_t>{}; }, "save file: stream ends early at byte 0"},
-        Unreadable{"Garbage", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}; }, "not a BinaryFormatter stream"},
-        Unreadable{"Truncated",
-            [] {
-                std::vector<uint8_t> b = GameSaveFormat::Write(FullRecord());
-                b.resize(b.size() / 3);
-                return b;
-            },
-            "bytes left"},
-        Unreadable{"OtherRootType",
-            [] { return savetest::Stream("Settings", {}, {}, [](nrbf::NrbfWriter&) {}); },
-            "root object is a Settings, not a GameSave"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveLoadUnreadable,
+    testing::Values(Unreadable{"Empty", [] { return std::vector<uint8_t>{}; }, "save file: stream ends early at byte 0"},
+                    Unreadable{"Garbage",
+                               [] {
+                                   return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
+                               },
+                               "not a BinaryFormatter stream"},
+                    Unreadable{"Truncated",
+                               [] {
+                                   std::vector<uint8_t> b = GameSaveFormat::Write(FullRecord());
+                                   b.resize(b.size() / 3);
+                                   return b;
+                               },
+                               "bytes left"},
+                    Unreadable{"OtherRootType", [] { return savetest::Stream("Settings", {}, {}, [](nrbf::NrbfWriter&) {}); },
+                               "root object is a Settings, not a GameSave"}),
     [](const testing::TestParamInfo<Unreadable>& p) { return std::string(p.param.name); });
 
-} // namespace
+}  // namespace

@@ -65,4 +65,4 @@ public:
     int syncs = 0;
 };
 
-} // namespace storetest
+}  // namespace storetest

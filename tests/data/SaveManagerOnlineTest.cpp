@@ -118,4 +118,4 @@ TEST_F(StoreOnlineTest, OfflineTheBestEntriesAnswerAtOnceWithNothingAndNothingIs
     SaveManager::Reset();
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,10 @@ struct StoreCase {
 
 const StoreCase savingCases[] = {
     {"GainCollectionExperience adds to exp",
-     [] { SaveManager::GainCollectionExperience(25); SaveManager::GainCollectionExperience(5); },
+     [] {
+         SaveManager::GainCollectionExperience(25);
+         SaveManager::GainCollectionExperience(5);
+     },
      [](const GameSave& s) { EXPECT_EQ(s.exp, 30); }, &GameSave::collectionExpSynced},
     {"SetSelectedCharId stores the suit", [] { SaveManager::SetSelectedCharId("astro3"); },
      [](const GameSave& s) { EXPECT_EQ(s.acs, "astro3"); }, &GameSave::charSkinSynced},
@@ -45,15 +48,26 @@ const StoreCase savingCases[] = {
      },
      &GameSave::objectivesSynced},
     {"SaveCompletedObjective appends once",
-     [] { SaveManager::SaveCompletedObjective("Stars10"); SaveManager::SaveCompletedObjective("Stars10"); },
+     [] {
+         SaveManager::SaveCompletedObjective("Stars10");
+         SaveManager::SaveCompletedObjective("Stars10");
+     },
      [](const GameSave& s) { EXPECT_EQ(s.ObjsCom, (std::vector<std::string>{"Stars10"})); },
      &GameSave::completedObjectivesSynced},
     {"SaveItemUnlocked appends a new id", [] { SaveManager::SaveItemUnlocked("ship2"); },
-     [](const GameSave& s) { EXPECT_EQ(s.iul, (std::vector<std::string>{"astro1", "ship1", "ship2"})); },
+     [](const GameSave& s) {
+         EXPECT_EQ(s.iul, (std::vector<std::string>{"astro1", "ship1", "ship2"}));
+     },
      &GameSave::unlocksSynced},
     {"SaveItemUnlocked of an owned id keeps its flag but saves", [] { SaveManager::SaveItemUnlocked("ship1"); },
-     [](const GameSave& s) { EXPECT_EQ(s.iul, (std::vector<std::string>{"astro1", "ship1"})); }, nullptr},
-    {"SaveScoreForLevel adds a level record", [] { SaveManager::SaveScoreForLevel(101, 3045, std::vector<bool>{true, false, false}); },
+     [](const GameSave& s) {
+         EXPECT_EQ(s.iul, (std::vector<std::string>{"astro1", "ship1"}));
+     },
+     nullptr},
+    {"SaveScoreForLevel adds a level record",
+     [] {
+         SaveManager::SaveScoreForLevel(101, 3045, std::vector<bool>{true, false, false});
+     },
      [](const GameSave& s) {
          ASSERT_EQ(s.le->size(), 1u);
          EXPECT_EQ(s.le->at(0), (Level{101, -3045, false, false, LevelData{std::vector<bool>{true, false, false}}}));
@@ -63,9 +77,13 @@ const StoreCase savingCases[] = {
 
 TEST_F(StoreTest, EachChangeIsSavedAtOnceAndClearsOnlyItsFlag)
 {
-    const SyncedFlag allFlags[] = {&GameSave::completedObjectivesSynced, &GameSave::collectionExpSynced,
-                                   &GameSave::shipSkinSynced, &GameSave::charSkinSynced, &GameSave::highestLevelSynced,
-                                   &GameSave::objectivesSynced, &GameSave::unlocksSynced};
+    const SyncedFlag allFlags[] = {&GameSave::completedObjectivesSynced,
+                                   &GameSave::collectionExpSynced,
+                                   &GameSave::shipSkinSynced,
+                                   &GameSave::charSkinSynced,
+                                   &GameSave::highestLevelSynced,
+                                   &GameSave::objectivesSynced,
+                                   &GameSave::unlocksSynced};
     for (const StoreCase& c : savingCases) {
         SCOPED_TRACE(c.name);
         NewRecord();
@@ -152,9 +170,13 @@ TEST_F(StoreTest, InSyncWithCloudNeedsEveryFlag)
     NewRecord();
     EXPECT_TRUE(SaveManager::IsInSyncWithCloud());
 
-    const SyncedFlag flags[] = {&GameSave::completedObjectivesSynced, &GameSave::collectionExpSynced,
-                                &GameSave::shipSkinSynced, &GameSave::charSkinSynced, &GameSave::highestLevelSynced,
-                                &GameSave::objectivesSynced, &GameSave::unlocksSynced};
+    const SyncedFlag flags[] = {&GameSave::completedObjectivesSynced,
+                                &GameSave::collectionExpSynced,
+                                &GameSave::shipSkinSynced,
+                                &GameSave::charSkinSynced,
+                                &GameSave::highestLevelSynced,
+                                &GameSave::objectivesSynced,
+                                &GameSave::unlocksSynced};
     for (SyncedFlag flag : flags) {
         Current().*flag = false;
         EXPECT_FALSE(SaveManager::IsInSyncWithCloud());
@@ -312,8 +334,8 @@ TEST_F(StoreTest, RunValuesStartAsTheGameExpects)
     SaveManager::allLevels = true;
     SaveManager::news.push_back(NewsObject{"x"});
     SaveManager::Reset();
-    EXPECT_FALSE(SaveManager::allLevels || SaveManager::freeTurns || SaveManager::freeItems ||
-                 SaveManager::infiniteLive || SaveManager::fps);
+    EXPECT_FALSE(SaveManager::allLevels || SaveManager::freeTurns || SaveManager::freeItems || SaveManager::infiniteLive ||
+                 SaveManager::fps);
     EXPECT_TRUE(SaveManager::news.empty());
     EXPECT_EQ(SaveManager::reviewQuestionInterval, 5);
     EXPECT_EQ(SaveManager::playerDataUpdateMax, 10);
@@ -351,4 +373,4 @@ TEST_F(StoreTest, FailAndIgnoreOnlyLogs)
     EXPECT_EQ(log.Count("fail no internet"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -223,7 +223,7 @@ void CheckRestart(const std::string& line, int savedForSure, Report& report, int
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -279,7 +279,7 @@ int main(int argc, char** argv)
                 if (told != 1 || inMemory != 1) {
                     ++report.notTold;
                     std::printf("trial %d: full disk told %d times, progress in memory %s\n", trial, told,
-                        inMemory == 1 ? "kept" : "lost");
+                                inMemory == 1 ? "kept" : "lost");
                 }
                 kill(child.pid, SIGKILL);
             }
@@ -299,8 +299,8 @@ int main(int argc, char** argv)
 
     std::printf("save trials (seed %u): %d trials (%d %s, %d %s, %d %s); %d steps saved; %d restarts checked; "
                 "progress lost: %d; unreadable saves: %d; full disks not told once: %d\n",
-        seed, report.trials, report.byKind[0], KindName(Kind::Kill), report.byKind[1], KindName(Kind::ShortWrite),
-        report.byKind[2], KindName(Kind::FullDisk), report.stepsSaved, report.restartsChecked, report.lost,
-        report.unreadable, report.notTold);
+                seed, report.trials, report.byKind[0], KindName(Kind::Kill), report.byKind[1], KindName(Kind::ShortWrite),
+                report.byKind[2], KindName(Kind::FullDisk), report.stepsSaved, report.restartsChecked, report.lost,
+                report.unreadable, report.notTold);
     return report.lost == 0 && report.unreadable == 0 && report.notTold == 0 ? 0 : 1;
 }

@@ -41,8 +41,8 @@ TEST_F(StartUpHelpersTest, TheSecondPictureShowsFirstAndThePicturesSwapEverySeco
     const struct {
         float at;
         bool one, two;
-    } timeline[] = {{0.0f, false, true}, {0.9f, false, true}, {1.1f, true, false}, {1.9f, true, false},
-                    {2.1f, false, true}, {3.1f, true, false}};
+    } timeline[] = {{0.0f, false, true}, {0.9f, false, true}, {1.1f, true, false},
+                    {1.9f, true, false}, {2.1f, false, true}, {3.1f, true, false}};
     Frame(0.0f);
     float now = 0.0f;
     for (const auto& step : timeline) {
@@ -100,4 +100,4 @@ TEST_F(StartUpHelpersTest, AShippedClipIsFoundByItsNameAndReportedAsUnplayable)
     Frame();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no video player"));
 }
-} // namespace
+}  // namespace

@@ -133,10 +133,13 @@ protected:
     }
     void WaitForPlay()
     {
-        ASSERT_TRUE(finger.RunUntil([] {
-            const GameController* gc = GameController::instance.Get();
-            return gc != nullptr && !gc->stop;
-        }, 10.0f)) << "the countdown never ended";
+        ASSERT_TRUE(finger.RunUntil(
+            [] {
+                const GameController* gc = GameController::instance.Get();
+                return gc != nullptr && !gc->stop;
+            },
+            10.0f))
+            << "the countdown never ended";
     }
 
     // The level's stored solution, played with a finger on the tiles.
@@ -163,9 +166,9 @@ protected:
                 ASSERT_TRUE(screenOf(action.to, b)) << "no tile " << TileRefText(action.to);
                 const int before = GameController::instance.Get()->twistsUsed;
                 finger.Drag(a, b, 8);
-                ASSERT_TRUE(finger.RunUntil([before] {
-                    return GameController::instance.Get()->twistsUsed > before && Resting();
-                }, 10.0f)) << "the swipe did not twist the planet";
+                ASSERT_TRUE(
+                    finger.RunUntil([before] { return GameController::instance.Get()->twistsUsed > before && Resting(); }, 10.0f))
+                    << "the swipe did not twist the planet";
             } else if (action.kind == SolutionActionKind::Walk) {
                 // A star on the way stops the astronaut; a player taps the tile again.
                 for (int attempt = 0; attempt < 4 && !Won(); ++attempt) {
@@ -182,8 +185,8 @@ protected:
                     const Transform* walk = p != nullptr ? p->transform().parent() : nullptr;
                     const Transform* face = walk != nullptr ? walk->parent() : nullptr;
                     if (face != nullptr &&
-                        TilePlaces::PlaceOfLocal(CubeMotion::instance.Get()->transform().InverseTransformPoint(
-                                                     face->position()), size) == action.tile)
+                        TilePlaces::PlaceOfLocal(CubeMotion::instance.Get()->transform().InverseTransformPoint(face->position()),
+                                                 size) == action.tile)
                         break;
                 }
             } else {
@@ -206,8 +209,8 @@ TEST_F(PlayThroughTest, FromTheStartScreenThroughTwoLevelsAndBackAfterARestart)
 
     // Planet 1's card, its map, level 1's card, play.
     Tap("PlanetCard1");
-    ASSERT_TRUE(finger.RunUntil([] { return e2e::UiDriver::Find("LevelPanelBlock") != nullptr &&
-                                            e2e::UiDriver::Find("ContentArea") != nullptr; }, 2.0f));
+    ASSERT_TRUE(finger.RunUntil(
+        [] { return e2e::UiDriver::Find("LevelPanelBlock") != nullptr && e2e::UiDriver::Find("ContentArea") != nullptr; }, 2.0f));
     Tap("LevelButton1");
     Tap("PlayButton");
     WaitForLevel("101");
@@ -218,13 +221,14 @@ TEST_F(PlayThroughTest, FromTheStartScreenThroughTwoLevelsAndBackAfterARestart)
     WinPanel* win = WinPanel::instance.Get();
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->topBarWin.Get()->activeSelf());
-    ASSERT_TRUE(finger.RunUntil([&] { return !win->expBar.Get()->fadeBarRoutineRunning &&
-                                             win->expBar.Get()->amountDone > 0; }, 8.0f));
+    ASSERT_TRUE(
+        finger.RunUntil([&] { return !win->expBar.Get()->fadeBarRoutineRunning && win->expBar.Get()->amountDone > 0; }, 8.0f));
     finger.Frames(120);
     const int expAfterFirst = ExperienceManager::Instance.Get()->CurrentExp();
     EXPECT_GT(expAfterFirst, 0);
     EXPECT_EQ(win->expBar.Get()->currentProgress.Get()->text,
-              std::to_string(expAfterFirst) + " / " + std::to_string(ExperienceBar::TargetOf(ExperienceBar::LevelOf(expAfterFirst))));
+              std::to_string(expAfterFirst) + " / " +
+                  std::to_string(ExperienceBar::TargetOf(ExperienceBar::LevelOf(expAfterFirst))));
     const std::optional<std::vector<bool>> medals = LevelManager::GetObjectivesAtLevel(101);
     ASSERT_TRUE(medals.has_value());
     EXPECT_GE(std::count(medals->begin(), medals->end(), true), 1);
@@ -294,4 +298,4 @@ TEST_F(PlayThroughTest, FromTheStartScreenThroughTwoLevelsAndBackAfterARestart)
     EXPECT_FALSE(e2e::UiDriver::Find("LevelButton4")->GetComponent<Button>()->interactable);
 }
 
-} // namespace
+}  // namespace

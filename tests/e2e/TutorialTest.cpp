@@ -179,4 +179,4 @@ TEST_F(TutorialTest, Level103TeachesTurningThePlanetAndThatTheShipWaitsForTheSta
     ASSERT_TRUE(replay.WaitForWin().ok());
 }
 
-} // namespace
+}  // namespace

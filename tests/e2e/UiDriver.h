@@ -48,8 +48,7 @@ public:
     static bool OnScreen(const GameObject& go)
     {
         const Vector2 c = CenterOf(go);
-        return c.x >= 0.0f && c.y >= 0.0f && c.x < static_cast<float>(Screen::width) &&
-               c.y < static_cast<float>(Screen::height);
+        return c.x >= 0.0f && c.y >= 0.0f && c.x < static_cast<float>(Screen::width) && c.y < static_cast<float>(Screen::height);
     }
 
     void Frame()
@@ -123,4 +122,4 @@ private:
     bool fingerDown = false;
 };
 
-} // namespace e2e
+}  // namespace e2e

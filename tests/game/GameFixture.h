@@ -132,4 +132,4 @@ protected:
     FreshDataFolder player;
     TempDir app;
 };
-} // namespace support
+}  // namespace support

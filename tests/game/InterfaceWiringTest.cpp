@@ -3,6 +3,7 @@
 // the level map moves the scenery's background, the level panels' leaderboard slot is built and
 // asked by the cloud side, the store's online side is the cloud's, and the debug switch shows
 // the frame-rate display.
+#include "game/InterfaceWiring.h"
 #include "audio/MenuSfxControl.h"
 #include "audio/MusicControl.h"
 #include "data/cloud/CloudOnline.h"
@@ -11,7 +12,6 @@
 #include "data/cloud/PictureCache.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
-#include "game/InterfaceWiring.h"
 #include "game/RunWideObjects.h"
 #include "game/UiKit.h"
 #include "platform/audio/AudioMixer.h"
@@ -111,9 +111,8 @@ protected:
             sfx->*silent = nullptr;
     }
 
-    static constexpr ClipField fields[] = {&MenuSfxControl::buttonClick, &MenuSfxControl::swipePage,
-                                           &MenuSfxControl::cyclePlanet, &MenuSfxControl::equipShip,
-                                           &MenuSfxControl::equipSuit,   &MenuSfxControl::winSound,
+    static constexpr ClipField fields[] = {&MenuSfxControl::buttonClick, &MenuSfxControl::swipePage, &MenuSfxControl::cyclePlanet,
+                                           &MenuSfxControl::equipShip,   &MenuSfxControl::equipSuit, &MenuSfxControl::winSound,
                                            &MenuSfxControl::chestUnlock};
     MenuSfxControl* sfx = nullptr;
 };
@@ -320,4 +319,4 @@ TEST_F(InterfaceWiringTest, TheDebugSwitchShowsTheFrameRateOverEveryScene)
     Frame();
     EXPECT_FALSE(counter->text->gameObject().activeSelf());
 }
-} // namespace
+}  // namespace

@@ -202,4 +202,4 @@ TEST_F(LevelScreensTest, TheScreensOfALevelAnswerOnlyWhileTheirSceneLives)
     EXPECT_NE(Panels::BackgroundManager::Instance(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -69,7 +69,8 @@ TEST_F(LoaderTest, ALevelIsReachedThroughTheLoaderAndTheMenuAfterIt)
 
 TEST_F(LoaderTest, TheSwitchWaitsForTheEndAnimationAfterTheLoadIsReady)
 {
-    Loader::LoadMission("101", *LevelManager::GetMissionDataByLevelId(101), {.syncOnline = false, .saveGame = false, .showStartPanel = false});
+    Loader::LoadMission("101", *LevelManager::GetMissionDataByLevelId(101),
+                        {.syncOnline = false, .saveGame = false, .showStartPanel = false});
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Loader"; }, 5));
     // Frames of a tenth of a second: the load reaches 0.9 within a few, then 1.2 s must pass.
     int frames = 0;
@@ -108,4 +109,4 @@ TEST_F(LoaderTest, AnAbsenceOfMoreThanAMinuteStartsTheGameOver)
         << "start-up runs again and finishes";
     EXPECT_EQ(FindObjectsOfType<MusicControl>().size(), 1u) << "the music player was not doubled";
 }
-} // namespace
+}  // namespace

@@ -29,14 +29,16 @@ protected:
         SceneManager::LoadScene("Start");
         Frame();
         EXPECT_EQ(ActiveScene(), "Start");
-        const bool finished = RunUntil([&] {
-            StartUpController* c = StartUpController::instance.Get();
-            if (c == nullptr)
-                return false;
-            const Text* label = c->text.Get();
-            samples.push_back({label != nullptr ? label->text : "", c->Fill()});
-            return c->Finished();
-        }, 2000);
+        const bool finished = RunUntil(
+            [&] {
+                StartUpController* c = StartUpController::instance.Get();
+                if (c == nullptr)
+                    return false;
+                const Text* label = c->text.Get();
+                samples.push_back({label != nullptr ? label->text : "", c->Fill()});
+                return c->Finished();
+            },
+            2000);
         EXPECT_TRUE(finished);
         return samples;
     }
@@ -79,8 +81,9 @@ TEST_F(StartUpTest, OfflineStartUpRunsItsStepsInOrderAndShowsTheStartScreen)
     EXPECT_FLOAT_EQ(samples.back().fill, 1.0f);
 
     // The diagnostic lines, in order.
-    std::vector<std::string> expected = {"startUpRunning", "LoadingScreen started", "save data loaded", "loggingin",
-                                         "done", "is loggedin", "starting to get level bundles"};
+    std::vector<std::string> expected = {
+        "startUpRunning", "LoadingScreen started",        "save data loaded", "loggingin", "done",
+        "is loggedin",    "starting to get level bundles"};
     size_t next = 0;
     for (const LogCapture::Line& line : log.lines)
         if (next < expected.size() && line.text == expected[next])
@@ -230,4 +233,4 @@ TEST_F(StartUpTest, EveryChallengeSlotHasItsMedalSound)
     EXPECT_EQ(sfx->medalClips[2], SoundBank::Get("medal_silver"));
     EXPECT_EQ(sfx->medalClips[3], SoundBank::Get("medal_gold"));
 }
-} // namespace
+}  // namespace

@@ -32,9 +32,6 @@ inline const char* const validLevel = R"({
                "actions": ["twist front,0,1->front,1,1", "walk front,1,2", "walk right,1,1"]}
 })";
 
-inline nlohmann::json Valid()
-{
-    return nlohmann::json::parse(validLevel);
-}
+inline nlohmann::json Valid() { return nlohmann::json::parse(validLevel); }
 
-} // namespace levelfixtures
+}  // namespace levelfixtures

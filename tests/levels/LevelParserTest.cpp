@@ -1,7 +1,7 @@
 // Level file faults: each case breaks one thing in a valid level and expects the fault's place
 // (a JSON path) and a plain-words reason; plus reading of the fields a level builder relies on.
-#include "levels/LevelValidator.h"
 #include "LevelFixtures.h"
+#include "levels/LevelValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-LevelCheck CheckJson(const json& j, const std::string& name = "102.json")
-{
-    return LevelValidator::Check(j.dump(), name);
-}
+LevelCheck CheckJson(const json& j, const std::string& name = "102.json") { return LevelValidator::Check(j.dump(), name); }
 
 std::string AllIssues(const LevelCheck& c)
 {
@@ -42,8 +39,7 @@ TEST_P(LevelFaults, NamesThePlaceAndTheFault)
     bool found = false;
     for (const auto& issue : check.issues)
         found = found || (issue.path == GetParam().path && issue.message.find(GetParam().fragment) != std::string::npos);
-    EXPECT_TRUE(found) << "expected " << GetParam().path << ": ..." << GetParam().fragment << "...; got:\n"
-                       << AllIssues(check);
+    EXPECT_TRUE(found) << "expected " << GetParam().path << ": ..." << GetParam().fragment << "...; got:\n" << AllIssues(check);
 }
 
 const FaultCase faultCases[] = {
@@ -52,8 +48,11 @@ const FaultCase faultCases[] = {
     {"EvenSize", [](json& j) { j["size"] = 4; }, "size", "rounding cubelet coordinates"},
     {"SizeSeven", [](json& j) { j["size"] = 7; }, "size", "must be 3 or 5"},
     {"TileOffTheCube", [](json& j) { j["tiles"][0]["tile"] = "front,3,0"; }, "tiles[0].tile", "off the cube"},
-    {"DuplicateTile", [](json& j) { j["tiles"].push_back({{"tile", "up,1,1"}, {"shape", "X"}}); }, "tiles[5].tile",
-     "listed twice (first at tiles[1])"},
+    {"DuplicateTile",
+     [](json& j) {
+         j["tiles"].push_back({{"tile", "up,1,1"}, {"shape", "X"}});
+     },
+     "tiles[5].tile", "listed twice (first at tiles[1])"},
     {"TurnTooLarge", [](json& j) { j["tiles"][0]["turn"] = 4; }, "tiles[0].turn", "from 0 to 3"},
     {"TurnNotWhole", [](json& j) { j["tiles"][0]["turn"] = 1.5; }, "tiles[0].turn", "whole number"},
     {"TurnAsText", [](json& j) { j["tiles"][0]["turn"] = "1"; }, "tiles[0].turn", "not a text"},
@@ -62,8 +61,11 @@ const FaultCase faultCases[] = {
     {"TilesMissing", [](json& j) { j.erase("tiles"); }, "tiles", "required"},
     {"UnknownKey", [](json& j) { j["tiels"] = json::array(); }, "tiels", "unknown key"},
     {"TileUnknownKey", [](json& j) { j["tiles"][0]["rotation"] = 1; }, "tiles[0].rotation", "unknown key"},
-    {"AstronautList", [](json& j) { j["astronaut"] = {"front,1,0", "front,1,2"}; }, "astronaut",
-     "exactly one astronaut"},
+    {"AstronautList",
+     [](json& j) {
+         j["astronaut"] = {"front,1,0", "front,1,2"};
+     },
+     "astronaut", "exactly one astronaut"},
     {"AstronautOnBareGround", [](json& j) { j["astronaut"] = "down,1,1"; }, "astronaut", "has no road"},
     {"StarOnMissingTile", [](json& j) { j["stars"][0] = "down,0,0"; }, "stars[0]", "no road at down,0,0"},
     {"StarOnShip", [](json& j) { j["stars"][0] = "right,1,1"; }, "stars[0]", "ship's tile"},
@@ -72,49 +74,94 @@ const FaultCase faultCases[] = {
     {"StarKind", [](json& j) { j["stars"][0]["kind"] = "middle"; }, "stars[0].kind", "use low or high"},
     {"ShipWithoutFlag", [](json& j) { j["ship"].erase("flag"); }, "ship.flag", "no flag tile"},
     {"FlagNotBeside", [](json& j) { j["ship"]["flag"] = "left,1,1"; }, "ship.flag", "not beside"},
-    {"ShipOnBareGround", [](json& j) { j["ship"]["tile"] = "down,1,1"; j["ship"]["flag"] = "down,0,1"; }, "ship.tile",
-     "no road"},
-    {"BlockedBareTile", [](json& j) { j["tiles"].push_back({{"tile", "down,0,0"}, {"shape", "none"}, {"blocked", true}}); },
+    {"ShipOnBareGround",
+     [](json& j) {
+         j["ship"]["tile"] = "down,1,1";
+         j["ship"]["flag"] = "down,0,1";
+     },
+     "ship.tile", "no road"},
+    {"BlockedBareTile",
+     [](json& j) {
+         j["tiles"].push_back({{"tile", "down,0,0"}, {"shape", "none"}, {"blocked", true}});
+     },
      "tiles[5].blocked", "no road to block"},
-    {"UnknownDevice", [](json& j) { j["devices"] = {{{"type", "teleporter"}, {"tile", "up,1,1"}}}; },
+    {"UnknownDevice",
+     [](json& j) {
+         j["devices"] = {{{"type", "teleporter"}, {"tile", "up,1,1"}}};
+     },
      "devices[0].type", "unknown device type \"teleporter\""},
-    {"DeviceUnknownField", [](json& j) { j["devices"] = {{{"type", "iceTile"}, {"tile", "up,1,1"}, {"speed", 2}}}; },
+    {"DeviceUnknownField",
+     [](json& j) {
+         j["devices"] = {{{"type", "iceTile"}, {"tile", "up,1,1"}, {"speed", 2}}};
+     },
      "devices[0].speed", "has no field"},
-    {"DeviceMissingField", [](json& j) { j["devices"] = {{{"type", "portalGate"}, {"tile", "up,1,1"}}}; },
+    {"DeviceMissingField",
+     [](json& j) {
+         j["devices"] = {{{"type", "portalGate"}, {"tile", "up,1,1"}}};
+     },
      "devices[0].to", "required"},
-    {"DeviceFieldType", [](json& j) { j["devices"] = {{{"type", "sand"}, {"tile", "up,1,1"}, {"startUp", 1}}}; },
+    {"DeviceFieldType",
+     [](json& j) {
+         j["devices"] = {{{"type", "sand"}, {"tile", "up,1,1"}, {"startUp", 1}}};
+     },
      "devices[0].startUp", "true or false"},
-    {"DeviceOffTheCube", [](json& j) { j["devices"] = {{{"type", "iceTile"}, {"tile", "up,5,1"}}}; }, "devices[0].tile",
-     "off the cube"},
-    {"DeviceBadSide", [](json& j) { j["devices"] = {{{"type", "elevator"}, {"tile", "up,1,1"}, {"socket", "up"}}}; },
+    {"DeviceOffTheCube",
+     [](json& j) {
+         j["devices"] = {{{"type", "iceTile"}, {"tile", "up,5,1"}}};
+     },
+     "devices[0].tile", "off the cube"},
+    {"DeviceBadSide",
+     [](json& j) {
+         j["devices"] = {{{"type", "elevator"}, {"tile", "up,1,1"}, {"socket", "up"}}};
+     },
      "devices[0].socket", "north, east, south or west"},
-    {"LonePortal", [](json& j) { j["devices"] = {{{"type", "portal"}, {"tile", "up,1,1"}}}; }, "devices[0]",
-     "leads nowhere"},
-    {"ChallengeType", [](json& j) { j["challenges"][0]["requirementType"] = "FewTwists"; },
-     "challenges[0].requirementType", "unknown challenge type"},
+    {"LonePortal",
+     [](json& j) {
+         j["devices"] = {{{"type", "portal"}, {"tile", "up,1,1"}}};
+     },
+     "devices[0]", "leads nowhere"},
+    {"ChallengeType", [](json& j) { j["challenges"][0]["requirementType"] = "FewTwists"; }, "challenges[0].requirementType",
+     "unknown challenge type"},
     {"ChallengeBelowPar", [](json& j) { j["challenges"][0]["value"] = 0; }, "challenges[0].value", "can never be met"},
-    {"FourChallenges", [](json& j) { j["challenges"] = json::array({j["challenges"][0], j["challenges"][0],
-                                                                    j["challenges"][0], j["challenges"][0]}); },
+    {"FourChallenges",
+     [](json& j) {
+         j["challenges"] = json::array({j["challenges"][0], j["challenges"][0], j["challenges"][0], j["challenges"][0]});
+     },
      "challenges", "at most three"},
-    {"IceChallengeWithoutIce", [](json& j) { j["challenges"][0]["requirementType"] = "CrackedIceTiles"; },
-     "challenges[0]", "without ice tiles"},
-    {"SolutionShipNotReady", [](json& j) { j["solution"]["actions"] = {"walk right,1,1"}; j["solution"]["twists"] = 0; },
+    {"IceChallengeWithoutIce", [](json& j) { j["challenges"][0]["requirementType"] = "CrackedIceTiles"; }, "challenges[0]",
+     "without ice tiles"},
+    {"SolutionShipNotReady",
+     [](json& j) {
+         j["solution"]["actions"] = {"walk right,1,1"};
+         j["solution"]["twists"] = 0;
+     },
      "solution.actions[0]", "ship is not ready"},
-    {"SolutionNoRoad", [](json& j) { j["solution"]["actions"] = {"walk front,1,2"}; j["solution"]["twists"] = 0; },
+    {"SolutionNoRoad",
+     [](json& j) {
+         j["solution"]["actions"] = {"walk front,1,2"};
+         j["solution"]["twists"] = 0;
+     },
      "solution.actions[0]", "has no road"},
-    {"SolutionTwistFar", [](json& j) { j["solution"]["actions"][0] = "twist front,0,0->front,2,2"; },
-     "solution.actions[0]", "not neighbours"},
+    {"SolutionTwistFar", [](json& j) { j["solution"]["actions"][0] = "twist front,0,0->front,2,2"; }, "solution.actions[0]",
+     "not neighbours"},
     {"SolutionBadAction", [](json& j) { j["solution"]["actions"][0] = "jump front,1,1"; }, "solution.actions[0]",
      "unknown action"},
     {"SolutionCount", [](json& j) { j["solution"]["twists"] = 2; }, "solution.twists", "the actions make 1"},
     {"SolutionShort", [](json& j) { j["solution"]["actions"].erase(2); }, "solution.actions", "does not win"},
     {"TutorialSwipeFar", [](json& j) { j["tutorial"][0]["swipeObjects"][0]["endObject"] = "up,1,1"; },
      "tutorial[0].swipeObjects[0]", "not neighbours"},
-    {"TutorialClickWithoutTile", [](json& j) { j["tutorial"][0] = {{"inputType", "click"}}; },
+    {"TutorialClickWithoutTile",
+     [](json& j) {
+         j["tutorial"][0] = {{"inputType", "click"}};
+     },
      "tutorial[0].clickObject", "needs the tile"},
     {"TutorialHintKind", [](json& j) { j["tutorial"][0]["objectsToDisplay"][0]["kind"] = "wave"; },
      "tutorial[0].objectsToDisplay[0].kind", "unknown hint kind"},
-    {"CameraZero", [](json& j) { j["settings"]["camera"] = {0, 0, 0}; }, "settings.camera", "no override"},
+    {"CameraZero",
+     [](json& j) {
+         j["settings"]["camera"] = {0, 0, 0};
+     },
+     "settings.camera", "no override"},
     {"NegativeSwipe", [](json& j) { j["settings"]["minSwipe"] = -3; }, "settings.minSwipe", "must be from"},
     {"Theme", [](json& j) { j["theme"] = "mars"; }, "theme", "unknown theme"},
     {"PlanetMismatch", [](json& j) { j["planet"] = 2; }, "planet", "does not match"},
@@ -230,4 +277,4 @@ TEST(LevelParser, ActionsRoundTrip)
     EXPECT_EQ(TileRefText(arrow->to), "front,1,1");
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // Hostile level files: random byte damage and random replacement of values in a valid file must
 // give a valid level or a list of faults — never a crash, a throw or an empty verdict.
+#include "LevelFixtures.h"
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
-#include "LevelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,9 @@ void ExpectVerdict(const std::string& text)
 TEST(LevelRobustness, ByteDamageNeverCrashes)
 {
     const std::string valid = levelfixtures::validLevel;
-    const std::string tokens[] = {"{", "}", "[", "]", ",", ":", "\"", "0", "-1", "1e999", "null", "true",
-                                  "\"front,9,9\"", "99999999999999999999", "\\u0000", "\xff"};
+    const std::string tokens[] = {
+        "{",       "}",   "[", "]", ",", ":", "\"", "0", "-1", "1e999", "null", "true", "\"front,9,9\"", "99999999999999999999",
+        "\\u0000", "\xff"};
     std::mt19937 rng(20261223);
     for (int round = 0; round < 1500; ++round) {
         std::string text = valid;
@@ -66,15 +67,32 @@ void Collect(json& j, std::vector<json*>& out)
 
 TEST(LevelRobustness, ValueReplacementNeverCrashes)
 {
-    const json replacements[] = {nullptr, true, 0, -1, 3, 4, 2147483648LL, -2147483649LL, 1.5, 1e300, "", "S", "none",
-                                 "front,1,1", "front,-1,0", "up,99,99", "twist a->b", json::array(),
-                                 json::array({1, 2, 3}), json::object(), json::object({{"tile", "up,1,1"}})};
+    const json replacements[] = {nullptr,
+                                 true,
+                                 0,
+                                 -1,
+                                 3,
+                                 4,
+                                 2147483648LL,
+                                 -2147483649LL,
+                                 1.5,
+                                 1e300,
+                                 "",
+                                 "S",
+                                 "none",
+                                 "front,1,1",
+                                 "front,-1,0",
+                                 "up,99,99",
+                                 "twist a->b",
+                                 json::array(),
+                                 json::array({1, 2, 3}),
+                                 json::object(),
+                                 json::object({{"tile", "up,1,1"}})};
     std::mt19937 rng(7);
     for (int round = 0; round < 1500; ++round) {
         json j = levelfixtures::Valid();
         if (round % 3 == 0)
-            j["devices"] = {{{"type", "randomLava"}, {"tile", "up,0,0"},
-                             {"group", {"up,0,0", "up,0,1", "up,1,1", "up,1,0"}}},
+            j["devices"] = {{{"type", "randomLava"}, {"tile", "up,0,0"}, {"group", {"up,0,0", "up,0,1", "up,1,1", "up,1,0"}}},
                             {{"type", "laser"}, {"tile", "up,1,1"}}};
         const int edits = 1 + static_cast<int>(rng() % 3);
         for (int e = 0; e < edits; ++e) {
@@ -97,4 +115,4 @@ TEST(LevelRobustness, DeepNestingIsRefused)
     EXPECT_NE(check.issues[0].message.find("nested"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

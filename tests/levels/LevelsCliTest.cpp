@@ -1,8 +1,8 @@
 // The `levels` commands: exit codes, every fault listed with the file's name, and --write storing
 // a solution that then validates.
 #include "levels/LevelsCli.h"
-#include "levels/LevelValidator.h"
 #include "LevelFixtures.h"
+#include "levels/LevelValidator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,7 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct CliRun {
     int code;
@@ -76,4 +73,4 @@ TEST(LevelsCli, SolveWritesTheSolution)
     EXPECT_EQ(Levels({"solve", file, "--seconds", "x"}).code, 2);
 }
 
-} // namespace
+}  // namespace

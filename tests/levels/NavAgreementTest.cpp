@@ -14,10 +14,7 @@
 
 namespace {
 
-Vector3 ToVector(const Int3& v)
-{
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
-}
+Vector3 ToVector(const Int3& v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 
 class NavAgreement : public support::EngineTest {};
 
@@ -67,8 +64,7 @@ TEST_F(NavAgreement, ReachableSetsMatchAfterRandomTwists)
                 const bool inSet = std::find(reach.begin(), reach.end(), b) != reach.end();
                 (inSet && b != walkable[a] ? joinedPairs : apartPairs) += 1;
                 ASSERT_EQ(path.status == NavMeshPathStatus::PathComplete, inSet)
-                    << "round " << round << ": " << TileRefText(g.Slot(walkable[a]).ref) << " to "
-                    << TileRefText(g.Slot(b).ref);
+                    << "round " << round << ": " << TileRefText(g.Slot(walkable[a]).ref) << " to " << TileRefText(g.Slot(b).ref);
             }
         }
     }
@@ -77,5 +73,5 @@ TEST_F(NavAgreement, ReachableSetsMatchAfterRandomTwists)
     EXPECT_GT(apartPairs, 100);
 }
 
-} // namespace
+}  // namespace
 #endif

@@ -54,7 +54,7 @@ TEST(Roads, FacesPlaceTilesOnTheirCubelets)
         Int3 cubelet;
     };
     const Row rows[] = {
-        {"front,0,0", {-1, 1, -1}}, {"front,2,2", {1, -1, -1}}, {"up,2,1", {0, 1, -1}}, {"up,0,2", {1, 1, 1}},
+        {"front,0,0", {-1, 1, -1}}, {"front,2,2", {1, -1, -1}}, {"up,2,1", {0, 1, -1}},   {"up,0,2", {1, 1, 1}},
         {"down,0,0", {-1, -1, -1}}, {"back,0,0", {1, 1, 1}},    {"left,0,0", {-1, 1, 1}}, {"right,0,0", {1, 1, -1}},
     };
     for (const Row& r : rows)
@@ -108,14 +108,9 @@ TEST(Roads, SwipesMakeTheGamesTwists)
     // its y layer +90° about y; a top tile swiped toward +z turns the x layer +90° about x, and
     // toward +x the z layer -90° about z.
     const Row rows[] = {
-        {"right,1,0", "right,0,0", {2, -1, 1}},
-        {"right,1,0", "right,1,1", {1, 0, -1}},
-        {"right,1,1", "right,1,0", {1, 0, 1}},
-        {"right,2,1", "right,1,1", {2, 0, 1}},
-        {"right,1,1", "right,2,1", {2, 0, -1}},
-        {"up,1,1", "up,0,1", {0, 0, 1}},
-        {"up,1,1", "up,1,2", {2, 0, -1}},
-        {"front,0,1", "front,1,1", {0, 0, -1}},
+        {"right,1,0", "right,0,0", {2, -1, 1}}, {"right,1,0", "right,1,1", {1, 0, -1}}, {"right,1,1", "right,1,0", {1, 0, 1}},
+        {"right,2,1", "right,1,1", {2, 0, 1}},  {"right,1,1", "right,2,1", {2, 0, -1}}, {"up,1,1", "up,0,1", {0, 0, 1}},
+        {"up,1,1", "up,1,2", {2, 0, -1}},       {"front,0,1", "front,1,1", {0, 0, -1}},
     };
     for (const Row& r : rows) {
         auto t = g.TwistFromSwipe(T(r.from), T(r.to));
@@ -224,4 +219,4 @@ TEST(Roads, WalksCollectStarsAndTheShipOpensLast)
     EXPECT_TRUE(free.Won());
 }
 
-} // namespace
+}  // namespace

@@ -89,4 +89,4 @@ TEST(ShippedLevels, ChallengesFollowThePar)
     }
 }
 
-} // namespace
+}  // namespace

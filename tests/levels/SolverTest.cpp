@@ -2,10 +2,10 @@
 // breadth-first search over the road model (no hashing, no canonical forms), plus the unsolvable
 // case and the early stop with a proven lower bound.
 #include "levels/Solver.h"
+#include "LevelFixtures.h"
 #include "levels/LevelParser.h"
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
-#include "LevelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,7 @@
 
 namespace {
 
-TileRef T(const char* text)
-{
-    return LevelParser::ParseTileRef(text).value_or(TileRef{});
-}
+TileRef T(const char* text) { return LevelParser::ParseTileRef(text).value_or(TileRef{}); }
 
 // Collects every star the astronaut can reach (walking to each), then wins if it can.
 bool CollectAndTryWin(Roads& r)
@@ -61,10 +58,7 @@ int ReferenceOptimum(const LevelFile& level, int maxDepth)
     return -1;
 }
 
-LevelFile Fixture()
-{
-    return *LevelValidator::Check(levelfixtures::validLevel, "102.json").level;
-}
+LevelFile Fixture() { return *LevelValidator::Check(levelfixtures::validLevel, "102.json").level; }
 
 struct Puzzle {
     const char* name;
@@ -163,4 +157,4 @@ TEST(Solver, RefusesDevicesItDoesNotModel)
     EXPECT_TRUE(Solver::Solve(level).error.empty());
 }
 
-} // namespace
+}  // namespace

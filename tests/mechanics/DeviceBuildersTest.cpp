@@ -1,7 +1,7 @@
 // The registry of device builders and the level format's devices table agree: every kind the
 // validator lets through is built, and nothing is built that the validator refuses.
-#include "levels/DeviceSchema.h"
 #include "mechanics/DeviceBuilders.h"
+#include "levels/DeviceSchema.h"
 
 #include <gtest/gtest.h>
 

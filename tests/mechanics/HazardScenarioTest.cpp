@@ -2,16 +2,16 @@
 // panel, the restart and the counters; the avalanche closing its tile behind the astronaut.
 #include "tests/play/PlayFixtures.h"
 
+#include "levels/Roads.h"
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/IceTrap.h"
-#include "scenery/MeshDeformer.h"
 #include "platform/anim/Animator.h"
-#include "levels/Roads.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "play/LevelBuilder.h"
 #include "play/Player.h"
 #include "progression/LevelManager.h"
+#include "scenery/MeshDeformer.h"
 
 using playfixtures::LevelTest;
 
@@ -40,7 +40,7 @@ IceTrap* IceOn(LevelReplay& replay, const char* place)
     GameObject* face = replay.FaceAt(*LevelParser::ParseTileRef(place));
     return face != nullptr ? face->GetComponentInChildren<IceTrap>(true) : nullptr;
 }
-} // namespace
+}  // namespace
 
 TEST_F(LevelTest, IceCracksOnTheFirstCrossingAndTheLevelIsWonWithTheChallenge)
 {

@@ -57,7 +57,7 @@ protected:
     int turnedOn = 0;
     int refused = 0;
 };
-} // namespace
+}  // namespace
 
 TEST_F(ArHolderTest, TheAnswerDecidesOnceAndTheMissingAnswerIsTold)
 {

@@ -62,7 +62,7 @@ protected:
     Subscription toggled;
     int toggles = 0;
 };
-} // namespace
+}  // namespace
 
 TEST_F(GlassesTest, PluggingInAndOutSwitchesTheLevelOnceEachWay)
 {
@@ -104,8 +104,8 @@ TEST_F(GlassesTest, TheWandPressesAMenuButtonOnceAndTheBeamDropsOntoIt)
     replay.Frames(3);
     T5CanvasSwitcher& canvas = *T5CanvasSwitcher::Instance();
     // A button in the middle of the flat canvas, and the wand hovering right over it.
-    GameObject& buttonObject = Widgets::Box("Probe", &canvas.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                            {300.0f, 300.0f});
+    GameObject& buttonObject =
+        Widgets::Box("Probe", &canvas.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f});
     Widgets::AddImage(buttonObject, Sprite(), Color(1, 1, 1, 1), true);
     int clicks = 0;
     buttonObject.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });

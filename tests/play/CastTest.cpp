@@ -29,7 +29,7 @@ std::string WithId(const char* text, int id)
     s.replace(at, 3, std::to_string(id));
     return s;
 }
-} // namespace
+}  // namespace
 
 TEST(CharacterMovementJump, CurvePassesTheControlPointsMiddle)
 {
@@ -42,7 +42,9 @@ TEST(CharacterMovementJump, CurvePassesTheControlPointsMiddle)
 
 TEST(AgentLinkMoverHeading, SquaresToTheNearestQuarterHalvesToEven)
 {
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (const Case c : {Case{44, 0}, Case{46, 90}, Case{135, 180}, Case{45, 0}, Case{225, 180}, Case{300, 270}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(AgentLinkMover::SquareHeading(c.in), c.out);
@@ -190,8 +192,8 @@ TEST(AgentLinkMoverCorner, TurnCarriesTheCharactersUpOntoTheNextFaceWhicheverWay
             link.valid = true;
             link.startUp = Vec3::up;
             link.endUp = next;
-            const Quaternion turned = root.transform().localRotation *
-                                      AgentLinkMover::CornerTurn(root.transform(), &model.transform(), link);
+            const Quaternion turned =
+                root.transform().localRotation * AgentLinkMover::CornerTurn(root.transform(), &model.transform(), link);
             const Vector3 up = turned * Vec3::up;
             EXPECT_GT(glm::dot(up, next), 0.9999f) << next.x << "," << next.z;
         }

@@ -16,7 +16,13 @@ using CubeMotionTest = playfixtures::LevelTest;
 
 TEST(CubeMotionSlice, SwipesChooseTheirLayerAndDirection)
 {
-    struct Case { const char* name; Vector3 r; Vector3 s; int axis; int direction; };
+    struct Case {
+        const char* name;
+        Vector3 r;
+        Vector3 s;
+        int axis;
+        int direction;
+    };
     const Case cases[] = {
         {"right side, swiped up", {1.5f, 0, -1}, {0, 1, 0}, 2, 1},
         {"right side, swiped toward -z", {1.5f, 0, -1}, {0, 0, -1}, 1, 1},
@@ -40,8 +46,11 @@ TEST(CubeMotionSlice, SwipesChooseTheirLayerAndDirection)
 
 TEST(CubeMotionSlice, PopOutSwellsToOnePointTwoHalfway)
 {
-    struct Case { Vector3 euler; float scale; };
-    const Case cases[] = {{{0, 0, 0}, 1.0f}, {{0, 45, 0}, 1.2f}, {{0, 90, 0}, 1.0f}, {{0, 0, 315}, 1.2f},
+    struct Case {
+        Vector3 euler;
+        float scale;
+    };
+    const Case cases[] = {{{0, 0, 0}, 1.0f},     {{0, 45, 0}, 1.2f},  {{0, 90, 0}, 1.0f},         {{0, 0, 315}, 1.2f},
                           {{22.5f, 0, 0}, 1.1f}, {{0, 0, 270}, 1.0f}, {{359.99999f, 45, 0}, 1.2f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.euler.x + c.euler.y + c.euler.z);
@@ -59,7 +68,7 @@ std::map<std::string, TileRef> PlacesByTile(LevelReplay& replay)
             places[face->name] = *at;
     return places;
 }
-} // namespace
+}  // namespace
 
 TEST_F(CubeMotionTest, EveryNeighbourSwipeTurnsTheLayerTheToolsPredictAndUndoTurnsItBack)
 {
@@ -113,12 +122,14 @@ TEST_F(CubeMotionTest, TwistRaisesItsEventsOnceAroundTheCount)
         EXPECT_FALSE(cube.isRotating);
     });
     LogCapture log;
-    ASSERT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}), CubeMotion::SpinType::Swipe));
+    ASSERT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 1}), *replay.FaceAt({CubeFace::Front, 1, 1}),
+                              CubeMotion::SpinType::Swipe));
     EXPECT_EQ(turns, 1);
     EXPECT_TRUE(log.Contains("cubemotion"));
     EXPECT_EQ(finished, 0);
     // A second request while the first turns is recorded for undo but not turned.
-    EXPECT_TRUE(cube.SpinSide(*replay.FaceAt({CubeFace::Up, 1, 1}), *replay.FaceAt({CubeFace::Up, 1, 2}), CubeMotion::SpinType::Swipe));
+    EXPECT_TRUE(
+        cube.SpinSide(*replay.FaceAt({CubeFace::Up, 1, 1}), *replay.FaceAt({CubeFace::Up, 1, 2}), CubeMotion::SpinType::Swipe));
     EXPECT_EQ(turns, 1);
     EXPECT_EQ(cube.GetBackwardsCount(), 2);
     // Quarter turn at 360°/s: a quarter of a second, swelling on the way.
@@ -136,7 +147,8 @@ TEST_F(CubeMotionTest, SwipesBetweenTilesThatAreNotNeighboursAreRefused)
 {
     OpenAndPlay(playfixtures::oneTwist);
     CubeMotion& cube = *LevelReplay::Cube();
-    EXPECT_FALSE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 0}), *replay.FaceAt({CubeFace::Front, 0, 2}), CubeMotion::SpinType::Swipe));
+    EXPECT_FALSE(cube.SpinSide(*replay.FaceAt({CubeFace::Front, 0, 0}), *replay.FaceAt({CubeFace::Front, 0, 2}),
+                               CubeMotion::SpinType::Swipe));
     EXPECT_EQ(cube.GetBackwardsCount(), 0);
     EXPECT_FALSE(cube.IsCubeRotating());
     // Undo with nothing recorded does nothing.

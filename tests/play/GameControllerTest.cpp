@@ -14,7 +14,11 @@ using GameControllerTest = playfixtures::LevelTest;
 
 TEST(GameControllerScore, TwistsDominateAndTimeIsCapped)
 {
-    struct Case { float seconds; int twists; int score; };
+    struct Case {
+        float seconds;
+        int twists;
+        int score;
+    };
     const Case cases[] = {{999.7f, 3, 3999}, {1200.0f, 0, 999}, {12.9f, 2, 2012}, {0.0f, 0, 0}, {-3.0f, 1, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -63,7 +67,15 @@ TEST_F(GameControllerTest, ChallengesAreGradedByTheirTable)
 {
     OpenAndPlay(playfixtures::straightRoad);
     GameController& gc = Controller();
-    struct Case { const char* name; ChallengeType type; int value; float time; int twists; int stars; bool met; };
+    struct Case {
+        const char* name;
+        ChallengeType type;
+        int value;
+        float time;
+        int twists;
+        int stars;
+        bool met;
+    };
     const Case cases[] = {
         {"max time met at the limit", ChallengeType::MaxTime, 30, 30.0f, 0, 0, true},
         {"max time missed just after", ChallengeType::MaxTime, 30, 30.01f, 0, 0, false},
@@ -223,7 +235,10 @@ TEST_F(GameControllerTest, PauseFreezesTimeAndResumeStartsIt)
 
 TEST_F(GameControllerTest, DeathsStopPlayAndShowTheFailurePanelAfterTheirDelay)
 {
-    struct Case { deathTypes type; float delay; };
+    struct Case {
+        deathTypes type;
+        float delay;
+    };
     for (const Case c : {Case{deathTypes::Lava, 2.0f}, Case{deathTypes::Ice, 5.0f}, Case{deathTypes::Portal, 3.0f}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         OpenAndPlay(playfixtures::oneTwist);

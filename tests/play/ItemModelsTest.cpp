@@ -35,7 +35,7 @@ bool Same(const Color& a, const Color& b)
 {
     return std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f && std::fabs(a.b - b.b) < 1e-3f;
 }
-} // namespace
+}  // namespace
 
 TEST_F(ItemModelsTest, EveryCatalogueItemHasItsOwnModel)
 {

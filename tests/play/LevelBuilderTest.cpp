@@ -152,17 +152,18 @@ protected:
         LevelBuilder::SetContentDir("");
         LevelTest::TearDown();
     }
-    void Write(int id, const std::string& text)
-    {
-        std::ofstream(dir.path() + "/levels/" + std::to_string(id) + ".json") << text;
-    }
+    void Write(int id, const std::string& text) { std::ofstream(dir.path() + "/levels/" + std::to_string(id) + ".json") << text; }
     support::TempDir dir;
     std::vector<std::string> opened;
 };
 
 TEST_F(LevelFileErrors, MalformedFilesShowTheirFaultAndReturnToTheMenu)
 {
-    struct Case { const char* name; std::string text; const char* fault; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fault;
+    };
     std::string unknownShape = playfixtures::straightRoad;
     unknownShape.replace(unknownShape.find("\"shape\": \"X\""), 12, "\"shape\": \"Q\"");
     std::string twoAstronauts = playfixtures::straightRoad;
@@ -181,7 +182,8 @@ TEST_F(LevelFileErrors, MalformedFilesShowTheirFaultAndReturnToTheMenu)
         SceneManager::LoadScene("101");
         Engine::Tick(1.0f / 60.0f);
         ASSERT_EQ(PanelsStandIn::ErrorPanel::shownErrors.size(), 1u);
-        EXPECT_NE(PanelsStandIn::ErrorPanel::shownErrors[0].find(c.fault), std::string::npos) << PanelsStandIn::ErrorPanel::shownErrors[0];
+        EXPECT_NE(PanelsStandIn::ErrorPanel::shownErrors[0].find(c.fault), std::string::npos)
+            << PanelsStandIn::ErrorPanel::shownErrors[0];
         EXPECT_TRUE(log.Contains(LogLevel::Error, "The level cannot be played"));
         EXPECT_EQ(opened, (std::vector<std::string>{"Menu"}));
         EXPECT_EQ(FindObjectOfType<GameController>(), nullptr);

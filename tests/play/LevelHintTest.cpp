@@ -3,8 +3,8 @@
 // follows the solution, and walks are done by standing on their tiles.
 #include "tests/play/PlayFixtures.h"
 
-#include "play/CubeMotion.h"
 #include "platform/input/Input.h"
+#include "play/CubeMotion.h"
 #include "play/LevelHint.h"
 #include "play/PlayerInput.h"
 #include "play/TutorialHand.h"
@@ -28,7 +28,7 @@ void ExpectHand(LevelReplay& replay, TutorialHand::Gesture gesture, const TileRe
         EXPECT_EQ(hand->to.Get(), replay.FaceAt(*to));
     }
 }
-} // namespace
+}  // namespace
 
 TEST_F(LevelHintTest, AHintShowsTheNextActionOfTheSolutionAndTheUndosBackOnceOffIt)
 {

@@ -17,14 +17,13 @@ TEST(MainCameraFit, KeepsThePhoneFitsOtherScreensWidthOrHeightAndLeavesLandscape
 {
     const float landscape = 9.0f / 16.0f * (1.0f + MainCameraInGame::landscapeHeadroom);
     const std::pair<float, float> cases[] = {
-        {9.0f / 16.0f, 1.0f},            // the phone the positions are made for
-        {9.0f / 19.5f, 19.5f / 16.0f},   // a taller phone: farther back, to fit its width
-        {1.0f / 3.0f, 27.0f / 16.0f},    // a 300 x 900 window
-        {3.0f / 4.0f, 0.75f},            // a tablet in portrait fits its width
-        {1.0f, 9.0f / 16.0f},            // square: width and height alike
-        {16.0f / 9.0f, landscape},       // landscape fits the height, clear of the bar
-        {21.0f / 9.0f, landscape},
-        {0.0f, 1.0f},                    // no window size yet
+        {9.0f / 16.0f, 1.0f},                         // the phone the positions are made for
+        {9.0f / 19.5f, 19.5f / 16.0f},                // a taller phone: farther back, to fit its width
+        {1.0f / 3.0f, 27.0f / 16.0f},                 // a 300 x 900 window
+        {3.0f / 4.0f, 0.75f},                         // a tablet in portrait fits its width
+        {1.0f, 9.0f / 16.0f},                         // square: width and height alike
+        {16.0f / 9.0f, landscape},                    // landscape fits the height, clear of the bar
+        {21.0f / 9.0f, landscape},     {0.0f, 1.0f},  // no window size yet
     };
     for (const auto& [aspect, scale] : cases)
         EXPECT_NEAR(MainCameraInGame::FitScale(aspect), scale, 1e-5f) << aspect;
@@ -117,4 +116,4 @@ TEST_F(MainCameraFitInLevel, FollowsTheWindowWhenItTurnsToLandscape)
     replay.Frame();
     EXPECT_NEAR(Frame().distance, portrait.distance, 1e-3f);
 }
-} // namespace
+}  // namespace

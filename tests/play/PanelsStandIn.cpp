@@ -13,10 +13,7 @@
 namespace PanelsStandIn {
 
 bool Record::Has(const std::string& call) { return Count(call) > 0; }
-int Record::Count(const std::string& call)
-{
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
+int Record::Count(const std::string& call) { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
 namespace {
 void Note(const std::string& call) { Record::calls.push_back(call); }
@@ -33,10 +30,9 @@ void ClearRecords()
     BackgroundManager::planetShown = 0;
     ErrorPanel::shownErrors.clear();
 }
-} // namespace
+}  // namespace
 
-void WinPanel::ShowWinPanel(int, int, int, const std::vector<bool>&, const std::vector<bool>&,
-                            const std::vector<Challenge>&, int)
+void WinPanel::ShowWinPanel(int, int, int, const std::vector<bool>&, const std::vector<bool>&, const std::vector<Challenge>&, int)
 {
     Note("WinPanel.ShowWinPanel");
 }
@@ -122,4 +118,4 @@ void Install()
     screens.AddComponent<ErrorPanel>();
 }
 
-} // namespace PanelsStandIn
+}  // namespace PanelsStandIn

@@ -89,4 +89,4 @@ public:
 // (the reset frees the object, and with it the stand-ins' registrations).
 void Install();
 
-} // namespace PanelsStandIn
+}  // namespace PanelsStandIn

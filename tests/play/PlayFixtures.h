@@ -112,4 +112,4 @@ protected:
     LevelReplay replay;
 };
 
-} // namespace playfixtures
+}  // namespace playfixtures

@@ -26,7 +26,7 @@ Vector2 OffCentre(const GameObject& face, float offset)
 }
 
 int Twists() { return LevelReplay::Controller()->twistsUsed; }
-} // namespace
+}  // namespace
 
 TEST_F(PlayerInputTest, APressAnywhereOnATileSelectsIt)
 {
@@ -36,8 +36,11 @@ TEST_F(PlayerInputTest, APressAnywhereOnATileSelectsIt)
     const struct {
         TileRef tile;
         float offset;
-    } presses[] = {{{CubeFace::Front, 0, 1}, 0.45f}, {{CubeFace::Front, 0, 1}, 0.65f}, {{CubeFace::Up, 2, 2}, 0.65f},
-                   {{CubeFace::Right, 1, 2}, 0.6f}, {{CubeFace::Front, 2, 0}, -0.65f}};
+    } presses[] = {{{CubeFace::Front, 0, 1}, 0.45f},
+                   {{CubeFace::Front, 0, 1}, 0.65f},
+                   {{CubeFace::Up, 2, 2}, 0.65f},
+                   {{CubeFace::Right, 1, 2}, 0.6f},
+                   {{CubeFace::Front, 2, 0}, -0.65f}};
     for (const auto& press : presses) {
         GameObject& tile = *replay.FaceAt(press.tile);
         SCOPED_TRACE(tile.name + " at " + std::to_string(press.offset));
@@ -103,7 +106,8 @@ TEST_F(PlayerInputTest, ATapWalksButNotOnTheAstronautsOwnTileNorWhileTheCubeTurn
     replay.Press(replay.ScreenPoint(own));
     replay.Release();
     EXPECT_FALSE(movement.IsPlayerInMove());
-    LevelReplay::Cube()->SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}), CubeMotion::SpinType::Swipe);
+    LevelReplay::Cube()->SpinSide(*replay.FaceAt({CubeFace::Up, 0, 0}), *replay.FaceAt({CubeFace::Up, 0, 1}),
+                                  CubeMotion::SpinType::Swipe);
     GameObject& next = *replay.FaceAt({CubeFace::Front, 1, 1});
     replay.Press(replay.ScreenPoint(next));
     replay.Release();

@@ -32,7 +32,7 @@ bool Shown(const GameObject& tile, const char* overlay)
     const Transform* t = tile.transform().Find(overlay);
     return t != nullptr && t->gameObject().activeSelf();
 }
-} // namespace
+}  // namespace
 
 TEST_F(PressFeedbackTest, APressLightsItsTileAndTheLayerTheSwipeWouldTurnBeforeItTurns)
 {

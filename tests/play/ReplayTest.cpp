@@ -52,7 +52,7 @@ std::vector<std::string> ShippedLevels()
     std::sort(files.begin(), files.end());
     return files;
 }
-} // namespace
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(ContentLevels, ShippedLevelReplay, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& param) {

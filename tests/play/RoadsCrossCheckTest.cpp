@@ -46,7 +46,7 @@ LevelFile BusyLevel(unsigned seed)
     level.stars.push_back({geometry.Slot(geometry.SlotCount() / 2).ref, StarKind::Low});
     return level;
 }
-} // namespace
+}  // namespace
 
 TEST_F(RoadsCrossCheckTest, RoadModelAndNavigationAgreeAfterRandomTwists)
 {

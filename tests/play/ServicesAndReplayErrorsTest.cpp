@@ -4,12 +4,12 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/time/Time.h"
 #include "play/CubeMotion.h"
 #include "play/GlassesMode.h"
 #include "play/PlayerInput.h"
 #include "play/ReplayCommand.h"
-#include "platform/storage/DataFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <fstream>
@@ -58,7 +58,7 @@ protected:
         LevelTest::TearDown();
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(ServiceTest, WandTriggerAtFourTenthsCountsAsReleased)
 {

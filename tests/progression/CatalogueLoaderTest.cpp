@@ -100,14 +100,15 @@ TEST_F(CatalogueFiles, BadCataloguesNameTheFileAndThePlace)
         {"not JSON", "{\"missionBlocks\": [", "not valid JSON"},
         {"four planets", Catalogue(R"([])", 4), "missionBlocks: expected 5 planets, found 4"},
         {"nineteen days", Catalogue(R"([])", 5, 19), "missionBlocks[0].missions: expected 20 levels, found 19"},
-        {"four challenges", Catalogue(R"([{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1}])"),
+        {"four challenges",
+         Catalogue(
+             R"([{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1},{"requirementType":1,"expReward":1}])"),
          "missionBlocks[0].missions[0].challenges: at most 3"},
         {"unknown kind", Catalogue(R"([{"requirementType":"Fastest","value":1,"expReward":1}])"),
          "missionBlocks[0].missions[0].challenges[0].requirementType: unknown value \"Fastest\""},
         {"kind number out of range", Catalogue(R"([{"requirementType":7,"value":1,"expReward":1}])"),
          "challenges[0].requirementType: out of range 0..6"},
-        {"value missing", Catalogue(R"([{"requirementType":"MaxTime","expReward":1}])"),
-         "challenges[0]: missing \"value\""},
+        {"value missing", Catalogue(R"([{"requirementType":"MaxTime","expReward":1}])"), "challenges[0]: missing \"value\""},
         {"value too big", Catalogue(R"([{"requirementType":"MaxTime","value":3000000000,"expReward":1}])"),
          "challenges[0].value: out of range"},
         {"negative reward", Catalogue(R"([{"requirementType":"MaxTime","value":30,"expReward":-4}])"),
@@ -205,4 +206,4 @@ TEST_F(CatalogueFiles, ObjectivesItemsAndThresholdsAreChecked)
     EXPECT_EQ(loaded->at(0), (OfflineStoreItem{ItemType::Ship, "ship9", "Nine", "i", ""}));
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,9 @@ namespace {
 std::vector<OfflineStoreItem> SixItems()
 {
     return {
-        {ItemType::Suit, "astro1", "Classic Suit", "", ""}, {ItemType::Ship, "ship1", "Old Faithful", "", ""},
+        {ItemType::Suit, "astro1", "Classic Suit", "", ""},   {ItemType::Ship, "ship1", "Old Faithful", "", ""},
         {ItemType::Suit, "astro2", "Lunar Explorer", "", ""}, {ItemType::Ship, "ship2", "Comet", "", ""},
-        {ItemType::Suit, "astro3", "Frost Guard", "", ""}, {ItemType::Ship, "ship3", "Ice Breaker", "", ""},
+        {ItemType::Suit, "astro3", "Frost Guard", "", ""},    {ItemType::Ship, "ship3", "Ice Breaker", "", ""},
     };
 }
 
@@ -46,8 +46,8 @@ TEST_F(ExperienceManagerTest, LevelsFollowTheThresholdTable)
         int exp;
         int level;
     };
-    const LevelCase cases[] = {{0, 0},    {49, 0},   {50, 1},   {99, 1},   {100, 2},   {299, 2},  {300, 3},
-                               {1000, 5}, {2199, 6}, {2200, 7}, {2999, 7}, {3000, 7},  {99999, 7}};
+    const LevelCase cases[] = {{0, 0},    {49, 0},   {50, 1},   {99, 1},   {100, 2},  {299, 2},  {300, 3},
+                               {1000, 5}, {2199, 6}, {2200, 7}, {2999, 7}, {3000, 7}, {99999, 7}};
     for (const LevelCase& c : cases)
         EXPECT_EQ(experience->GetExpLevelWithExp(c.exp), c.level) << c.exp;
     EXPECT_EQ(experience->GetExpTargetAtLevel(0), 50);
@@ -143,4 +143,4 @@ TEST_F(ExperienceManagerTest, WithoutARecordNothingIsGrantedOrUnlocked)
     EXPECT_FALSE(SaveLoad::SaveExist());
 }
 
-} // namespace
+}  // namespace

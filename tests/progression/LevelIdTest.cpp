@@ -12,9 +12,8 @@ TEST(LevelId, SceneNamesReadAsTheirIdOrZero)
         const char* name;
         int id;
     } cases[] = {
-        {"101", 101}, {"520", 520}, {"0103", 103}, {"999", 999}, {"123456", 123456},
-        {"", 0}, {"Menu", 0}, {"Start", 0}, {"Loader", 0}, {"1234567", 0}, {"10a", 0},
-        {"+101", 0}, {" 101", 0}, {"-101", 0}, {"101 ", 0}, {"101.json", 0},
+        {"101", 101},  {"520", 520},   {"0103", 103}, {"999", 999}, {"123456", 123456}, {"", 0},     {"Menu", 0}, {"Start", 0},
+        {"Loader", 0}, {"1234567", 0}, {"10a", 0},    {"+101", 0},  {" 101", 0},        {"-101", 0}, {"101 ", 0}, {"101.json", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LevelId::FromSceneName(c.name), c.id) << '"' << c.name << '"';
@@ -37,4 +36,4 @@ TEST(LevelId, PlanetDayArithmeticAndTheGamesRange)
         EXPECT_FALSE(LevelId::IsValid(id)) << id;
 }
 
-} // namespace
+}  // namespace

@@ -172,4 +172,4 @@ TEST_F(ProgressionTest, ScoresGoToTheStoreNegatedAndComeBackPositive)
     EXPECT_EQ(LevelManager::GetScoreAtLevel(102), std::numeric_limits<int>::max());
 }
 
-} // namespace
+}  // namespace

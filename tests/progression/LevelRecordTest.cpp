@@ -51,12 +51,12 @@ TEST(LevelRecord, UpdateScoreTakesMedalListsThatCountDifferently)
          std::vector<bool>{true, false, false}, false},
         {"one more medal replaces", std::vector<bool>{true, false, false}, std::vector<bool>{true, true, false},
          std::vector<bool>{true, true, false}, true},
-        {"another length replaces", std::vector<bool>{true}, std::vector<bool>{true, false},
-         std::vector<bool>{true, false}, true},
+        {"another length replaces", std::vector<bool>{true}, std::vector<bool>{true, false}, std::vector<bool>{true, false},
+         true},
         {"a record without flags takes the new list", std::nullopt, std::vector<bool>{false, true},
          std::vector<bool>{false, true}, true},
-        {"no new list keeps the stored medals", std::vector<bool>{true, true}, std::nullopt,
-         std::vector<bool>{true, true}, false},
+        {"no new list keeps the stored medals", std::vector<bool>{true, true}, std::nullopt, std::vector<bool>{true, true},
+         false},
     };
     for (const MedalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,4 +84,4 @@ TEST(LevelRecord, ANewRecordWaitsForUpload)
     EXPECT_EQ(LevelRecord::GetObjectiveResults(copy), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -112,8 +112,8 @@ TEST_F(ObjectiveManagerTest, PlanetKindsFollowThePlanetNumber)
         objectives->UpdateObjective(ObjectiveType::CollectStarsTotal, 1);
         objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectStars, 1, c.planet);
         objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectMedals, 1, c.planet);
-        EXPECT_EQ(Current().Objs, (std::vector<ObjectiveStruct>{
-                                      {1, 1}, {static_cast<int>(c.stars), 1}, {static_cast<int>(c.medals), 1}}));
+        EXPECT_EQ(Current().Objs,
+                  (std::vector<ObjectiveStruct>{{1, 1}, {static_cast<int>(c.stars), 1}, {static_cast<int>(c.medals), 1}}));
     }
     NewRecord();
     objectives->UpdateObjectivePlanet(ObjectiveTypePlanet::CollectStars, 1, 0);
@@ -231,4 +231,4 @@ TEST_F(ManagerLifetimeTest, ManagersMadeByTheStartSceneOutliveIt)
     EXPECT_EQ(SceneManager::GetActiveScene().RootTransforms().size(), 0u) << "the menu's duplicates removed themselves";
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 TEST(ObjectiveWrappers, WriteTheCompactCloudForm)
 {
-    EXPECT_EQ((Objectives{{{1, 12}, {8, 3}}}.ToJson()), R"({"objectives":[{"currentValue":12,"key":1},{"currentValue":3,"key":8}]})");
+    EXPECT_EQ((Objectives{{{1, 12}, {8, 3}}}.ToJson()),
+              R"({"objectives":[{"currentValue":12,"key":1},{"currentValue":3,"key":8}]})");
     EXPECT_EQ((UnlockedObjectivesData{{"Stars10", "Twists50"}}.ToJson()), R"({"objectives":["Stars10","Twists50"]})");
     EXPECT_EQ(Objectives{}.ToJson(), R"({"objectives":[]})");
     EXPECT_EQ((UnlockedItems{{"astro1", "ship1"}}.ToJson()), R"({"items":["astro1","ship1"]})");
@@ -27,7 +28,10 @@ TEST(ObjectiveWrappers, ReadAnyMemberOrderAndWhitespace)
 
 TEST(ObjectiveWrappers, RefuseOtherShapes)
 {
-    const char* badTotals[] = {"", "[]", R"({"objectives":{}})", R"({"objectives":[{"key":1}]})",
+    const char* badTotals[] = {"",
+                               "[]",
+                               R"({"objectives":{}})",
+                               R"({"objectives":[{"key":1}]})",
                                R"({"objectives":[{"key":"1","currentValue":2}]})",
                                R"({"objectives":[{"key":1,"currentValue":4294967296}]})"};
     for (const char* text : badTotals)
@@ -46,4 +50,4 @@ TEST(ObjectiveWrappers, NamesThatAreNotUtf8DoNotThrow)
     EXPECT_NE(text.find("objectives"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

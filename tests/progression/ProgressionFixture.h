@@ -19,4 +19,4 @@ protected:
     }
 };
 
-} // namespace progressiontest
+}  // namespace progressiontest

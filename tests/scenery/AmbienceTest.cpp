@@ -72,4 +72,4 @@ TEST_F(AmbienceTest, TheMenuBackgroundEasesTowardItsHeightUnderTheCamera)
     Frame(0.5f);
     EXPECT_NEAR(bg.transform().position().y, before * 0.95f * 0.95f, 1e-3f) << "whatever the frame's length";
 }
-} // namespace
+}  // namespace

@@ -10,11 +10,11 @@ TEST(BackdropCover, ShowsTheMiddlePartWithTheRectanglesProportions)
         float texture, rect;
         Rect uv;
     } cases[] = {
-        {0.5f, 0.5f, {0.0f, 0.0f, 1.0f, 1.0f}},       // same shape: all of it
-        {0.5f, 2.0f, {0.0f, 0.375f, 1.0f, 0.25f}},    // portrait picture, landscape window
-        {2.0f, 0.5f, {0.375f, 0.0f, 0.25f, 1.0f}},    // the other way round
-        {0.5625f, 0.0f, {0.0f, 0.0f, 1.0f, 1.0f}},    // a rectangle without width yet
-        {0.0f, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},       // an empty texture
+        {0.5f, 0.5f, {0.0f, 0.0f, 1.0f, 1.0f}},     // same shape: all of it
+        {0.5f, 2.0f, {0.0f, 0.375f, 1.0f, 0.25f}},  // portrait picture, landscape window
+        {2.0f, 0.5f, {0.375f, 0.0f, 0.25f, 1.0f}},  // the other way round
+        {0.5625f, 0.0f, {0.0f, 0.0f, 1.0f, 1.0f}},  // a rectangle without width yet
+        {0.0f, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},     // an empty texture
     };
     for (const auto& c : cases) {
         const Rect uv = BackdropCover::CoverUv(c.texture, c.rect);

@@ -1,9 +1,9 @@
 // Planet backgrounds: shown at once (planets past the last picture show the last), cross-faded
 // over 0.4 s with the others fading out, a fade restarted midway, and only the shown picture
 // enabled afterwards.
+#include "scenery/BackgroundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "scenery/BackgroundManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -103,4 +103,4 @@ TEST_F(BackgroundManagerTest, InstanceFindsTheManagerInTheSceneOrReportsNone)
     BackgroundManager::instance.Reset();
     EXPECT_EQ(BackgroundManager::Instance(), &m);
 }
-} // namespace
+}  // namespace

@@ -43,8 +43,8 @@ protected:
     static void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
     {
         EXPECT_LT(glm::length(actual - expected), tolerance)
-            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-            << ", " << expected.z << ")";
+            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y << ", "
+            << expected.z << ")";
     }
 };
 
@@ -216,8 +216,8 @@ TEST_F(DecorationsTest, SafeAreaAnchorsAreTheSafeRectangleOverTheScreen)
         int width, height;
         Vector2 min, max;
     } cases[] = {
-        {{0, 0, 1080, 1920}, 1080, 1920, {0, 0}, {1, 1}},                     // no notch
-        {{0, 102, 1080, 1752}, 1080, 1920, {0, 0.053125f}, {1, 0.965625f}},  // notch and home bar
+        {{0, 0, 1080, 1920}, 1080, 1920, {0, 0}, {1, 1}},                                       // no notch
+        {{0, 102, 1080, 1752}, 1080, 1920, {0, 0.053125f}, {1, 0.965625f}},                     // notch and home bar
         {{132, 63, 2172, 1017}, 2436, 1125, {132.0f / 2436, 0.056f}, {2304.0f / 2436, 0.96f}},  // landscape
     };
     for (const auto& c : cases) {
@@ -246,8 +246,7 @@ TEST_F(DecorationsTest, APanelTakesTheSafeAreaOnItsFirstFrame)
 
 TEST_F(DecorationsTest, LoadingDotsCycleOneTwoThree)
 {
-    const std::pair<const char*, const char*> steps[] = {
-        {"", "."}, {".", ".."}, {"..", "..."}, {"...", "."}, {"Loading", "."}};
+    const std::pair<const char*, const char*> steps[] = {{"", "."}, {".", ".."}, {"..", "..."}, {"...", "."}, {"Loading", "."}};
     for (const auto& [from, to] : steps)
         EXPECT_EQ(TextAnimate::Next(from), to) << '"' << from << '"';
 
@@ -372,4 +371,4 @@ TEST_F(DecorationsTest, TheAnimationEventSwitchesTheObjectOff)
     go.SendMessage("dactivate");
     EXPECT_FALSE(go.activeSelf());
 }
-} // namespace
+}  // namespace

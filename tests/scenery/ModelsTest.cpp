@@ -1,8 +1,8 @@
 // The model builders: the parts other code finds by name, the see-through switch over a whole
 // model, the hidden flames of the rocket, and palettes for every planet.
+#include "scenery/models/Models.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenery/models/Models.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,11 @@ TEST_F(ModelsTest, RocketFlamesWaitHiddenUntilShown)
 
 TEST_F(ModelsTest, RoadPiecesCarryTheNamesTheNavigationLooksFor)
 {
-    const std::pair<RoadShape, const char*> names[] = {
-        {RoadShape::S, "MeshS"}, {RoadShape::C, "MeshC"}, {RoadShape::T, "MeshT"}, {RoadShape::X, "MeshX"}, {RoadShape::D, "MeshD"}};
+    const std::pair<RoadShape, const char*> names[] = {{RoadShape::S, "MeshS"},
+                                                       {RoadShape::C, "MeshC"},
+                                                       {RoadShape::T, "MeshT"},
+                                                       {RoadShape::X, "MeshX"},
+                                                       {RoadShape::D, "MeshD"}};
     for (auto [shape, name] : names)
         EXPECT_EQ(Models::CreateRoad(shape, 1).name, name);
 }
@@ -79,4 +82,4 @@ TEST_F(ModelsTest, EveryPlanetHasItsOwnPaletteAndOutOfRangeIdsClamp)
     EXPECT_EQ(Models::PlanetPalette(0).planet, 1);
     EXPECT_EQ(Models::PlanetPalette(9).planet, 5);
 }
-} // namespace
+}  // namespace

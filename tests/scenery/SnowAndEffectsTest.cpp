@@ -3,11 +3,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Templates.h"
 #include "scenery/IdleHooks.h"
 #include "scenery/MaterialEffects.h"
 #include "scenery/MeshDeformer.h"
@@ -41,7 +41,7 @@ Snow MakeSnow()
     deformer.snowRadius2 = 0.6f;
     return {&ground, &deformer};
 }
-} // namespace
+}  // namespace
 
 TEST_F(SnowAndEffectsTest, TheGridIsRaisedButItsBorderStaysOnTheGround)
 {
@@ -93,7 +93,10 @@ TEST_F(SnowAndEffectsTest, AnAstronautStandingInTheSnowTreadsItEachPhysicsStep)
 
 TEST_F(SnowAndEffectsTest, RandomObjectDeleteKeepsChildrenByItsOdds)
 {
-    struct Case { int odds; int lo, hi; };
+    struct Case {
+        int odds;
+        int lo, hi;
+    };
     for (const Case c : {Case{99, 200, 200}, Case{0, 0, 12}, Case{49, 70, 130}}) {
         Engine::Reset();
         Random::InitState(7);

@@ -28,8 +28,8 @@ TEST(ConcurrencyTest, ParallelWritersEachGetTheirOwnVersion)
             httplib::Client client("127.0.0.1", server.port());
             for (int i = 0; i < PerThread; ++i) {
                 json body = {{"Data", {{"slot" + std::to_string(t), std::to_string(i)}}}};
-                httplib::Result res = client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}}, body.dump(),
-                    "application/json");
+                httplib::Result res =
+                    client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}}, body.dump(), "application/json");
                 if (!res || res->status != 200) {
                     ++failures;
                     continue;
@@ -50,4 +50,4 @@ TEST(ConcurrencyTest, ParallelWritersEachGetTheirOwnVersion)
     for (int t = 0; t < Threads; ++t)
         EXPECT_EQ(data["Data"]["slot" + std::to_string(t)]["Value"], std::to_string(PerThread - 1));
 }
-} // namespace
+}  // namespace

@@ -30,8 +30,8 @@ protected:
 TEST_F(ContentTest, LinksServeTheFileAndNothingElse)
 {
     auto [id, ticket] = server.LoginDevice("device-a");
-    support::ApiAnswer link = server.Call("GetContentDownloadUrl",
-        {{"Key", "AssetBundles-Master/Android/1.0/levels1"}, {"HttpMethod", "GET"}}, ticket);
+    support::ApiAnswer link =
+        server.Call("GetContentDownloadUrl", {{"Key", "AssetBundles-Master/Android/1.0/levels1"}, {"HttpMethod", "GET"}}, ticket);
     ASSERT_TRUE(link.ok()) << link.body;
     std::string url = link.data()["URL"];
     EXPECT_EQ(url.rfind("http://127.0.0.1:" + std::to_string(server.port()) + "/Content/", 0), 0u) << url;
@@ -73,4 +73,4 @@ TEST(PushRegistrationTest, ADeviceTokenIsAcceptedAndAMissingOneIsNot)
     EXPECT_TRUE(ok.data().empty());
     EXPECT_EQ(server.Call("AndroidDevicePushNotificationRegistration", json::object(), ticket).errorCode(), 1000);
 }
-} // namespace
+}  // namespace

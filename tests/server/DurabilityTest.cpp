@@ -30,9 +30,13 @@ TEST(DurabilityTest, EveryAcknowledgedWriteSurvivesAKill)
     ServerProcess server(dir.File("server.db"));
     auto [me, ticket] = server.LoginDevice("device-me");
     auto [other, otherTicket] = server.LoginDevice("device-other");
-    ASSERT_TRUE(server.Call("UpdateUserData", {{"Data", {{"CharId", "astro3"}, {"101", R"({"objectives":[true]})"}}}}, ticket).ok());
-    ASSERT_TRUE(server.Call("UpdateUserData", {{"Data", {{"HighestReleasedLevelPublic", "102"}}}, {"Permission", "Public"}}, ticket).ok());
-    ASSERT_TRUE(server.Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "101"}, {"Value", -4021}}}}}, ticket).ok());
+    ASSERT_TRUE(
+        server.Call("UpdateUserData", {{"Data", {{"CharId", "astro3"}, {"101", R"({"objectives":[true]})"}}}}, ticket).ok());
+    ASSERT_TRUE(
+        server.Call("UpdateUserData", {{"Data", {{"HighestReleasedLevelPublic", "102"}}}, {"Permission", "Public"}}, ticket)
+            .ok());
+    ASSERT_TRUE(
+        server.Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "101"}, {"Value", -4021}}}}}, ticket).ok());
     ASSERT_TRUE(server.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Ayla"}}, ticket).ok());
     ASSERT_TRUE(server.Call("AddFriend", {{"FriendPlayFabId", other}}, ticket).ok());
 
@@ -74,4 +78,4 @@ TEST(DurabilityTest, TheSchemaVersionIsRecordedAndANewerDatabaseIsRefused)
     sqlite3_close(db);
     EXPECT_THROW(ServerProcess server(path), std::runtime_error);
 }
-} // namespace
+}  // namespace

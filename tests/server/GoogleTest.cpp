@@ -25,8 +25,8 @@ public:
     {
         server.Post("/token", [this](const httplib::Request& req, httplib::Response& res) {
             bool credentials = req.get_param_value("client_id") == ClientId &&
-                req.get_param_value("client_secret") == "test-secret" &&
-                req.get_param_value("grant_type") == "authorization_code";
+                               req.get_param_value("client_secret") == "test-secret" &&
+                               req.get_param_value("grant_type") == "authorization_code";
             std::string code = req.get_param_value("code");
             if (!credentials || codes.find(code) == codes.end()) {
                 res.status = 400;
@@ -65,15 +65,19 @@ TEST(GoogleLoginTest, AnExchangedAndVerifiedCodeSignsInItsGoogleAccount)
     google.codes["forged"] = TestIssuer::Rogue().Sign(IdClaims("g-1001"));
     google.codes["wrong-issuer"] = TestIssuer::Main().Sign(IdClaims("g-1001", "https://evil.test"));
     json settings = {{"google",
-        {{"enabled", true}, {"clientId", ClientId}, {"clientSecret", "test-secret"},
-            {"tokenEndpoint", "http://127.0.0.1:" + std::to_string(google.port) + "/token"},
-            {"idToken", {{"issuer", GoogleIssuer}, {"audience", ClientId},
-                            {"keys", {{{"kid", "test-key"}, {"pem", TestIssuer::Main().PublicPem()}}}}}}}}};
+                      {{"enabled", true},
+                       {"clientId", ClientId},
+                       {"clientSecret", "test-secret"},
+                       {"tokenEndpoint", "http://127.0.0.1:" + std::to_string(google.port) + "/token"},
+                       {"idToken",
+                        {{"issuer", GoogleIssuer},
+                         {"audience", ClientId},
+                         {"keys", {{{"kid", "test-key"}, {"pem", TestIssuer::Main().PublicPem()}}}}}}}}};
     support::TempDir dir;
     ServerProcess server(dir.File("server.db"), settings.dump());
     auto login = [&](const char* code) {
         return server.Call("LoginWithGoogleAccount",
-            {{"TitleId", ServerProcess::TitleId}, {"ServerAuthCode", code}, {"CreateAccount", true}});
+                           {{"TitleId", ServerProcess::TitleId}, {"ServerAuthCode", code}, {"CreateAccount", true}});
     };
     support::ApiAnswer first = login("good-code");
     ASSERT_TRUE(first.ok()) << first.body;
@@ -83,4 +87,4 @@ TEST(GoogleLoginTest, AnExchangedAndVerifiedCodeSignsInItsGoogleAccount)
         EXPECT_EQ(login(bad).errorCode(), 1271) << bad;
     EXPECT_FALSE(server.Log().find("test-secret") != std::string::npos);
 }
-} // namespace
+}  // namespace

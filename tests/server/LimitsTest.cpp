@@ -38,8 +38,7 @@ protected:
 
 TEST_F(LimitsTest, APlayerOverItsRateIsThrottledAndOthersAreNot)
 {
-    ServerProcess server(dir.File("server.db"),
-        json{{"limits", {{"playerBurst", 5}, {"playerRequestsPerSecond", 0.01}}}}.dump());
+    ServerProcess server(dir.File("server.db"), json{{"limits", {{"playerBurst", 5}, {"playerRequestsPerSecond", 0.01}}}}.dump());
     auto [greedy, ticket] = server.LoginDevice("greedy-device");
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(server.Call("GetUserData", json::object(), ticket).ok()) << i;
@@ -62,14 +61,16 @@ TEST_F(LimitsTest, APlayerOverItsRateIsThrottledAndOthersAreNot)
 
 TEST_F(LimitsTest, AnAddressOverItsRateIsThrottledAndOtherAddressesAreNot)
 {
-    ServerProcess server(dir.File("server.db"), json{{"limits", {{"addressBurst", 5}, {"addressRequestsPerSecond", 0.01}}}}.dump());
+    ServerProcess server(dir.File("server.db"),
+                         json{{"limits", {{"addressBurst", 5}, {"addressRequestsPerSecond", 0.01}}}}.dump());
     for (int i = 0; i < 5; ++i)
         server.Call("LoginWithAndroidDeviceID", LoginBody("address-device-" + std::to_string(i)));
     ExpectThrottled(server.Call("LoginWithAndroidDeviceID", LoginBody("address-device-9")), "sixth call");
     support::RawSocket elsewhere(server.port(), "127.0.0.7");
     std::string body = LoginBody("elsewhere-device").dump();
     elsewhere.Send("POST /Client/LoginWithAndroidDeviceID HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                   "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+                   "Connection: close\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n\r\n" + body);
     EXPECT_TRUE(elsewhere.ClosedWithin(3000));
     EXPECT_EQ(elsewhere.received.rfind("HTTP/1.1 200", 0), 0u) << elsewhere.received;
 }
@@ -81,7 +82,8 @@ TEST_F(LimitsTest, GuessingDeviceIdsIsSlowedPerAddress)
     int notFound = 0;
     int throttled = 0;
     for (int i = 0; i < 30; ++i) {
-        support::ApiAnswer guess = server.Call("LoginWithAndroidDeviceID", LoginBody("guess-" + std::to_string(i) + "-id", false));
+        support::ApiAnswer guess =
+            server.Call("LoginWithAndroidDeviceID", LoginBody("guess-" + std::to_string(i) + "-id", false));
         notFound += guess.errorCode() == 1001;
         throttled += guess.errorCode() == 1199;
     }
@@ -130,7 +132,8 @@ TEST_F(LimitsTest, UserDataStaysWithinThePlayersQuota)
 
 TEST_F(LimitsTest, StatisticsAreTheSettingsNamesAndRanges)
 {
-    ServerProcess server(dir.File("server.db"),
+    ServerProcess server(
+        dir.File("server.db"),
         json{{"statistics", {{"101..120", {{"min", -3600000}, {"max", 0}}}, {"Stars", {{"min", 0}, {"max", 300}}}}}}.dump());
     auto [id, ticket] = server.LoginDevice("stats-device");
     auto post = [&](const std::string& name, int64_t value) {
@@ -139,11 +142,10 @@ TEST_F(LimitsTest, StatisticsAreTheSettingsNamesAndRanges)
     struct Case {
         std::string name;
         int64_t value;
-        int errorCode; // 0: accepted
+        int errorCode;  // 0: accepted
     } cases[] = {
-        {"101", -4021, 0}, {"120", 0, 0}, {"Stars", 42, 0},
-        {"121", -1, 1195}, {"junk-name", 1, 1195}, {"0101", -1, 1195}, {"stars", 1, 1195},
-        {"101", 2147483647, 1000}, {"101", -3600001, 1000}, {"Stars", 301, 1000},
+        {"101", -4021, 0},  {"120", 0, 0},      {"Stars", 42, 0},          {"121", -1, 1195},       {"junk-name", 1, 1195},
+        {"0101", -1, 1195}, {"stars", 1, 1195}, {"101", 2147483647, 1000}, {"101", -3600001, 1000}, {"Stars", 301, 1000},
     };
     for (const Case& c : cases) {
         support::ApiAnswer answer = post(c.name, c.value);
@@ -181,7 +183,7 @@ TEST_F(LimitsTest, DeviceIdsAreKeptOnlyAsKeyedHashes)
         playFabId = server.LoginDevice("plain-secret-device-id").first;
     }
     std::string secret = db + ".secret";
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(secret.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_GE(ReadAll(secret).size(), 32u);
@@ -232,4 +234,4 @@ TEST_F(LimitsTest, ADatabaseServesOnlyItsTitle)
     Sql(copy, "UPDATE server_meta SET value = 'OTHER' WHERE key = 'title_id'");
     EXPECT_THROW(ServerProcess server(copy), std::runtime_error);
 }
-} // namespace
+}  // namespace

@@ -21,8 +21,10 @@ protected:
 
     json DeviceLogin(const std::string& device, bool create = true)
     {
-        return server.Call("LoginWithAndroidDeviceID",
-            {{"TitleId", ServerProcess::TitleId}, {"AndroidDeviceId", device}, {"CreateAccount", create}}).body;
+        return server
+            .Call("LoginWithAndroidDeviceID",
+                  {{"TitleId", ServerProcess::TitleId}, {"AndroidDeviceId", device}, {"CreateAccount", create}})
+            .body;
     }
 };
 
@@ -153,8 +155,10 @@ TEST_F(LoginTest, ReportErrorAsSuccessMovesTheStatusIntoTheBody)
 
 TEST_F(LoginTest, GoogleSignInIsOffUnlessTheSettingsEnableIt)
 {
-    json answer = server.Call("LoginWithGoogleAccount",
-        {{"TitleId", ServerProcess::TitleId}, {"ServerAuthCode", "4/0AbCdEf"}, {"CreateAccount", true}}).body;
+    json answer = server
+                      .Call("LoginWithGoogleAccount",
+                            {{"TitleId", ServerProcess::TitleId}, {"ServerAuthCode", "4/0AbCdEf"}, {"CreateAccount", true}})
+                      .body;
     EXPECT_EQ(answer["errorCode"], 1270);
     EXPECT_EQ(answer["error"], "GoogleOAuthNotConfiguredForTitle");
 }
@@ -168,13 +172,9 @@ TEST_F(LoginTest, DisplayNamesAreCheckedAndUniquePerTitle)
         json name;
         int errorCode;
     } cases[] = {
-        {&ticketA, "Ayla", 200},
-        {&ticketA, "Ayla", 200}, // keeping one's own name is no conflict
-        {&ticketB, "ayla", 1058},
-        {&ticketB, "ab", 1000},
-        {&ticketB, std::string(26, 'x'), 1000},
-        {&ticketB, 7, 1000},
-        {&ticketB, "Rook", 200},
+        {&ticketA, "Ayla", 200},  {&ticketA, "Ayla", 200},  // keeping one's own name is no conflict
+        {&ticketB, "ayla", 1058}, {&ticketB, "ab", 1000},  {&ticketB, std::string(26, 'x'), 1000},
+        {&ticketB, 7, 1000},      {&ticketB, "Rook", 200},
     };
     for (const Case& c : cases) {
         support::ApiAnswer answer = server.Call("UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, *c.ticket);
@@ -208,7 +208,7 @@ TEST_F(LoginTest, TheLogHoldsNoTicketsDeviceIdsOrBodies)
     for (const std::string& secret : {ticket, std::string("secret-device-7f3a"), std::string("value-9c1e")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
-} // namespace
+}  // namespace
 
 namespace {
 // The official SDK's encoding: pretty-printed, explicit nulls for every unset field, every
@@ -231,18 +231,20 @@ TEST_F(LoginTest, BodiesInTheOfficialSdkEncodingAreAccepted)
     std::string ticket = answer.data()["SessionTicket"];
     json flags = json::object();
     for (const char* name : {"ShowAvatarUrl", "ShowBannedUntil", "ShowCampaignAttributions", "ShowContactEmailAddresses",
-             "ShowCreated", "ShowDisplayName", "ShowExperimentVariants", "ShowLastLogin", "ShowLinkedAccounts",
-             "ShowLocations", "ShowMemberships", "ShowOrigination", "ShowPushNotificationRegistrations", "ShowStatistics",
-             "ShowTags", "ShowTotalValueToDateInUsd", "ShowValuesToDate"})
+                             "ShowCreated", "ShowDisplayName", "ShowExperimentVariants", "ShowLastLogin", "ShowLinkedAccounts",
+                             "ShowLocations", "ShowMemberships", "ShowOrigination", "ShowPushNotificationRegistrations",
+                             "ShowStatistics", "ShowTags", "ShowTotalValueToDateInUsd", "ShowValuesToDate"})
         flags[name] = std::string(name) == "ShowAvatarUrl" || std::string(name) == "ShowDisplayName";
-    json board = {{"CustomTags", json::object()}, {"MaxResultsCount", 1}, {"ProfileConstraints", flags},
-        {"StartPosition", 0}, {"StatisticName", "101"}, {"Version", nullptr}};
+    json board = {{"CustomTags", json::object()}, {"MaxResultsCount", 1},   {"ProfileConstraints", flags},
+                  {"StartPosition", 0},           {"StatisticName", "101"}, {"Version", nullptr}};
     EXPECT_TRUE(server.Raw("GetFriendLeaderboard", board.dump(3), "application/json", ticket).ok());
-    json update = {{"CustomTags", json::object()}, {"Data", {{"CharId", "astro2"}, {"ShipId", nullptr}}},
-        {"KeysToRemove", nullptr}, {"Permission", nullptr}};
+    json update = {{"CustomTags", json::object()},
+                   {"Data", {{"CharId", "astro2"}, {"ShipId", nullptr}}},
+                   {"KeysToRemove", nullptr},
+                   {"Permission", nullptr}};
     EXPECT_TRUE(server.Raw("UpdateUserData", update.dump(3), "application/json", ticket).ok());
     json friends = {{"CustomTags", json::object()}, {"ExternalPlatformFriends", nullptr}, {"IncludeFacebookFriends", nullptr},
-        {"IncludeSteamFriends", true}, {"ProfileConstraints", flags}, {"XboxToken", nullptr}};
+                    {"IncludeSteamFriends", true},  {"ProfileConstraints", flags},        {"XboxToken", nullptr}};
     EXPECT_TRUE(server.Raw("GetFriendsList", friends.dump(3), "application/json", ticket).ok());
 }
-} // namespace
+}  // namespace

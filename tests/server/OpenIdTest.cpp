@@ -17,8 +17,9 @@ constexpr const char* Issuer = "https://dev-issuer.cubehoard.test";
 
 std::string Settings(const json& key)
 {
-    return json{{"openIdConnections", {{{"connectionId", Connection}, {"issuer", Issuer}, {"audience", Connection},
-                                           {"keys", {key}}}}}}.dump();
+    return json{
+        {"openIdConnections", {{{"connectionId", Connection}, {"issuer", Issuer}, {"audience", Connection}, {"keys", {key}}}}}}
+        .dump();
 }
 
 json Claims(const std::string& subject)
@@ -38,8 +39,9 @@ protected:
     }
     support::ApiAnswer Login(const std::string& token, bool create = false, const std::string& connection = Connection)
     {
-        return server.Call("LoginWithOpenIdConnect", {{"TitleId", ServerProcess::TitleId}, {"ConnectionId", connection},
-                                                         {"IdToken", token}, {"CreateAccount", create}});
+        return server.Call(
+            "LoginWithOpenIdConnect",
+            {{"TitleId", ServerProcess::TitleId}, {"ConnectionId", connection}, {"IdToken", token}, {"CreateAccount", create}});
     }
 };
 
@@ -137,7 +139,9 @@ TEST(OpenIdJwkTest, AKeyGivenAsJwkIsTrustedToo)
     support::TempDir dir;
     ServerProcess server(dir.File("server.db"), Settings(TestIssuer::Main().Jwk()));
     support::ApiAnswer login = server.Call("LoginWithOpenIdConnect", {{"TitleId", ServerProcess::TitleId},
-        {"ConnectionId", Connection}, {"IdToken", TestIssuer::Main().Sign(Claims("jwk-user"))}, {"CreateAccount", true}});
+                                                                      {"ConnectionId", Connection},
+                                                                      {"IdToken", TestIssuer::Main().Sign(Claims("jwk-user"))},
+                                                                      {"CreateAccount", true}});
     EXPECT_TRUE(login.ok()) << login.body;
 }
-} // namespace
+}  // namespace

@@ -38,7 +38,7 @@ TEST(OperationsTest, LogLinesCarryTimeRequestIdClientAndLatencyAndStayOneLine)
     EXPECT_EQ(requestId.size(), 16u);
     std::string log = WaitForLog(server, requestId);
     std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )" + requestId +
-        R"( 127\.0\.0\.1 POST /Client/GetUserData 401 \d+\.\d\dms \d+B)");
+                    R"( 127\.0\.0\.1 POST /Client/GetUserData 401 \d+\.\d\dms \d+B)");
     EXPECT_TRUE(std::regex_search(log, line)) << log;
     // A request line with an encoded newline forges no second line, and one with a raw control
     // character is refused before it could reach the log.
@@ -97,4 +97,4 @@ TEST(OperationsTest, ContentLinksSignedWithTheSettingsKeySurviveARestart)
     EXPECT_EQ(got->status, 200);
     EXPECT_EQ(got->body, "bundle-bytes");
 }
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ std::string Brotli(const std::string& text)
     size_t size = BrotliEncoderMaxCompressedSize(text.size());
     std::string out(size, '\0');
     BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-        reinterpret_cast<const uint8_t*>(text.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
+                          reinterpret_cast<const uint8_t*>(text.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
     out.resize(size);
     return out;
 }
@@ -67,8 +67,8 @@ TEST_F(ResourceBoundsTest, CompressedBodiesAreCappedAfterInflating)
         // The login needs no ticket: the cheapest call for an attacker.
         for (const char* operation : {"LoginWithAndroidDeviceID", "UpdateUserData"}) {
             httplib::Headers headers = {{"Content-Encoding", c.encoding}, {"X-Authorization", ticket}};
-            httplib::Result res = server.Http().Post((std::string("/Client/") + operation).c_str(), headers, c.body,
-                "application/json");
+            httplib::Result res =
+                server.Http().Post((std::string("/Client/") + operation).c_str(), headers, c.body, "application/json");
             ASSERT_TRUE(res) << c.encoding << " " << operation;
             EXPECT_EQ(res->status, 413) << c.encoding << " " << operation;
             EXPECT_EQ(json::parse(res->body)["errorCode"], 1068) << c.encoding;
@@ -77,7 +77,7 @@ TEST_F(ResourceBoundsTest, CompressedBodiesAreCappedAfterInflating)
     // A compressed body of sound size still works, and so does the rest.
     httplib::Headers headers = {{"Content-Encoding", "gzip"}};
     httplib::Result small = server.Http().Post("/Client/LoginWithAndroidDeviceID", headers,
-        Gzip(LoginBody("bounds-device").dump()), "application/json");
+                                               Gzip(LoginBody("bounds-device").dump()), "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->status, 200) << small->body;
     for (auto [encoding, status] : {std::pair{"compress", 400}, std::pair{"gzip", 400}}) {
@@ -96,7 +96,8 @@ TEST_F(ResourceBoundsTest, ChunkedBodiesAreCappedToo)
     const std::string piece(1 << 20, 'x');
     size_t sent = 0;
     httplib::Headers headers = {{"X-Authorization", ticket}};
-    httplib::Result res = server.Http().Post("/Client/UpdateUserData", headers,
+    httplib::Result res = server.Http().Post(
+        "/Client/UpdateUserData", headers,
         [&](size_t, httplib::DataSink& sink) {
             if (sent == 0)
                 sink.write("{\"Data\": {\"a\": \"", 16);
@@ -117,8 +118,7 @@ TEST_F(ResourceBoundsTest, ChunkedBodiesAreCappedToo)
 
 TEST_F(ResourceBoundsTest, SlowAndIdleClientsHoldNobodyBack)
 {
-    ServerProcess server(dir.File("server.db"),
-        json{{"http", {{"headerSeconds", 2}, {"maxConnectionsPerAddress", 100}}}}.dump());
+    ServerProcess server(dir.File("server.db"), json{{"http", {{"headerSeconds", 2}, {"maxConnectionsPerAddress", 100}}}}.dump());
     // 40 clients that trickle a header one byte at a time, and 150 that connect and say nothing,
     // all from another address than the players'.
     std::vector<std::unique_ptr<support::RawSocket>> trickling;
@@ -143,7 +143,7 @@ TEST_F(ResourceBoundsTest, SlowAndIdleClientsHoldNobodyBack)
     player.set_connection_timeout(1);
     for (int i = 0; i < 20; ++i) {
         httplib::Result res = player.Post("/Client/LoginWithAndroidDeviceID",
-            LoginBody("player-device-" + std::to_string(i)).dump(), "application/json");
+                                          LoginBody("player-device-" + std::to_string(i)).dump(), "application/json");
         ASSERT_TRUE(res) << "call " << i << " not answered within 1 s";
         EXPECT_EQ(res->status, 200);
     }
@@ -191,7 +191,7 @@ TEST_F(ResourceBoundsTest, TerminateLetsTheRequestUnderWayFinish)
     std::string body = json{{"Data", {{"saved", "before-stop"}}}}.dump();
     support::RawSocket writer(server.port());
     writer.Send("POST /Client/UpdateUserData HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nX-Authorization: " +
-        ticket + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
+                ticket + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     pid_t pid = server.processId();
     kill(pid, SIGTERM);
@@ -205,4 +205,4 @@ TEST_F(ResourceBoundsTest, TerminateLetsTheRequestUnderWayFinish)
     auto again = server.LoginDevice("drain-device");
     EXPECT_EQ(server.Call("GetUserData", json::object(), again.second).data()["Data"]["saved"]["Value"], "before-stop");
 }
-} // namespace
+}  // namespace

@@ -70,7 +70,7 @@ TEST(ReverseProxyTest, TheReadmesNginxConfigurationServesTheGame)
     std::ofstream(dir.File("web/index.html")) << "<!doctype html>game";
     support::WriteSelfSignedCertificate(dir.File("cert.pem"), dir.File("key.pem"));
     ServerProcess server(dir.File("server.db"), json{{"http", {{"trustedProxies", {"127.0.0.1"}}}}}.dump(),
-        {"--static", dir.File("web")});
+                         {"--static", dir.File("web")});
 
     int port = FreePort();
     std::string site = ReadAll(CUBEHOARD_SOURCE_DIR "/server/nginx/cubehoard.conf");
@@ -82,11 +82,15 @@ TEST(ReverseProxyTest, TheReadmesNginxConfigurationServesTheGame)
     std::string temp = dir.File("nginx-temp");
     std::filesystem::create_directories(temp);
     std::ofstream(dir.File("nginx.conf")) << (getuid() == 0 ? "user root;\n" : "") << "daemon off;\nworker_processes 1;\n"
-        << "pid " << dir.File("nginx.pid") << ";\nerror_log " << dir.File("nginx-error.log") << ";\n"
-        << "events { worker_connections 256; }\nhttp {\n  access_log off;\n"
-        << "  client_body_temp_path " << temp << "/body;\n  proxy_temp_path " << temp << "/proxy;\n"
-        << "  fastcgi_temp_path " << temp << "/fastcgi;\n  uwsgi_temp_path " << temp << "/uwsgi;\n"
-        << "  scgi_temp_path " << temp << "/scgi;\n  include " << dir.File("site.conf") << ";\n}\n";
+                                          << "pid " << dir.File("nginx.pid") << ";\nerror_log " << dir.File("nginx-error.log")
+                                          << ";\n"
+                                          << "events { worker_connections 256; }\nhttp {\n  access_log off;\n"
+                                          << "  client_body_temp_path " << temp << "/body;\n  proxy_temp_path " << temp
+                                          << "/proxy;\n"
+                                          << "  fastcgi_temp_path " << temp << "/fastcgi;\n  uwsgi_temp_path " << temp
+                                          << "/uwsgi;\n"
+                                          << "  scgi_temp_path " << temp << "/scgi;\n  include " << dir.File("site.conf")
+                                          << ";\n}\n";
     pid_t nginx = fork();
     if (nginx == 0) {
         execl(Nginx, Nginx, "-p", dir.path().c_str(), "-c", dir.File("nginx.conf").c_str(), static_cast<char*>(nullptr));
@@ -143,4 +147,4 @@ TEST(ReverseProxyTest, OnlyATrustedProxyNamesTheClientAddress)
         EXPECT_NE(log.find(id + shown), std::string::npos) << log;
     }
 }
-} // namespace
+}  // namespace

@@ -14,14 +14,14 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +51,8 @@ void ServerProcess::Start()
         dup2(log, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0", "--db", dbPath, "--title-id", TitleId,
-            "--config", configPath};
+        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0",        "--db",    dbPath,
+                                         "--title-id",          TitleId,  "--config", configPath};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
@@ -137,7 +137,7 @@ std::string ServerProcess::Log() const
 }
 
 ApiAnswer ServerProcess::Raw(const std::string& operation, const std::string& body, const std::string& contentType,
-    const std::string& ticket) const
+                             const std::string& ticket) const
 {
     httplib::Headers headers;
     if (!ticket.empty())
@@ -152,7 +152,7 @@ ApiAnswer ServerProcess::Raw(const std::string& operation, const std::string& bo
 }
 
 ApiAnswer ServerProcess::Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket,
-    bool reportErrorAsSuccess) const
+                              bool reportErrorAsSuccess) const
 {
     if (!reportErrorAsSuccess)
         return Raw(operation, body.dump(), "application/json; charset=utf-8", ticket);
@@ -170,7 +170,8 @@ ApiAnswer ServerProcess::Call(const std::string& operation, const nlohmann::json
 
 std::pair<std::string, std::string> ServerProcess::LoginDevice(const std::string& deviceId) const
 {
-    ApiAnswer a = Call("LoginWithAndroidDeviceID", {{"TitleId", TitleId}, {"AndroidDeviceId", deviceId}, {"CreateAccount", true}});
+    ApiAnswer a =
+        Call("LoginWithAndroidDeviceID", {{"TitleId", TitleId}, {"AndroidDeviceId", deviceId}, {"CreateAccount", true}});
     if (!a.ok())
         throw std::runtime_error("login failed: " + a.body.dump());
     return {a.data()["PlayFabId"].get<std::string>(), a.data()["SessionTicket"].get<std::string>()};
@@ -244,7 +245,7 @@ std::string TestIssuer::Sign(const nlohmann::json& claims, const std::string& ki
     EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
     std::string signature(length, '\0');
     EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-        reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
+                   reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
     EVP_MD_CTX_free(ctx);
     signature.resize(length);
     return signedPart + "." + Base64Url(signature);
@@ -265,10 +266,7 @@ RawSocket::RawSocket(int port, const char* from)
 
 RawSocket::~RawSocket() { close(fd); }
 
-bool RawSocket::Send(const std::string& text)
-{
-    return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
-}
+bool RawSocket::Send(const std::string& text) { return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
 
 bool RawSocket::ClosedWithin(int waitMs)
 {
@@ -313,4 +311,4 @@ void WriteSelfSignedCertificate(const std::string& certPath, const std::string& 
     X509_free(cert);
     EVP_PKEY_free(key);
 }
-} // namespace support
+}  // namespace support

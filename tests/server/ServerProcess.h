@@ -5,8 +5,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace httplib {
 class Client;
@@ -15,7 +15,7 @@ class Client;
 namespace support {
 struct ApiAnswer {
     int httpStatus = 0;
-    nlohmann::json body; // the envelope
+    nlohmann::json body;  // the envelope
     const nlohmann::json& data() const { return body["data"]; }
     int errorCode() const { return body.value("errorCode", 0); }
     bool ok() const { return body.value("code", 0) == 200; }
@@ -47,9 +47,9 @@ public:
     std::string Log() const;
 
     ApiAnswer Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket = "",
-        bool reportErrorAsSuccess = false) const;
+                   bool reportErrorAsSuccess = false) const;
     ApiAnswer Raw(const std::string& operation, const std::string& body, const std::string& contentType,
-        const std::string& ticket = "") const;
+                  const std::string& ticket = "") const;
     // Logs in with a device id (creating the account) and returns {PlayFabId, SessionTicket}.
     std::pair<std::string, std::string> LoginDevice(const std::string& deviceId) const;
     httplib::Client& Http() const { return *client; }
@@ -69,8 +69,8 @@ private:
 // An RSA key made for this test process, signing identity tokens like an OpenID provider.
 class TestIssuer {
 public:
-    static TestIssuer& Main();  // the issuer the settings trust
-    static TestIssuer& Rogue(); // a key nobody trusts
+    static TestIssuer& Main();   // the issuer the settings trust
+    static TestIssuer& Rogue();  // a key nobody trusts
     std::string PublicPem() const;
     // The public key as an RSA JWK {kty, n, e}.
     nlohmann::json Jwk() const;
@@ -79,7 +79,7 @@ public:
 
 private:
     TestIssuer();
-    void* key; // EVP_PKEY
+    void* key;  // EVP_PKEY
 };
 
 std::string Base64Url(const std::string& bytes);
@@ -104,4 +104,4 @@ private:
 
 // Writes a self-signed certificate for 127.0.0.1 and its key as PEM files.
 void WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath);
-} // namespace support
+}  // namespace support

@@ -14,8 +14,8 @@ using nlohmann::json;
 namespace {
 json Connection(json key)
 {
-    return {{"connectionId", "com.cubehoard.game"}, {"issuer", "https://dev"}, {"audience", "com.cubehoard.game"},
-        {"keys", {key}}};
+    return {
+        {"connectionId", "com.cubehoard.game"}, {"issuer", "https://dev"}, {"audience", "com.cubehoard.game"}, {"keys", {key}}};
 }
 
 TEST(SettingsTest, DefaultsNeedNoFile)
@@ -39,8 +39,10 @@ TEST(SettingsTest, BrokenSettingsAreRefusedWithAReason)
         {"zero ticket lifetime", R"({"ticketLifetimeSeconds": 0})"},
         {"lifetime as text", R"({"ticketLifetimeSeconds": "1"})"},
         {"unknown aggregation", R"({"statisticAggregation": {"*": "Avg"}})"},
-        {"connection without keys", json{{"openIdConnections", {{{"connectionId", "c"}, {"issuer", "i"}, {"audience", "a"}}}}}.dump()},
-        {"connection without issuer", json{{"openIdConnections", {{{"connectionId", "c"}, {"audience", "a"}, {"keys", {{{"pem", "x"}}}}}}}}.dump()},
+        {"connection without keys",
+         json{{"openIdConnections", {{{"connectionId", "c"}, {"issuer", "i"}, {"audience", "a"}}}}}.dump()},
+        {"connection without issuer",
+         json{{"openIdConnections", {{{"connectionId", "c"}, {"audience", "a"}, {"keys", {{{"pem", "x"}}}}}}}}.dump()},
         {"key of no known form", json{{"openIdConnections", {Connection({{"kty", "EC"}})}}}.dump()},
         {"missing key file", json{{"openIdConnections", {Connection({{"pemFile", "/nonexistent/key.pem"}})}}}.dump()},
         {"google on without secret", R"({"google": {"enabled": true, "clientId": "x"}})"},
@@ -95,10 +97,12 @@ TEST(SettingsTest, CommandLineFlagsAreChecked)
     EXPECT_EQ(ok->host, "127.0.0.1");
     EXPECT_EQ(ok->databasePath, "x.db");
     EXPECT_EQ(ok->configPath, "s.json");
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--port", "0"}, {"--title-id", "C0BE1", "--port", "http"}, {"--title-id", "C0BE1", "--port", "70000"},
-             {"--title-id", "C0BE1", "--verbose", "1"}, {"--title-id"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--port", "0"},
+                                                                              {"--title-id", "C0BE1", "--port", "http"},
+                                                                              {"--title-id", "C0BE1", "--port", "70000"},
+                                                                              {"--title-id", "C0BE1", "--verbose", "1"},
+                                                                              {"--title-id"}}) {
         EXPECT_FALSE(ServerOptions::Parse(bad)) << bad[0];
     }
 }
-} // namespace
+}  // namespace

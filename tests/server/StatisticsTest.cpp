@@ -27,7 +27,8 @@ protected:
     }
     json Post(const Player& p, const std::string& name, int value)
     {
-        return server.Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", name}, {"Value", value}}}}}, p.ticket).body;
+        return server.Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", name}, {"Value", value}}}}}, p.ticket)
+            .body;
     }
     json Board(const Player& p, const json& body, const char* operation = "GetLeaderboard")
     {
@@ -45,12 +46,16 @@ protected:
 TEST_F(StatisticsTest, WrittenStatisticsReadBackAtOnce)
 {
     Player p = Login("device-a");
-    json posted = server.Call("UpdatePlayerStatistics",
-        {{"Statistics", {{{"StatisticName", "101"}, {"Value", -3045}}, {{"StatisticName", "102"}, {"Value", -9000}, {"Version", nullptr}}}}},
-        p.ticket).body;
+    json posted = server
+                      .Call("UpdatePlayerStatistics",
+                            {{"Statistics",
+                              {{{"StatisticName", "101"}, {"Value", -3045}},
+                               {{"StatisticName", "102"}, {"Value", -9000}, {"Version", nullptr}}}}},
+                            p.ticket)
+                      .body;
     EXPECT_EQ(posted["code"], 200) << posted;
     EXPECT_TRUE(posted["data"].empty());
-    EXPECT_EQ(Post(p, "101", -2000)["code"], 200); // the default aggregation keeps the last value
+    EXPECT_EQ(Post(p, "101", -2000)["code"], 200);  // the default aggregation keeps the last value
 
     json all = server.Call("GetPlayerStatistics", json::object(), p.ticket).data()["Statistics"];
     ASSERT_EQ(all.size(), 2u);
@@ -75,7 +80,8 @@ TEST_F(StatisticsTest, InvalidStatisticUpdatesChangeNothing)
         int errorCode;
     } cases[] = {
         {"same name twice",
-            {{"Statistics", {{{"StatisticName", "101"}, {"Value", -1}}, {{"StatisticName", "101"}, {"Value", -2}}}}}, 1253},
+         {{"Statistics", {{{"StatisticName", "101"}, {"Value", -1}}, {{"StatisticName", "101"}, {"Value", -2}}}}},
+         1253},
         {"value past int32", one({{"StatisticName", "101"}, {"Value", 2147483648LL}}), 1000},
         {"fractional value", one({{"StatisticName", "101"}, {"Value", -1.5}}), 1000},
         {"value as text", one({{"StatisticName", "101"}, {"Value", "-1"}}), 1000},
@@ -104,7 +110,7 @@ TEST_F(StatisticsTest, LeaderboardRanksHighestFirstWithOverallPositions)
         Post(players[static_cast<size_t>(i)], "101", values[i]);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Player silent = Login("device-silent"); // no result: not listed
+    Player silent = Login("device-silent");  // no result: not listed
 
     json top = Board(silent, {{"StatisticName", "101"}, {"StartPosition", 0}});
     std::vector<std::string> expected = {players[3].id, players[1].id, players[4].id, players[2].id, players[0].id};
@@ -121,8 +127,9 @@ TEST_F(StatisticsTest, LeaderboardRanksHighestFirstWithOverallPositions)
     EXPECT_EQ(page["data"]["Leaderboard"][0]["Position"], 2);
     EXPECT_EQ(page["data"]["Leaderboard"][1]["PlayFabId"], players[2].id);
 
-    json best = Board(silent, {{"StatisticName", "101"}, {"MaxResultsCount", 1},
-                                  {"ProfileConstraints", {{"ShowDisplayName", true}, {"ShowAvatarUrl", true}}}});
+    json best = Board(silent, {{"StatisticName", "101"},
+                               {"MaxResultsCount", 1},
+                               {"ProfileConstraints", {{"ShowDisplayName", true}, {"ShowAvatarUrl", true}}}});
     ASSERT_EQ(best["data"]["Leaderboard"].size(), 1u);
     EXPECT_EQ(best["data"]["Leaderboard"][0]["Profile"]["PlayerId"], players[3].id);
     EXPECT_EQ(best["data"]["Leaderboard"][0]["Profile"]["DisplayName"], "Ayla");
@@ -159,8 +166,7 @@ TEST_F(StatisticsTest, FriendLeaderboardHoldsThePlayerAndTheirFriendsOnly)
     json best = Board(me, {{"StatisticName", "101"}, {"MaxResultsCount", 1}}, "GetFriendLeaderboard");
     EXPECT_EQ(Ids(best), (std::vector<std::string>{friendA.id}));
     // Friendship is one-way: the friend's own board holds only themselves.
-    EXPECT_EQ(Ids(Board(friendA, {{"StatisticName", "101"}}, "GetFriendLeaderboard")),
-        (std::vector<std::string>{friendA.id}));
+    EXPECT_EQ(Ids(Board(friendA, {{"StatisticName", "101"}}, "GetFriendLeaderboard")), (std::vector<std::string>{friendA.id}));
 }
 
 TEST_F(StatisticsTest, FriendsAreAddedListedAndRemoved)
@@ -216,4 +222,4 @@ TEST(StatisticAggregationTest, TheSettingsChooseHowValuesCombine)
     EXPECT_EQ(all[0]["Value"], -3000);
     EXPECT_EQ(all[1]["Value"], 2000000000);
 }
-} // namespace
+}  // namespace

@@ -95,7 +95,7 @@ TEST_F(UserDataTest, RequestsOverTheLimitsAreRefusedWhole)
     for (int i = 0; i < 11; ++i)
         elevenKeys["k" + std::to_string(i)] = "v";
     json sixPlusFiveRemovals = {{"Data", {{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}, {"e", "1"}, {"f", "1"}}},
-        {"KeysToRemove", {"keep", "g", "h", "i", "j"}}};
+                                {"KeysToRemove", {"keep", "g", "h", "i", "j"}}};
     struct Case {
         const char* what;
         json body;
@@ -136,4 +136,4 @@ TEST_F(UserDataTest, AnOversizedBodyIsBodyTooLarge)
     EXPECT_EQ(answer.errorCode(), 1068);
     EXPECT_EQ(Read(ticket)["DataVersion"], 0);
 }
-} // namespace
+}  // namespace

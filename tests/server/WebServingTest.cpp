@@ -90,8 +90,10 @@ TEST_F(WebServingTest, ServesTheFolderWithTheCopyTheBrowserAccepts)
     ASSERT_TRUE(script);
     EXPECT_EQ(script->get_header_value("Vary"), "Accept-Encoding");
     // The API and the health check still answer beside the files.
-    EXPECT_TRUE(server.Call("LoginWithAndroidDeviceID",
-        {{"TitleId", ServerProcess::TitleId}, {"AndroidDeviceId", "web-device-1"}, {"CreateAccount", true}}).ok());
+    EXPECT_TRUE(server
+                    .Call("LoginWithAndroidDeviceID",
+                          {{"TitleId", ServerProcess::TitleId}, {"AndroidDeviceId", "web-device-1"}, {"CreateAccount", true}})
+                    .ok());
     httplib::Result health = server.Http().Get("/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
@@ -100,8 +102,9 @@ TEST_F(WebServingTest, ServesTheFolderWithTheCopyTheBrowserAccepts)
 TEST_F(WebServingTest, NothingOutsideTheFolderIsServed)
 {
     ServerProcess server(dir.File("server.db"), "{}", {"--static", web});
-    const char* paths[] = {"/../secret.txt", "/icons/../../secret.txt", "/%2e%2e/secret.txt", "/leak.txt",
-        "/app.js%00.png", "/missing.js", "/.", "/icons/..", "/..%2fsecret.txt", "/%5c..%5csecret.txt"};
+    const char* paths[] = {
+        "/../secret.txt", "/icons/../../secret.txt", "/%2e%2e/secret.txt", "/leak.txt", "/app.js%00.png", "/missing.js", "/.",
+        "/icons/..",      "/..%2fsecret.txt",        "/%5c..%5csecret.txt"};
     for (const char* path : paths) {
         // A raw request line, so no client library tidies the path first.
         httplib::Result got = server.Http().Get(path);
@@ -144,8 +147,9 @@ TEST(CorsTest, PreflightAndAnswersOnlyForListedOrigins)
     support::TempDir dir;
     ServerProcess server(dir.File("server.db"), json{{"corsOrigins", {"https://game.example"}}}.dump());
     auto preflight = [&](const std::string& origin, const std::string& method) {
-        httplib::Headers headers = {{"Origin", origin}, {"Access-Control-Request-Method", method},
-            {"Access-Control-Request-Headers", "content-type,x-authorization"}};
+        httplib::Headers headers = {{"Origin", origin},
+                                    {"Access-Control-Request-Method", method},
+                                    {"Access-Control-Request-Headers", "content-type,x-authorization"}};
         return server.Http().Options("/Client/GetUserData", headers);
     };
     httplib::Result allowed = preflight("https://game.example", "POST");
@@ -157,7 +161,7 @@ TEST(CorsTest, PreflightAndAnswersOnlyForListedOrigins)
     EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Methods"), "POST");
 
     for (auto [origin, method] : {std::pair{"https://evil.example", "POST"}, std::pair{"http://game.example", "POST"},
-             std::pair{"https://game.example", "DELETE"}}) {
+                                  std::pair{"https://game.example", "DELETE"}}) {
         httplib::Result refused = preflight(origin, method);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 403) << origin << " " << method;
@@ -166,7 +170,8 @@ TEST(CorsTest, PreflightAndAnswersOnlyForListedOrigins)
 
     auto call = [&](const std::string& origin) {
         httplib::Headers headers = {{"Origin", origin}};
-        return server.Http().Post("/Client/LoginWithAndroidDeviceID", headers,
+        return server.Http().Post(
+            "/Client/LoginWithAndroidDeviceID", headers,
             json{{"TitleId", ServerProcess::TitleId}, {"AndroidDeviceId", "cors-device-1"}, {"CreateAccount", true}}.dump(),
             "application/json");
     };
@@ -182,8 +187,8 @@ TEST(CorsTest, PreflightAndAnswersOnlyForListedOrigins)
 
 TEST(CorsTest, SettingsRefuseWhatIsNotAnOrigin)
 {
-    for (const char* origin : {"game.example", "https://game.example/", "https://game.example/path", "*",
-             "https://Game.example", "ftp://game.example", "https://"})
+    for (const char* origin : {"game.example", "https://game.example/", "https://game.example/path", "*", "https://Game.example",
+                               "ftp://game.example", "https://"})
         EXPECT_FALSE(Cors::CheckOrigin(origin)) << origin;
     for (const char* origin : {"https://game.example", "http://192.168.1.5:8080", "http://localhost:3000"})
         EXPECT_TRUE(Cors::CheckOrigin(origin)) << origin;
@@ -218,8 +223,8 @@ TEST(ServingOptionsTest, ServesHttpsWithTheCertificateAndKey)
     EXPECT_TRUE(!got || got->status != 200);
     // A key that does not match the certificate stops the start.
     support::WriteSelfSignedCertificate(dir.File("other.pem"), dir.File("other-key.pem"));
-    EXPECT_THROW(ServerProcess(dir.File("server2.db"), "{}",
-                     {"--tls-cert", dir.File("cert.pem"), "--tls-key", dir.File("other-key.pem")}),
+    EXPECT_THROW(
+        ServerProcess(dir.File("server2.db"), "{}", {"--tls-cert", dir.File("cert.pem"), "--tls-key", dir.File("other-key.pem")}),
         std::runtime_error);
 }
-} // namespace
+}  // namespace

@@ -13,4 +13,4 @@ protected:
     static void Frame(float seconds = 1.0f / 60.0f) { Engine::Tick(seconds); }
     static void Frames(int n, float seconds = 1.0f / 60.0f) { Engine::Run(n, seconds); }
 };
-} // namespace support
+}  // namespace support

@@ -31,4 +31,4 @@ public:
 private:
     TempDir dir;
 };
-} // namespace support
+}  // namespace support

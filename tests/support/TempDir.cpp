@@ -23,4 +23,4 @@ TempDir::~TempDir()
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
-} // namespace support
+}  // namespace support

@@ -18,4 +18,4 @@ private:
 
 // The data folder this test process started with (a fresh temporary one).
 const std::string& ProcessDataFolder();
-} // namespace support
+}  // namespace support

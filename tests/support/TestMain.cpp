@@ -10,7 +10,7 @@ namespace {
 TempDir* processDir = nullptr;
 }
 const std::string& ProcessDataFolder() { return processDir->path(); }
-} // namespace support
+}  // namespace support
 
 int main(int argc, char** argv)
 {

@@ -26,10 +26,7 @@ Output Tool(const std::vector<std::string>& args)
     return {code, out.str(), err.str()};
 }
 
-void Put(const std::string& path, const std::string& text)
-{
-    ASSERT_TRUE(FileIO::WriteAtomically(path, text).ok());
-}
+void Put(const std::string& path, const std::string& text) { ASSERT_TRUE(FileIO::WriteAtomically(path, text).ok()); }
 
 void Put(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -186,4 +183,4 @@ TEST(SaveCommand, TheExecutableDispatchesToIt)
     EXPECT_NE(std::system((tool + " save dump " + dir.File("none") + " 2>/dev/null").c_str()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -9,11 +9,11 @@
 #include "ui/BottomBar.h"
 #include "ui/BottomBarButton.h"
 #include "ui/DebugMenu.h"
+#include "ui/InLevelUi.h"
 #include "ui/LevelPanelBlock.h"
 #include "ui/LevelStartPanelIngame.h"
 #include "ui/MenuScene.h"
 #include "ui/PanelAnimator.h"
-#include "ui/InLevelUi.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
 #include "ui/TopBarPanel.h"
@@ -158,7 +158,10 @@ struct AnsweringAr : ArService {
 // when the player presses it (asking spends the run's wait and a "no" shows an error).
 TEST_F(LevelHudTest, TheArButtonShowsWhereThereIsAnArServiceAndAsksNothingUntilPressed)
 {
-    struct Case { const char* name; bool service, shown; };
+    struct Case {
+        const char* name;
+        bool service, shown;
+    };
     for (const Case c : {Case{"no AR service", false, false}, Case{"an AR service", true, true}}) {
         SCOPED_TRACE(c.name);
         ArMode::service.reset();
@@ -300,4 +303,4 @@ TEST_F(MenuKeysTest, ALevelWithoutAFileSaysSoInsteadOfOfferingPlay)
     EXPECT_FALSE(Visible(&dialog->unavailable->gameObject()));
 }
 
-} // namespace
+}  // namespace

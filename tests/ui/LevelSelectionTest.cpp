@@ -23,8 +23,8 @@ TEST(MenuPlanetSizer, ScalesByDistanceFromTheMiddleDownToFourTenths)
     const struct {
         float y, scale;
     } cases[] = {
-        {480.0f, 1.0f},  {440.0f, 1.0f},  {220.0f, 0.7f},  {0.0f, 0.4f},    {-300.0f, 0.4f},
-        {520.0f, 1.0f},  {780.0f, 0.7f},  {1040.0f, 0.4f}, {1600.0f, 0.4f},
+        {480.0f, 1.0f}, {440.0f, 1.0f}, {220.0f, 0.7f},  {0.0f, 0.4f},    {-300.0f, 0.4f},
+        {520.0f, 1.0f}, {780.0f, 0.7f}, {1040.0f, 0.4f}, {1600.0f, 0.4f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(MenuPlanetSizer::ScaleAt(c.y, 480.0f, 40.0f), c.scale, 1e-4f) << "y " << c.y;
@@ -113,13 +113,13 @@ TEST_F(LevelSelectionTest, TheFocusedCardIsFullSizeAndItsNeighboursShrinkAlike)
 TEST_F(LevelSelectionTest, AFriendShowsOnTheButtonOfTheirHighestLevelThreeAtMost)
 {
     LevelManager::HighestLevel(305);
-    const char* urls[] = {"https://pictures.example/a.png", "https://pictures.example/b.png",
-                          "https://pictures.example/c.png", "https://pictures.example/d.png"};
+    const char* urls[] = {"https://pictures.example/a.png", "https://pictures.example/b.png", "https://pictures.example/c.png",
+                          "https://pictures.example/d.png"};
     for (const char* u : urls)
         PictureCache::AddImageToCache(u, Picture());
     for (const char* u : urls)
         AddFriend(207, u);
-    AddFriend(204, "");                                 // no picture address
+    AddFriend(204, "");                                // no picture address
     AddFriend(103, "https://pictures.example/a.png");  // another planet
     AddFriend(200, "https://pictures.example/a.png");  // not a level
     AddFriend(299, "https://pictures.example/a.png");  // past the map's buttons

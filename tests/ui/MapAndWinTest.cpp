@@ -186,7 +186,7 @@ TEST_F(WinMarkTest, AWinInParIsMarkedAndOneOverParIsNot)
     EXPECT_FALSE(markShown()) << "only a win is marked";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -222,4 +222,4 @@ TEST_F(PlanetMenuRotatorTest, StartsOnTheLevelsPlanetAndSlidesTheNextOneIn)
     EXPECT_FALSE(planet(3).gameObject().activeSelf());
 }
 
-} // namespace
+}  // namespace

@@ -196,4 +196,4 @@ TEST_F(MenuBackgroundTest, WithAStillGyroscopeTheSkyStaysPut)
     Seconds(4.0f);
     EXPECT_NEAR(sky.WorldRect().x, before.x, 0.5f) << "and it settles back";
 }
-} // namespace
+}  // namespace

@@ -2,6 +2,7 @@
 // slots and medals show, the best-result mark, the stars of the top bar, the bottom bar's
 // selection and popups, the settings switches, the debug page, the collection and the carousel.
 #include "UiFixtures.h"
+#include "data/cloud/PlayFabLogin.h"
 #include "data/store/SaveLoad.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
@@ -22,7 +23,6 @@
 #include "ui/PanelAnimator.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
-#include "data/cloud/PlayFabLogin.h"
 #include "ui/SettingsLinks.h"
 #include "ui/TopBarPanel.h"
 #include "ui/WinPanel.h"
@@ -32,11 +32,17 @@
 using uifixtures::UiTest;
 
 namespace {
-bool SlotShown(const WinPanel& p, int slot) { return p.challengeGroup[slot].Get()->transform().parent()->gameObject().activeSelf(); }
-bool MedalShown(const WinPanel& p, int slot) { return p.challengeGroup[slot].Get()->challengeIcon.Get()->gameObject().activeSelf(); }
+bool SlotShown(const WinPanel& p, int slot)
+{
+    return p.challengeGroup[slot].Get()->transform().parent()->gameObject().activeSelf();
+}
+bool MedalShown(const WinPanel& p, int slot)
+{
+    return p.challengeGroup[slot].Get()->challengeIcon.Get()->gameObject().activeSelf();
+}
 const Challenge one{ChallengeType::MaxTime, 30, 10};
 const Challenge two{ChallengeType::MaxTwists, 3, 20};
-} // namespace
+}  // namespace
 
 class LevelPanelsTest : public UiTest {
 protected:

@@ -78,13 +78,10 @@ protected:
         for (float t = 0.0f; t < s; t += 1.0f / 60.0f)
             Engine::Tick(1.0f / 60.0f);
     }
-    int SoundCount(const std::string& s) const
-    {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), s));
-    }
+    int SoundCount(const std::string& s) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), s)); }
 
     ProgressionContent content;
     std::vector<std::string> sounds;
 };
 
-} // namespace uifixtures
+}  // namespace uifixtures

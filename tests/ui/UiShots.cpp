@@ -73,7 +73,7 @@ std::vector<FriendsPlacement>& Friends()
     }
     return list;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -106,14 +106,15 @@ int main(int argc, char** argv)
         for (int i = 0; i < n; ++i)
             (*host)->Frame(1.0f / 60.0f);
     };
-    const bool inLevel = screen == "countdown" || screen == "start" || screen == "hud" || screen == "pause" ||
-                         screen == "win" || screen == "fail" || screen == "unlock";
+    const bool inLevel = screen == "countdown" || screen == "start" || screen == "hud" || screen == "pause" || screen == "win" ||
+                         screen == "fail" || screen == "unlock";
     MenuScene::showDeveloperPage = screen == "debug";
     SceneManager::LoadScene("Menu");
     frames(2);
     if (inLevel) {
         const MissionData* m = LevelManager::GetMissionDataByLevelId(102);
-        Loader::LoadMission("102", m != nullptr ? *m : MissionData{}, {.syncOnline = false, .saveGame = true, .showStartPanel = screen == "start"});
+        Loader::LoadMission("102", m != nullptr ? *m : MissionData{},
+                            {.syncOnline = false, .saveGame = true, .showStartPanel = screen == "start"});
         frames(screen == "countdown" ? 20 : 140);
     }
     if (screen == "map" || screen == "selected") {

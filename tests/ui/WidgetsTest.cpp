@@ -1,11 +1,11 @@
 // The widgets the panels are made of: challenge sentences and medal pictures, the timer text,
 // the order of medal celebrations, and the experience bar counting across a level-up.
+#include "ui/Widgets.h"
 #include "UiFixtures.h"
 #include "platform/ui/Canvas.h"
 #include "ui/ChallengeObject.h"
 #include "ui/ExperienceBar.h"
 #include "ui/TopBarPanel.h"
-#include "ui/Widgets.h"
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
 

@@ -46,7 +46,7 @@ bool Silent(const char* why)
     Audio::SetOutput(nullptr);
     return false;
 }
-} // namespace
+}  // namespace
 
 namespace SdlAudio {
 
@@ -72,9 +72,6 @@ bool Start()
     return true;
 }
 
-void Stop()
-{
-    Audio::SetOutput(nullptr);
-}
+void Stop() { Audio::SetOutput(nullptr); }
 
-} // namespace SdlAudio
+}  // namespace SdlAudio

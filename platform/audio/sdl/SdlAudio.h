@@ -9,4 +9,4 @@ namespace SdlAudio {
 bool Start();
 // Closes the device (the mixer keeps going on the silent clock).
 void Stop();
-} // namespace SdlAudio
+}  // namespace SdlAudio

@@ -6,10 +6,7 @@
 
 namespace Synth {
 
-float MidiToHz(float midi)
-{
-    return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f);
-}
+float MidiToHz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
 
 namespace {
 // PolyBLEP: removes the step discontinuity's aliasing from square and saw waves.
@@ -27,24 +24,21 @@ double PolyBlep(double t, double dt)
     }
     return 0.0;
 }
-} // namespace
+}  // namespace
 
 float Oscillator(Wave wave, double phase, double phaseStep)
 {
     const double t = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine:
-        return float(std::sin(2.0 * double(pi) * t));
-    case Wave::Triangle:
-        return float(t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t);
+    case Wave::Sine: return float(std::sin(2.0 * double(pi) * t));
+    case Wave::Triangle: return float(t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t);
     case Wave::Square: {
         double v = t < 0.5 ? 1.0 : -1.0;
         v += PolyBlep(t, phaseStep);
         v -= PolyBlep(std::fmod(t + 0.5, 1.0), phaseStep);
         return float(v * 0.7);
     }
-    case Wave::Saw:
-        return float((2.0 * t - 1.0 - PolyBlep(t, phaseStep)) * 0.7);
+    case Wave::Saw: return float((2.0 * t - 1.0 - PolyBlep(t, phaseStep)) * 0.7);
     }
     return 0.0f;
 }
@@ -58,10 +52,7 @@ float Noise::Uniform()
     return float(state >> 8) / 16777216.0f;
 }
 
-float Noise::White()
-{
-    return Uniform() * 2.0f - 1.0f;
-}
+float Noise::White() { return Uniform() * 2.0f - 1.0f; }
 
 float Noise::Pink()
 {
@@ -128,10 +119,7 @@ Biquad Biquad::BandPass(float hz, float q)
     return b;
 }
 
-void Biquad::Retune(float hz)
-{
-    Design(hz);
-}
+void Biquad::Retune(float hz) { Design(hz); }
 
 void Biquad::Design(float hz)
 {
@@ -181,7 +169,7 @@ void Ensure(Buffer& out, size_t size)
     if (out.size() < size)
         out.resize(size, 0.0f);
 }
-} // namespace
+}  // namespace
 
 void AddTone(Buffer& out, float startSeconds, const Tone& tone)
 {
@@ -241,8 +229,8 @@ void AddBell(Buffer& out, float startSeconds, float hz, float gain, float decayS
     }
 }
 
-void AddNoiseSweep(Buffer& out, float startSeconds, float seconds, float fromHz, float toHz, float q,
-                   const Adsr& envelope, float gain, uint32_t seed)
+void AddNoiseSweep(Buffer& out, float startSeconds, float seconds, float fromHz, float toHz, float q, const Adsr& envelope,
+                   float gain, uint32_t seed)
 {
     const int start = Frames(std::max(startSeconds, 0.0f));
     const int length = Frames(envelope.Length(seconds));
@@ -323,10 +311,7 @@ void Reverb(Buffer& b, float size, float damping, float wet)
     }
 }
 
-void Pad(Buffer& b, float seconds)
-{
-    b.resize(b.size() + size_t(Frames(seconds)), 0.0f);
-}
+void Pad(Buffer& b, float seconds) { b.resize(b.size() + size_t(Frames(seconds)), 0.0f); }
 
 void FadeIn(Buffer& b, float seconds)
 {
@@ -370,4 +355,4 @@ void Normalize(Buffer& b, float peak)
         s *= k;
 }
 
-} // namespace Synth
+}  // namespace Synth

@@ -83,8 +83,8 @@ void AddTone(Buffer& out, float startSeconds, const Tone& tone);
 // A struck bell or chime: inharmonic partials, each decaying on its own.
 void AddBell(Buffer& out, float startSeconds, float hz, float gain, float decaySeconds);
 // Noise filtered through a band sweeping from `fromHz` to `toHz`, shaped by `envelope`.
-void AddNoiseSweep(Buffer& out, float startSeconds, float seconds, float fromHz, float toHz, float q,
-                   const Adsr& envelope, float gain, uint32_t seed);
+void AddNoiseSweep(Buffer& out, float startSeconds, float seconds, float fromHz, float toHz, float q, const Adsr& envelope,
+                   float gain, uint32_t seed);
 
 void LowPass(Buffer& b, float hz);
 void HighPass(Buffer& b, float hz);
@@ -101,4 +101,4 @@ void Normalize(Buffer& b, float peak);
 float Peak(const Buffer& b);
 float Rms(const Buffer& b);
 
-} // namespace Synth
+}  // namespace Synth

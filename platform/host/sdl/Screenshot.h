@@ -8,4 +8,4 @@
 
 namespace Screenshot {
 Result<void> WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& bottomUpRgba);
-} // namespace Screenshot
+}  // namespace Screenshot

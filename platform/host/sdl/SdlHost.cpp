@@ -73,7 +73,7 @@ bool TryCreate(const WindowOptions& o, bool es, SDL_Window*& window, SDL_GLConte
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 Result<std::unique_ptr<SdlHost>> SdlHost::Open(const WindowOptions& options)
 {
@@ -223,7 +223,8 @@ void SdlHost::PollEvents()
             }
             break;
         case SDL_FINGERDOWN:
-            queue.TouchDown(FingerSlot(static_cast<long long>(e.tfinger.fingerId), true), fingerToScreen(e.tfinger.x, e.tfinger.y));
+            queue.TouchDown(FingerSlot(static_cast<long long>(e.tfinger.fingerId), true),
+                            fingerToScreen(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION: {
             const int id = FingerSlot(static_cast<long long>(e.tfinger.fingerId), false);

@@ -14,4 +14,4 @@ void Install();
 void Pump();
 // The context's rate once sound runs; 0 before.
 int sampleRate();
-} // namespace WebAudio
+}  // namespace WebAudio

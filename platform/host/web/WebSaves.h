@@ -15,4 +15,4 @@ void Mount(const std::string& folder, std::function<void()> ready);
 void Flush();
 // Copies finished so far (tests watch it).
 int flushes();
-} // namespace WebSaves
+}  // namespace WebSaves

@@ -3,12 +3,12 @@
 
 bool gl::Load(Loader loader, const char** missing)
 {
-#define CUBEHOARD_GL_LOAD(fn)                                                   \
-    fn = reinterpret_cast<decltype(fn)>(loader("gl" #fn));                      \
-    if (fn == nullptr) {                                                        \
-        if (missing != nullptr)                                                 \
-            *missing = "gl" #fn;                                                \
-        return false;                                                           \
+#define CUBEHOARD_GL_LOAD(fn)                                                                                                    \
+    fn = reinterpret_cast<decltype(fn)>(loader("gl" #fn));                                                                       \
+    if (fn == nullptr) {                                                                                                         \
+        if (missing != nullptr)                                                                                                  \
+            *missing = "gl" #fn;                                                                                                 \
+        return false;                                                                                                            \
     }
     CUBEHOARD_GL_FUNCTIONS(CUBEHOARD_GL_LOAD)
 #undef CUBEHOARD_GL_LOAD

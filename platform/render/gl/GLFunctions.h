@@ -31,4 +31,4 @@ CUBEHOARD_GL_FUNCTIONS(CUBEHOARD_GL_DECLARE)
 using Loader = void* (*)(const char* name);
 // Loads every pointer; false (and the first missing name in `missing`) when one is absent.
 bool Load(Loader loader, const char** missing = nullptr);
-} // namespace gl
+}  // namespace gl

@@ -147,14 +147,14 @@ struct BlendItem {
     GpuMesh* mesh;
     Matrix4 model;
 };
-} // namespace
+}  // namespace
 
 struct GLRenderer::Impl {
     bool gles = true;
     GLuint scene = 0, sky = 0, ui = 0;
     struct {
-        GLint model, viewProj, normalMat, mode, color, emission, lightDir, lightColor, ambSky, ambGround, camPos, gloss,
-            xray, softDot, tex, hasTex, texST, fog, fogColor, instanced;
+        GLint model, viewProj, normalMat, mode, color, emission, lightDir, lightColor, ambSky, ambGround, camPos, gloss, xray,
+            softDot, tex, hasTex, texST, fog, fogColor, instanced;
     } su{};
     struct {
         GLint top, bottom, accent, style, density, seed, time, res;
@@ -338,7 +338,8 @@ struct GLRenderer::Impl {
         gl::BindBuffer(GL_ARRAY_BUFFER, streamVbo);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)), v.data(), GL_STREAM_DRAW);
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                       GL_STREAM_DRAW);
         const Matrix4 identity(1.0f);
         gl::UniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(identity));
         const glm::mat3 nm(1.0f);
@@ -421,8 +422,8 @@ struct GLRenderer::Impl {
         const bool alpha = t.format == UITextureFormat::A8;
         const size_t need = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * (alpha ? 1u : 4u);
         if (t.width > 0 && t.height > 0 && t.pixels.size() >= need)
-            gl::TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                           t.pixels.data());
+            gl::TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA,
+                           GL_UNSIGNED_BYTE, t.pixels.data());
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -442,10 +443,11 @@ struct GLRenderer::Impl {
         gl::Uniform1i(uu.tex, 0);
         gl::BindVertexArray(uiVao);
         gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), GL_STREAM_DRAW);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(),
                        GL_STREAM_DRAW);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                       list.indices.data(), GL_STREAM_DRAW);
         gl::Disable(GL_CULL_FACE);
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -531,8 +533,9 @@ struct GLRenderer::Impl {
             skyHeight = height;
             skyDrawnAt = -1.0f;
         }
-        const std::array<float, 12> key{sky.top.r, sky.top.g, sky.top.b, sky.bottom.r, sky.bottom.g, sky.bottom.b, sky.accent.r, sky.accent.g,
-                                        sky.accent.b, static_cast<float>(sky.style), sky.density, sky.seed};
+        const std::array<float, 12> key{sky.top.r,    sky.top.g,    sky.top.b,    sky.bottom.r, sky.bottom.g,
+                                        sky.bottom.b, sky.accent.r, sky.accent.g, sky.accent.b, static_cast<float>(sky.style),
+                                        sky.density,  sky.seed};
         // Ten times a second is smooth enough for twinkling stars, drifting aurora and embers.
         const float now = Time::unscaledTime;
         if (key != skyKey || skyDrawnAt < 0.0f || now < skyDrawnAt || now - skyDrawnAt >= 0.1f) {
@@ -616,13 +619,13 @@ Result<std::unique_ptr<GLRenderer>> GLRenderer::Create(gl::Loader loader, bool g
     d.sky = *sky;
     d.ui = *ui;
     auto loc = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-    d.su = {loc(d.scene, "uModel"), loc(d.scene, "uViewProj"), loc(d.scene, "uNormalMat"), loc(d.scene, "uMode"),
-            loc(d.scene, "uColor"), loc(d.scene, "uEmission"), loc(d.scene, "uLightDir"), loc(d.scene, "uLightColor"),
-            loc(d.scene, "uAmbSky"), loc(d.scene, "uAmbGround"), loc(d.scene, "uCamPos"), loc(d.scene, "uGloss"),
-            loc(d.scene, "uXray"), loc(d.scene, "uSoftDot"), loc(d.scene, "uTex"), loc(d.scene, "uHasTex"),
-            loc(d.scene, "uTexST"), loc(d.scene, "uFog"), loc(d.scene, "uFogColor"), loc(d.scene, "uInstanced")};
-    d.ku = {loc(d.sky, "uTop"), loc(d.sky, "uBottom"), loc(d.sky, "uAccent"), loc(d.sky, "uStyle"), loc(d.sky, "uDensity"),
-            loc(d.sky, "uSeed"), loc(d.sky, "uTime"), loc(d.sky, "uRes")};
+    d.su = {loc(d.scene, "uModel"),  loc(d.scene, "uViewProj"),  loc(d.scene, "uNormalMat"), loc(d.scene, "uMode"),
+            loc(d.scene, "uColor"),  loc(d.scene, "uEmission"),  loc(d.scene, "uLightDir"),  loc(d.scene, "uLightColor"),
+            loc(d.scene, "uAmbSky"), loc(d.scene, "uAmbGround"), loc(d.scene, "uCamPos"),    loc(d.scene, "uGloss"),
+            loc(d.scene, "uXray"),   loc(d.scene, "uSoftDot"),   loc(d.scene, "uTex"),       loc(d.scene, "uHasTex"),
+            loc(d.scene, "uTexST"),  loc(d.scene, "uFog"),       loc(d.scene, "uFogColor"),  loc(d.scene, "uInstanced")};
+    d.ku = {loc(d.sky, "uTop"),     loc(d.sky, "uBottom"), loc(d.sky, "uAccent"), loc(d.sky, "uStyle"),
+            loc(d.sky, "uDensity"), loc(d.sky, "uSeed"),   loc(d.sky, "uTime"),   loc(d.sky, "uRes")};
     d.uu = {loc(d.ui, "uProj"), loc(d.ui, "uTex"), loc(d.ui, "uTexMode")};
 
     gl::GenVertexArrays(1, &d.emptyVao);
@@ -645,7 +648,8 @@ Result<std::unique_ptr<GLRenderer>> GLRenderer::Create(gl::Loader loader, bool g
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                            reinterpret_cast<void*>(offsetof(UIVertex, color)));
     gl::BindVertexArray(0);
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -935,7 +939,7 @@ void GLRenderer::Impl::DrawXrayed()
         const Material& m = *item.material;
         SetMaterial(m, ModeXray);
         const Color x = m.HasProperty("_XrayColor") && m.GetColor("_XrayColor") != Color(1, 1, 1, 1) ? m.GetColor("_XrayColor")
-                                                                                                    : RenderSettings::xrayColor;
+                                                                                                     : RenderSettings::xrayColor;
         Uniform(su.xray, Color(x.r, x.g, x.b, x.a * Mathf::Clamp01(m.GetFloat("_Fade"))));
         DrawMesh(*item.mesh, item.renderer->transform().localToWorldMatrix());
     }
@@ -970,7 +974,8 @@ void GLRenderer::Impl::DrawBlended()
         SetMaterial(m, mode);
         gl::Disable(GL_CULL_FACE);
         if (item.kind == BlendKind::Particles) {
-            gl::Uniform1f(su.softDot, m.HasProperty("_SoftDot") && m.GetFloat("_SoftDot") == 0.0f && m.GetTexture("_MainTex") ? 0.0f : 1.0f);
+            gl::Uniform1f(su.softDot,
+                          m.HasProperty("_SoftDot") && m.GetFloat("_SoftDot") == 0.0f && m.GetTexture("_MainTex") ? 0.0f : 1.0f);
             // The material's own value is no longer the one set.
             boundMaterial = nullptr;
             BuildParticles(static_cast<ParticleSystem&>(*item.renderer), streamVertices, streamIndices);

@@ -19,7 +19,6 @@ class Mesh;
 struct Texture;
 struct UIDrawList;
 
-
 class GLRenderer {
 public:
     // Loads the GL entry points and compiles the shaders. `gles` picks the shader dialect:

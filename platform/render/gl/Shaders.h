@@ -9,4 +9,4 @@ extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const uiVertex;
 extern const char* const uiFragment;
-} // namespace Shaders
+}  // namespace Shaders

@@ -11,8 +11,7 @@
 
 SimulatedAr::SimulatedAr(Answer answer_, int framesToAnswer_, int scanFrames_)
     : answer(answer_), framesToAnswer(framesToAnswer_), scanFrames(scanFrames_)
-{
-}
+{}
 
 bool SimulatedAr::ParseAnswer(const std::string& word, Answer& out)
 {
@@ -48,8 +47,7 @@ void SimulatedAr::SetSessionEnabled(bool on)
 
 void SimulatedAr::Update(float /*unscaledDeltaTime*/)
 {
-    if (state == ArSessionState::CheckingAvailability && answer != Answer::NoAnswer &&
-        ++checkFrames >= framesToAnswer)
+    if (state == ArSessionState::CheckingAvailability && answer != Answer::NoAnswer && ++checkFrames >= framesToAnswer)
         state = answer == Answer::Supported ? ArSessionState::Ready : ArSessionState::Unsupported;
     if (sessionOn) {
         ++sessionFrames;
@@ -90,7 +88,7 @@ void Piece(Transform& parent, const char* name, const Mesh& mesh, const Vector3&
     go.AddComponent<MeshRenderer>(std::make_shared<Material>(name));
     go.transform().localPosition = position;
 }
-} // namespace
+}  // namespace
 
 void SimulatedAr::BuildCameraFeed(Transform& parent)
 {
@@ -111,7 +109,6 @@ void SimulatedAr::BuildCameraFeed(Transform& parent)
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (tableHalfWidth - 0.5f);
         const float z = (i / 2 == 0 ? -1.0f : 1.0f) * (tableHalfDepth - 0.5f);
-        Piece(parent, "TableLeg", MeshBuilder::Box(Vector3(0.4f, legHeight, 0.4f), leg),
-              Vector3(x, -legHeight * 0.5f - 0.3f, z));
+        Piece(parent, "TableLeg", MeshBuilder::Box(Vector3(0.4f, legHeight, 0.4f), leg), Vector3(x, -legHeight * 0.5f - 0.3f, z));
     }
 }

@@ -3,11 +3,7 @@
 
 #include "platform/input/Input.h"
 
-
-float SimulatedGlasses::GetTrigger() const
-{
-    return Input::GetMouseButton(0) ? 1.0f : 0.0f;
-}
+float SimulatedGlasses::GetTrigger() const { return Input::GetMouseButton(0) ? 1.0f : 0.0f; }
 
 Vector2 SimulatedGlasses::GetStickTilt() const
 {

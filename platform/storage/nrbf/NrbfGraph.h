@@ -77,24 +77,24 @@ struct ClassInfo {
     std::vector<MemberType> memberTypes;  // one per member, from the record or from the schema
     int32_t libraryId = 0;                // 0 for the core library's (System*) classes
     bool system = false;
-    bool typed = true;                    // false: the record carried no member types
+    bool typed = true;  // false: the record carried no member types
 };
 
 // One member value or array element.
 struct Value {
     enum class Kind : uint8_t {
         Null,
-        NullRun,    // `count` nulls in a row (arrays only), kept compact so a tiny record for a
-                    // huge run of nulls never turns into a huge allocation
+        NullRun,  // `count` nulls in a row (arrays only), kept compact so a tiny record for a
+                  // huge run of nulls never turns into a huge allocation
         Primitive,
-        Object,     // `object` is an index into Graph::objects
+        Object,  // `object` is an index into Graph::objects
     };
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;
-    uint64_t bits = 0;    // the primitive's little-endian bits (Char: its code point;
-                          // Decimal: an index into Graph::decimals)
+    uint64_t bits = 0;  // the primitive's little-endian bits (Char: its code point;
+                        // Decimal: an index into Graph::decimals)
     int32_t object = -1;
-    uint32_t count = 0;   // NullRun
+    uint32_t count = 0;  // NullRun
 
     static Value Null() { return Value{}; }
     static Value Int32(int32_t v)
@@ -131,16 +131,16 @@ struct Object {
     enum class Kind : uint8_t { Class, String, Array, Boxed };
     Kind kind = Kind::Class;
     int32_t id = 0;
-    size_t offset = 0;         // where its record starts, for error messages
-    int32_t classIndex = -1;   // Class: index into Graph::classes
-    std::vector<Value> values; // Class: one per member; Array: the elements (null runs compact);
-                               // Boxed: the one primitive
-    std::string text;          // String
+    size_t offset = 0;          // where its record starts, for error messages
+    int32_t classIndex = -1;    // Class: index into Graph::classes
+    std::vector<Value> values;  // Class: one per member; Array: the elements (null runs compact);
+                                // Boxed: the one primitive
+    std::string text;           // String
     // Array: its element type and shape.
     MemberType elementType;
     std::vector<int32_t> lengths;
     std::vector<int32_t> lowerBounds;
-    uint8_t arrayShape = 0;    // BinaryArrayType: 0 single, 1 jagged, 2 rectangular, 3-5 with offsets
+    uint8_t arrayShape = 0;  // BinaryArrayType: 0 single, 1 jagged, 2 rectangular, 3-5 with offsets
 
     // The number of elements an array declares (the product of its lengths).
     uint64_t Length() const
@@ -162,7 +162,7 @@ struct Graph {
     std::vector<ClassInfo> classes;
     std::vector<Object> objects;
     std::vector<std::string> decimals;  // the text of Decimal values, which have no fixed size
-    int32_t root = -1;  // index into objects
+    int32_t root = -1;                  // index into objects
 
     const Object& Root() const { return objects[static_cast<size_t>(root)]; }
     const ClassInfo& ClassOf(const Object& o) const { return classes[static_cast<size_t>(o.classIndex)]; }
@@ -185,24 +185,19 @@ inline size_t PrimitiveSize(PrimitiveType t)
     switch (t) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-        return 1;
+    case PrimitiveType::SByte: return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-        return 2;
+    case PrimitiveType::UInt16: return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-        return 4;
+    case PrimitiveType::Single: return 4;
     case PrimitiveType::Double:
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-        return 8;
-    default:
-        return 0;
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
     }
 }
 
-} // namespace nrbf
+}  // namespace nrbf

@@ -3,9 +3,9 @@
 // point forward.
 #include "platform/storage/nrbf/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <algorithm>
 #include <map>
 
 namespace nrbf {
@@ -40,17 +40,11 @@ const char* RecordName(uint8_t type)
     }
 }
 
-bool ValidValuePrimitive(uint8_t t)
-{
-    return t >= 1 && t <= 16 && t != 4;
-}
+bool ValidValuePrimitive(uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
 
 class Parser {
 public:
-    Parser(const uint8_t* data, size_t size, const MemberSchema& schema)
-        : data(data), size(size), schema(schema)
-    {
-    }
+    Parser(const uint8_t* data, size_t size, const MemberSchema& schema) : data(data), size(size), schema(schema) {}
 
     Result<Graph> Run()
     {
@@ -139,8 +133,7 @@ private:
         if (out < 0)
             return Fail(std::string("negative ") + what + " " + std::to_string(out), at);
         if (minBytesEach > 0 && static_cast<uint64_t>(out) * minBytesEach > Left())
-            return Fail(std::string(what) + " " + std::to_string(out) + " exceeds the " +
-                            std::to_string(Left()) + " bytes left",
+            return Fail(std::string(what) + " " + std::to_string(out) + " exceeds the " + std::to_string(Left()) + " bytes left",
                         at);
         return true;
     }
@@ -162,9 +155,7 @@ private:
         if (length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
             return Fail("string length " + std::to_string(length) + " out of range", at);
         if (length > Left())
-            return Fail("string length " + std::to_string(length) + " exceeds the " +
-                            std::to_string(Left()) + " bytes left",
-                        at);
+            return Fail("string length " + std::to_string(length) + " exceeds the " + std::to_string(Left()) + " bytes left", at);
         out.assign(reinterpret_cast<const char*>(data + pos), static_cast<size_t>(length));
         pos += static_cast<size_t>(length);
         return true;
@@ -319,15 +310,13 @@ private:
             mt.primitive = static_cast<PrimitiveType>(p);
             return true;
         }
-        case BinaryType::SystemClass:
-            return ReadString(mt.className);
+        case BinaryType::SystemClass: return ReadString(mt.className);
         case BinaryType::Class:
             if (!ReadString(mt.className) || !ReadI32(mt.libraryId))
                 return false;
             classLibraryUses.emplace_back(mt.libraryId, at);
             return true;
-        default:
-            return true;
+        default: return true;
         }
     }
 
@@ -405,8 +394,7 @@ private:
         if (each == 0)
             each = 1;  // Char and Decimal take at least one byte each
         if (static_cast<uint64_t>(count) * each > Left())
-            return Fail("array of " + std::to_string(count) + " elements exceeds the " +
-                            std::to_string(Left()) + " bytes left",
+            return Fail("array of " + std::to_string(count) + " elements exceeds the " + std::to_string(Left()) + " bytes left",
                         at);
         std::vector<Value>& values = graph.objects[static_cast<size_t>(objectIndex)].values;
         values.resize(static_cast<size_t>(count));
@@ -499,8 +487,7 @@ private:
         case 0x02:
         case 0x03:
         case 0x04:
-        case 0x05:
-            return ReadClass(type, at, objectIndex);
+        case 0x05: return ReadClass(type, at, objectIndex);
         case 0x06: {
             int32_t id = 0;
             std::string text;
@@ -513,10 +500,8 @@ private:
         case 0x07:
         case 0x0F:
         case 0x10:
-        case 0x11:
-            return ReadArray(type, at, objectIndex);
-        default:
-            return Unexpected(type, at);
+        case 0x11: return ReadArray(type, at, objectIndex);
+        default: return Unexpected(type, at);
         }
     }
 
@@ -542,9 +527,7 @@ private:
                 if (!ReadLibrary(at))
                     return false;
                 continue;
-            case 0x0A:
-                out = Value::Null();
-                return true;
+            case 0x0A: out = Value::Null(); return true;
             case 0x0D:
             case 0x0E: {
                 uint32_t count = 0;
@@ -613,9 +596,10 @@ private:
         const size_t parentIndex = static_cast<size_t>(frame.object);
         const Object::Kind kind = graph.objects[parentIndex].kind;
         // Only the kind and primitive are needed: copying the whole type would copy its name.
-        const MemberType& declared = kind == Object::Kind::Class
-            ? graph.classes[static_cast<size_t>(graph.objects[parentIndex].classIndex)].memberTypes[frame.next]
-            : graph.objects[parentIndex].elementType;
+        const MemberType& declared =
+            kind == Object::Kind::Class
+                ? graph.classes[static_cast<size_t>(graph.objects[parentIndex].classIndex)].memberTypes[frame.next]
+                : graph.objects[parentIndex].elementType;
         const BinaryType binaryType = declared.binaryType;
         const PrimitiveType primitive = declared.primitive;
 
@@ -687,7 +671,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 Result<Graph> NrbfReader::Read(const uint8_t* data, size_t size, const MemberSchema& schema)
 {
@@ -695,4 +679,4 @@ Result<Graph> NrbfReader::Read(const uint8_t* data, size_t size, const MemberSch
     return parser.Run();
 }
 
-} // namespace nrbf
+}  // namespace nrbf

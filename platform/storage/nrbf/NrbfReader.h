@@ -17,8 +17,8 @@ namespace nrbf {
 
 // Gives the member types of a class whose record carries none (ClassWithMembers and
 // SystemClassWithMembers, written by non-default formatter settings); nullopt when unknown.
-using MemberSchema = std::function<std::optional<std::vector<MemberType>>(
-    const std::string& className, const std::vector<std::string>& memberNames)>;
+using MemberSchema = std::function<std::optional<std::vector<MemberType>>(const std::string& className,
+                                                                          const std::vector<std::string>& memberNames)>;
 
 class NrbfReader {
 public:
@@ -32,4 +32,4 @@ public:
     }
 };
 
-} // namespace nrbf
+}  // namespace nrbf

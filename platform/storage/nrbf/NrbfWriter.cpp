@@ -81,18 +81,13 @@ void NrbfWriter::AdditionalInfo(const MemberType& type)
 {
     switch (type.binaryType) {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray:
-        Byte(static_cast<uint8_t>(type.primitive));
-        break;
-    case BinaryType::SystemClass:
-        LengthPrefixed(type.className);
-        break;
+    case BinaryType::PrimitiveArray: Byte(static_cast<uint8_t>(type.primitive)); break;
+    case BinaryType::SystemClass: LengthPrefixed(type.className); break;
     case BinaryType::Class:
         LengthPrefixed(type.className);
         Int32(type.libraryId);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -214,4 +209,4 @@ void NrbfWriter::ArraySingleString(int32_t id, int32_t length)
 
 void NrbfWriter::MessageEnd() { Byte(0x0B); }
 
-} // namespace nrbf
+}  // namespace nrbf

@@ -17,8 +17,7 @@ public:
     void ClassWithTypes(int32_t id, const std::string& name, const std::vector<std::string>& memberNames,
                         const std::vector<MemberType>& memberTypes, int32_t libraryId);
     // ClassWithMembers (libraryId != 0) or SystemClassWithMembers: no member types.
-    void ClassWithoutTypes(int32_t id, const std::string& name, const std::vector<std::string>& memberNames,
-                           int32_t libraryId);
+    void ClassWithoutTypes(int32_t id, const std::string& name, const std::vector<std::string>& memberNames, int32_t libraryId);
     void ClassWithId(int32_t id, int32_t metadataId);
     void String(int32_t id, const std::string& text);
     void Reference(int32_t id);
@@ -28,8 +27,8 @@ public:
     void MemberPrimitive(PrimitiveType type, uint64_t bits);
     // A single-dimension BinaryArray of `length` elements of the given type.
     void BinaryArray(int32_t id, int32_t length, const MemberType& elementType);
-    void BinaryArray(int32_t id, uint8_t shape, const std::vector<int32_t>& lengths,
-                     const std::vector<int32_t>& lowerBounds, const MemberType& elementType);
+    void BinaryArray(int32_t id, uint8_t shape, const std::vector<int32_t>& lengths, const std::vector<int32_t>& lowerBounds,
+                     const MemberType& elementType);
     void ArraySinglePrimitive(int32_t id, PrimitiveType type, const std::vector<uint64_t>& bits);
     void ArraySingleObject(int32_t id, int32_t length);
     void ArraySingleString(int32_t id, int32_t length);
@@ -53,4 +52,4 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-} // namespace nrbf
+}  // namespace nrbf

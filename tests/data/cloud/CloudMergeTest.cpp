@@ -39,7 +39,7 @@ const Level* Find(const GameSave& save, int id)
 // ---- global fields ----
 struct GlobalCase {
     const char* name;
-    bool pendingLocal;           // charSkinSynced false before the merge
+    bool pendingLocal;  // charSkinSynced false before the merge
     std::optional<std::string> cloudCharId;
     std::string expectedAcs;
     bool expectedSynced;
@@ -62,11 +62,11 @@ TEST_P(GlobalFieldMerge, PendingLocalWinsOtherwiseCloudWinsAndAMissingKeyIsUploa
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlobalFieldMerge,
-    ::testing::Values(GlobalCase{"SyncedTakesCloud", false, "astro-cloud", "astro-cloud", true},
-        GlobalCase{"PendingKeepsLocal", true, "astro-cloud", "astro-local", false},
-        GlobalCase{"CloudLacksKeyMarksForUpload", false, std::nullopt, "astro-local", false},
-        GlobalCase{"PendingAndCloudLacksKey", true, std::nullopt, "astro-local", false}),
-    [](const auto& param) { return std::string(param.param.name); });
+                         ::testing::Values(GlobalCase{"SyncedTakesCloud", false, "astro-cloud", "astro-cloud", true},
+                                           GlobalCase{"PendingKeepsLocal", true, "astro-cloud", "astro-local", false},
+                                           GlobalCase{"CloudLacksKeyMarksForUpload", false, std::nullopt, "astro-local", false},
+                                           GlobalCase{"PendingAndCloudLacksKey", true, std::nullopt, "astro-local", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CloudMergeGlobals, AFreshAccountTurnsAllSevenFlagsFalse)
 {
@@ -79,11 +79,13 @@ TEST(CloudMergeGlobals, AFreshAccountTurnsAllSevenFlagsFalse)
 TEST(CloudMergeGlobals, EveryFieldTakesWhatTheCloudHoldsBeyondTheLocalRecord)
 {
     GameSave save = AllSynced();
-    CloudMerge::MergeGlobalFields(save, {{"CharId", "astro2"}, {"ShipId", "ship3"}, {"HighestReleasedLevel", "101"},
-                                            {"CollectionExperience", "420"},
-                                            {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
-                                            {"CompletedObjectives", R"({"objectives":["Stars10"]})"},
-                                            {"UnlockedItems", R"({"items":["astro1","astro2"]})"}});
+    CloudMerge::MergeGlobalFields(save, {{"CharId", "astro2"},
+                                         {"ShipId", "ship3"},
+                                         {"HighestReleasedLevel", "101"},
+                                         {"CollectionExperience", "420"},
+                                         {"Objectives", R"({"objectives":[{"key":1,"currentValue":12}]})"},
+                                         {"CompletedObjectives", R"({"objectives":["Stars10"]})"},
+                                         {"UnlockedItems", R"({"items":["astro1","astro2"]})"}});
     EXPECT_EQ(save.acs, std::string("astro2"));
     EXPECT_EQ(save.ass, std::string("ship3"));
     EXPECT_EQ(save.exp, 420);
@@ -111,9 +113,10 @@ TEST(CloudMergeGlobals, UnreadableCloudValuesKeepTheLocalOnesAndMarkThemForUploa
     GameSave save = AllSynced();
     save.exp = 77;
     save.hrl = 110;
-    const std::vector<std::string> problems = CloudMerge::MergeGlobalFields(save,
-        {{"CollectionExperience", "12abc"}, {"HighestReleasedLevel", ""}, {"Objectives", "[1,2]"},
-            {"UnlockedItems", R"({"items":[3]})"}});
+    const std::vector<std::string> problems = CloudMerge::MergeGlobalFields(save, {{"CollectionExperience", "12abc"},
+                                                                                   {"HighestReleasedLevel", ""},
+                                                                                   {"Objectives", "[1,2]"},
+                                                                                   {"UnlockedItems", R"({"items":[3]})"}});
     EXPECT_EQ(save.exp, 77);
     EXPECT_EQ(save.hrl, 110);
     EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "ship1"}));
@@ -164,23 +167,23 @@ TEST_P(LevelDataMerge, FlagsFollowTheLevelsPendingState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LevelDataMerge,
-    ::testing::Values(
-        LevelCase{"NewFromCloud", std::nullopt, R"({"objectives":[true,false,false]})",
-            MakeLevel(101, 0, true, true, {true, false, false})},
-        LevelCase{"SyncedTakesCloudFlags", MakeLevel(101, -3000, true, true, {false, false}),
-            R"({"objectives":[true,true]})", MakeLevel(101, -3000, true, true, {true, true})},
-        LevelCase{"PendingMedalsAreJoinedWithTheClouds", MakeLevel(101, -3000, false, false, {false, true, false}),
-            R"({"objectives":[true,true,false]})", MakeLevel(101, -3000, false, true, {true, true, false})},
-        LevelCase{"MedalsOnlyHereStayAndGoUp", MakeLevel(101, -3000, true, true, {true, false}),
-            R"({"objectives":[false,true]})", MakeLevel(101, -3000, true, false, {true, true})},
-        LevelCase{"MissingInCloudUploadsBoth", MakeLevel(101, -3000, true, true), std::nullopt,
-            MakeLevel(101, -3000, false, false)},
-        LevelCase{"MissingInCloudPendingLeftAlone", MakeLevel(101, -3000, true, false), std::nullopt,
-            MakeLevel(101, -3000, true, false)},
-        LevelCase{"UnreadableCloudIsUploadedAgain", MakeLevel(101, -3000, true, true), R"({"objectives":"x"})",
-            MakeLevel(101, -3000, false, false)},
-        LevelCase{"NeitherSide", std::nullopt, std::nullopt, std::nullopt}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelDataMerge,
+    ::testing::Values(LevelCase{"NewFromCloud", std::nullopt, R"({"objectives":[true,false,false]})",
+                                MakeLevel(101, 0, true, true, {true, false, false})},
+                      LevelCase{"SyncedTakesCloudFlags", MakeLevel(101, -3000, true, true, {false, false}),
+                                R"({"objectives":[true,true]})", MakeLevel(101, -3000, true, true, {true, true})},
+                      LevelCase{"PendingMedalsAreJoinedWithTheClouds", MakeLevel(101, -3000, false, false, {false, true, false}),
+                                R"({"objectives":[true,true,false]})", MakeLevel(101, -3000, false, true, {true, true, false})},
+                      LevelCase{"MedalsOnlyHereStayAndGoUp", MakeLevel(101, -3000, true, true, {true, false}),
+                                R"({"objectives":[false,true]})", MakeLevel(101, -3000, true, false, {true, true})},
+                      LevelCase{"MissingInCloudUploadsBoth", MakeLevel(101, -3000, true, true), std::nullopt,
+                                MakeLevel(101, -3000, false, false)},
+                      LevelCase{"MissingInCloudPendingLeftAlone", MakeLevel(101, -3000, true, false), std::nullopt,
+                                MakeLevel(101, -3000, true, false)},
+                      LevelCase{"UnreadableCloudIsUploadedAgain", MakeLevel(101, -3000, true, true), R"({"objectives":"x"})",
+                                MakeLevel(101, -3000, false, false)},
+                      LevelCase{"NeitherSide", std::nullopt, std::nullopt, std::nullopt}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- statistics ----
@@ -207,17 +210,16 @@ TEST_P(StatisticMerge, TheBetterResultStaysAndIsSynchronisedOnlyWhenTheCloudHold
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatisticMerge,
-    ::testing::Values(StatCase{"BetterCloudReplacesSynced", MakeLevel(101, -5000, true, true), -2000,
-                          MakeLevel(101, -2000, true, true)},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatisticMerge,
+    ::testing::Values(
+        StatCase{"BetterCloudReplacesSynced", MakeLevel(101, -5000, true, true), -2000, MakeLevel(101, -2000, true, true)},
         StatCase{"WorseCloudKeepsTheLocalBestForUpload", MakeLevel(101, -2000, true, false), -5000,
-            MakeLevel(101, -2000, false, false)},
-        StatCase{"BetterCloudBeatsAPendingResult", MakeLevel(101, -5000, false, true), -2000,
-            MakeLevel(101, -2000, true, true)},
+                 MakeLevel(101, -2000, false, false)},
+        StatCase{"BetterCloudBeatsAPendingResult", MakeLevel(101, -5000, false, true), -2000, MakeLevel(101, -2000, true, true)},
         StatCase{"PendingWithoutResultTakesCloud", MakeLevel(101, 0, false, true), -2000, MakeLevel(101, -2000, true, true)},
         StatCase{"EqualResultsAreSynchronised", MakeLevel(101, -2000, false, true), -2000, MakeLevel(101, -2000, true, true)},
-        StatCase{"NoLocalRecordIsKeptWithItsDataToUpload", std::nullopt, -2000,
-            Level{101, -2000, true, false, LevelData{}}}),
+        StatCase{"NoLocalRecordIsKeptWithItsDataToUpload", std::nullopt, -2000, Level{101, -2000, true, false, LevelData{}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CloudMergeStatistics, NamesThatAreNotLevelIdsAreReportedAndSkipped)
@@ -327,8 +329,8 @@ TEST_P(ProgressMerge, HighestLevelAndExperienceTakeTheLargerAndAreSynchronisedOn
     save.hrl = c.localHrl;
     save.exp = c.localExp;
     save.highestLevelSynced = save.collectionExpSynced = !c.pending;
-    CloudMerge::MergeGlobalFields(save, {{"HighestReleasedLevel", std::to_string(c.cloudHrl)},
-                                            {"CollectionExperience", std::to_string(c.cloudExp)}});
+    CloudMerge::MergeGlobalFields(
+        save, {{"HighestReleasedLevel", std::to_string(c.cloudHrl)}, {"CollectionExperience", std::to_string(c.cloudExp)}});
     EXPECT_EQ(save.hrl, c.expectedHrl);
     EXPECT_EQ(save.exp, c.expectedExp);
     EXPECT_EQ(save.highestLevelSynced, c.hrlSynced);
@@ -336,13 +338,13 @@ TEST_P(ProgressMerge, HighestLevelAndExperienceTakeTheLargerAndAreSynchronisedOn
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressMerge,
-    ::testing::Values(
-        // The reported loss: a fresh record (flags true) meets an account far ahead.
-        GrowCase{"FreshRecordMeetsAnAccountAhead", 102, 20, false, 310, 2500, 310, 2500, false, true},
-        GrowCase{"PendingRecordMeetsAnAccountAhead", 102, 20, true, 310, 2500, 310, 2500, false, true},
-        GrowCase{"LocalAheadOfTheCloudGoesUp", 203, 900, false, 110, 300, 203, 900, false, false},
-        GrowCase{"PendingEqualToTheCloudIsSynchronised", 115, 700, true, 115, 700, 115, 700, true, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+                         ::testing::Values(
+                             // The reported loss: a fresh record (flags true) meets an account far ahead.
+                             GrowCase{"FreshRecordMeetsAnAccountAhead", 102, 20, false, 310, 2500, 310, 2500, false, true},
+                             GrowCase{"PendingRecordMeetsAnAccountAhead", 102, 20, true, 310, 2500, 310, 2500, false, true},
+                             GrowCase{"LocalAheadOfTheCloudGoesUp", 203, 900, false, 110, 300, 203, 900, false, false},
+                             GrowCase{"PendingEqualToTheCloudIsSynchronised", 115, 700, true, 115, 700, 115, 700, true, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CloudMergeGlobals, ListsAreJoinedAndTotalsTakeTheLargerPerKind)
 {
@@ -351,9 +353,10 @@ TEST(CloudMergeGlobals, ListsAreJoinedAndTotalsTakeTheLargerPerKind)
     save.ObjsCom = std::vector<std::string>{"StarsTotal10"};
     save.iul = std::vector<std::string>{"astro1", "ship1", "astro3"};
     save.objectivesSynced = save.completedObjectivesSynced = save.unlocksSynced = false;
-    CloudMerge::MergeGlobalFields(save, {{"Objectives", R"({"objectives":[{"key":1,"currentValue":12},{"key":5,"currentValue":2}]})"},
-                                            {"CompletedObjectives", R"({"objectives":["MedalsTotal10"]})"},
-                                            {"UnlockedItems", R"({"items":["astro1","ship1","astro3","ship2"]})"}});
+    CloudMerge::MergeGlobalFields(save,
+                                  {{"Objectives", R"({"objectives":[{"key":1,"currentValue":12},{"key":5,"currentValue":2}]})"},
+                                   {"CompletedObjectives", R"({"objectives":["MedalsTotal10"]})"},
+                                   {"UnlockedItems", R"({"items":["astro1","ship1","astro3","ship2"]})"}});
     EXPECT_EQ(save.Objs, (std::vector<ObjectiveStruct>{{1, 40}, {8, 3}, {5, 2}}));
     EXPECT_EQ(save.ObjsCom, (std::vector<std::string>{"StarsTotal10", "MedalsTotal10"}));
     EXPECT_EQ(save.iul, (std::vector<std::string>{"astro1", "ship1", "astro3", "ship2"}));
@@ -383,14 +386,15 @@ TEST_F(CloudChecks, InvalidValuesKeepTheLocalOnesAreReportedAndTheLocalOnesGoUp)
         bool GameSave::*flag;
     };
     const Case cases[] = {{"HighestReleasedLevel", "0", &GameSave::highestLevelSynced},
-        {"HighestReleasedLevel", "121", &GameSave::highestLevelSynced},
-        {"HighestReleasedLevel", "999", &GameSave::highestLevelSynced},
-        {"CollectionExperience", "-5", &GameSave::collectionExpSynced},
-        {"CharId", "astro99", &GameSave::charSkinSynced}, {"ShipId", "", &GameSave::shipSkinSynced},
-        {"Objectives", R"({"objectives":[{"key":99,"currentValue":4}]})", &GameSave::objectivesSynced},
-        {"Objectives", R"({"objectives":[{"key":1,"currentValue":-4}]})", &GameSave::objectivesSynced},
-        {"CompletedObjectives", R"({"objectives":["NoSuchObjective"]})", &GameSave::completedObjectivesSynced},
-        {"UnlockedItems", R"({"items":["astro1","rocket9"]})", &GameSave::unlocksSynced}};
+                          {"HighestReleasedLevel", "121", &GameSave::highestLevelSynced},
+                          {"HighestReleasedLevel", "999", &GameSave::highestLevelSynced},
+                          {"CollectionExperience", "-5", &GameSave::collectionExpSynced},
+                          {"CharId", "astro99", &GameSave::charSkinSynced},
+                          {"ShipId", "", &GameSave::shipSkinSynced},
+                          {"Objectives", R"({"objectives":[{"key":99,"currentValue":4}]})", &GameSave::objectivesSynced},
+                          {"Objectives", R"({"objectives":[{"key":1,"currentValue":-4}]})", &GameSave::objectivesSynced},
+                          {"CompletedObjectives", R"({"objectives":["NoSuchObjective"]})", &GameSave::completedObjectivesSynced},
+                          {"UnlockedItems", R"({"items":["astro1","rocket9"]})", &GameSave::unlocksSynced}};
     for (const Case& c : cases) {
         GameSave save = AllSynced();
         save.hrl = 110;
@@ -496,4 +500,4 @@ TEST(RecordMerge, HoldsAllOfNamesWhatIsMissing)
     EXPECT_EQ(missing, "level 104 medal 1");
 }
 
-} // namespace
+}  // namespace

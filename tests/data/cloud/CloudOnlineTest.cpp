@@ -73,4 +73,4 @@ TEST_F(CloudOnlineTest, TheStoresResetForgetsTheLoginTheFriendsAndThePictures)
     EXPECT_NE(dynamic_cast<CloudOnline*>(&SaveManager::Online()), nullptr);
 }
 
-} // namespace
+}  // namespace

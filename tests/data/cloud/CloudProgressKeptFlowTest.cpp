@@ -3,10 +3,10 @@
 // while behind, an Apple sign-in that switches accounts (and stays chosen after a restart), a
 // login that leaves an account's unsynced progress behind, and random sequences of plays,
 // logins, switches and restarts on two devices.
-#include "data/store/AsideRecords.h"
 #include "data/cloud/CloudMerge.h"
 #include "data/cloud/PlayFabBackend.h"
 #include "data/cloud/PlayFabLogin.h"
+#include "data/store/AsideRecords.h"
 #include "data/store/RecordMerge.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
@@ -301,9 +301,9 @@ TEST_P(RandomSequences, RandomPlaysLoginsSwitchesAndRestartsOnTwoDevicesLoseNoth
     auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const support::TempDir* devices[] = {&deviceA, &deviceB};
     const std::string ids[] = {"a11ce0000000000a", "b0b0000000000000b"};
-    GameSave held[2];     // what each device's record held last
-    GameSave earned;      // everything earned on A's account, on either device
-    GameSave earnedByB;   // what device B earned on its own account before it switched
+    GameSave held[2];    // what each device's record held last
+    GameSave earned;     // everything earned on A's account, on either device
+    GameSave earnedByB;  // what device B earned on its own account before it switched
     bool switched = false;
     int active = 0;
 
@@ -405,4 +405,4 @@ TEST_P(RandomSequences, RandomPlaysLoginsSwitchesAndRestartsOnTwoDevicesLoseNoth
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RandomSequences, ::testing::Range(0, 3));
 
-} // namespace
+}  // namespace

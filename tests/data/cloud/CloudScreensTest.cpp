@@ -2,8 +2,8 @@
 // pictures (from a canned picture server and the cache), the picture cache's limits and decoding,
 // the error dialog and the mapping of backend errors, the news panel, the Apple button's failure
 // paths and the loading panel.
-#include "data/cloud/AppleConnectButton.h"
 #include "data/cloud/CloudScreens.h"
+#include "data/cloud/AppleConnectButton.h"
 #include "data/cloud/ErrorButton.h"
 #include "data/cloud/ErrorMessages.h"
 #include "data/cloud/ErrorModal.h"
@@ -158,17 +158,16 @@ TEST_F(CloudScreensTest, MyScoreShowsTwistsAndPaddedTimeForEitherFormOfAResult)
     score.content = Child(root, "content");
     score.blink = Child(root, "blink");
     score.bg = GameObject::Create("bg", &root.transform()).AddComponent<Image>();
-    for (const ScoreCase& c : {ScoreCase{-3125, false, "3", "02:05"}, ScoreCase{59, true, "0", "00:59"},
-             ScoreCase{3125, false, "3", "02:05"}, ScoreCase{-999999, false, "999", "16:39"},
-             ScoreCase{INT32_MIN, false, "2147483", "10:48"}}) {
+    for (const ScoreCase& c :
+         {ScoreCase{-3125, false, "3", "02:05"}, ScoreCase{59, true, "0", "00:59"}, ScoreCase{3125, false, "3", "02:05"},
+          ScoreCase{-999999, false, "999", "16:39"}, ScoreCase{INT32_MIN, false, "2147483", "10:48"}}) {
         score.content->SetActive(false);
         score.DisplayScore(c.score, c.newBest);
         EXPECT_EQ(score.twsistScore->text, c.twists) << c.score;
         EXPECT_EQ(score.timeScore->text, c.time) << c.score;
         EXPECT_TRUE(score.content->activeSelf());
         EXPECT_EQ(score.blink->activeSelf(), c.newBest);
-        EXPECT_EQ(score.bg->color.r == score.newHighscoreColor.r && score.bg->color.b == score.newHighscoreColor.b,
-            c.newBest);
+        EXPECT_EQ(score.bg->color.r == score.newHighscoreColor.r && score.bg->color.b == score.newHighscoreColor.b, c.newBest);
     }
     score.Hide();
     EXPECT_FALSE(score.content->activeSelf());
@@ -212,9 +211,8 @@ TEST_F(CloudScreensTest, PicturesComeFromTheNetworkOnceAndThenFromTheCache)
     entry.StatValue = -4020;
     std::string url;
     {
-        cloudtest::CannedServer pictures(
-            "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-            std::to_string(PngBytes(3, 2).size()) + "\r\n\r\n" + PngBytes(3, 2));
+        cloudtest::CannedServer pictures("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                                         std::to_string(PngBytes(3, 2).size()) + "\r\n\r\n" + PngBytes(3, 2));
         url = pictures.url() + "/a.png";
         entry.Profile = PlayerProfileModel{"A", std::string("Ayla"), url};
         board.CallbackGlobal(entry);
@@ -292,9 +290,11 @@ TEST_F(CloudScreensTest, TheDialogReusesItsButtonsAndAPressHidesItBeforeTheActio
     ErrorModal& modal = MakeDialog();
     int first = 0, second = 0;
     bool hiddenWhenRun = false;
-    modal.showPanel({ErrorModalContent("a", [&] { ++first; }, Color{1, 0, 0, 1}, 1),
-                        ErrorModalContent("b", [&] { ++second; }, Color{0, 1, 0, 1}, 0)},
-        "body", "title", 0);
+    modal.showPanel({ErrorModalContent(
+                         "a", [&] { ++first; }, Color{1, 0, 0, 1}, 1),
+                     ErrorModalContent(
+                         "b", [&] { ++second; }, Color{0, 1, 0, 1}, 0)},
+                    "body", "title", 0);
     ASSERT_EQ(Buttons(modal).size(), 2u);
     EXPECT_TRUE(modal.contentArea->activeSelf());
     EXPECT_EQ(modal.diplayName->text, "title");
@@ -303,15 +303,16 @@ TEST_F(CloudScreensTest, TheDialogReusesItsButtonsAndAPressHidesItBeforeTheActio
     EXPECT_EQ(Buttons(modal)[0]->content->GetComponent<Image>()->color.r, 1.0f);
 
     ErrorButton* reused = Buttons(modal)[0];
-    modal.showPanel({ErrorModalContent("c", [&] { hiddenWhenRun = !modal.contentArea->activeSelf(); }, Color{1, 1, 1, 1}, 0)},
-        "other", "error", 0);
+    modal.showPanel({ErrorModalContent(
+                        "c", [&] { hiddenWhenRun = !modal.contentArea->activeSelf(); }, Color{1, 1, 1, 1}, 0)},
+                    "other", "error", 0);
     ASSERT_EQ(Buttons(modal).size(), 2u);  // no new object
     EXPECT_EQ(Buttons(modal)[0], reused);
     EXPECT_EQ(reused->buttonText->text, "c");
     EXPECT_TRUE(Buttons(modal)[1]->content->activeSelf());  // the left-over keeps its state...
     reused->button->onClick.Invoke();
     EXPECT_TRUE(hiddenWhenRun);
-    EXPECT_EQ(first, 0);  // ...and the earlier action is gone from the reused button
+    EXPECT_EQ(first, 0);                                     // ...and the earlier action is gone from the reused button
     EXPECT_FALSE(Buttons(modal)[1]->content->activeSelf());  // until the dialog hides
 }
 
@@ -327,9 +328,9 @@ TEST_F(CloudScreensTest, BackendErrorsMapToARestartOrAQuitDialog)
     ErrorModal& modal = MakeDialog();
     LoadingPanel& loading = MakeLoadingPanel();
     for (const MappingCase& c :
-        {MappingCase{1074, false, "", "fail not authenticated"}, MappingCase{1100, false, "", "fail not authenticated"},
-            MappingCase{1123, true, ErrorMessages::noInternetText, "sync fail no internet"},
-            MappingCase{1000, true, ErrorMessages::defaultText, "fail default"}}) {
+         {MappingCase{1074, false, "", "fail not authenticated"}, MappingCase{1100, false, "", "fail not authenticated"},
+          MappingCase{1123, true, ErrorMessages::noInternetText, "sync fail no internet"},
+          MappingCase{1000, true, ErrorMessages::defaultText, "fail default"}}) {
         SCOPED_TRACE(c.code);
         modal.HidePanel();
         loading.Show();
@@ -388,7 +389,8 @@ TEST_F(CloudScreensTest, NewsIsMarkedReadWhenClosedOrFollowedAndOpensOnlyItsPane
     news.CloseButton();  // nothing shown yet: only hides
     EXPECT_FALSE(news.content->activeSelf());
 
-    SaveManager::news = {NewsObject{"n1", "hello", "http://127.0.0.1:9/x.png", false, 2}, NewsObject{"n2", "quiet", "", false, 0}};
+    SaveManager::news = {NewsObject{"n1", "hello", "http://127.0.0.1:9/x.png", false, 2},
+                         NewsObject{"n2", "quiet", "", false, 0}};
     news.StartGenerate(SaveManager::news[0]);
     EXPECT_EQ(news.message->text, "hello");
     EXPECT_TRUE(news.button->activeSelf());
@@ -479,11 +481,11 @@ TEST_F(CloudScreensTest, TheBuiltScreensAreWiredAndWork)
     GameObject& slot = GameObject::Create("slot", &canvas.transform());
     Leaderboard& board = CloudScreens::BuildLeaderboard(slot.transform());
     MyScore& score = CloudScreens::BuildMyScore(slot.transform());
-    for (bool wired : {board.globalImage && board.globalName && board.globalVal && board.fbImage && board.fbName &&
-                           board.fbVal && board.contentFacebook && board.loadingGlobal && board.imageGlobal &&
-                           board.loadingFriends && board.imageFriends,
-             modal.contentArea && modal.buttonArea && modal.diplayName && modal.description,
-             score.twsistScore && score.timeScore && score.content && score.bg && score.blink, bool(loading.content)})
+    for (bool wired :
+         {board.globalImage && board.globalName && board.globalVal && board.fbImage && board.fbName && board.fbVal &&
+              board.contentFacebook && board.loadingGlobal && board.imageGlobal && board.loadingFriends && board.imageFriends,
+          modal.contentArea && modal.buttonArea && modal.diplayName && modal.description,
+          score.twsistScore && score.timeScore && score.content && score.bg && score.blink, bool(loading.content)})
         EXPECT_TRUE(wired);
     EXPECT_EQ(ErrorModal::Instance(), &modal);
     EXPECT_EQ(LoadingPanel::Instance(), &loading);
@@ -505,4 +507,4 @@ TEST_F(CloudScreensTest, TheBuiltScreensAreWiredAndWork)
     EXPECT_TRUE(score.blink->activeSelf());
 }
 
-} // namespace
+}  // namespace

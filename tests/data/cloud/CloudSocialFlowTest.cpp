@@ -55,13 +55,14 @@ protected:
 
     // A player on a device of their own: a login, a name, results uploaded. Answers the id.
     std::string Player(support::TempDir& device, const std::string& name, std::vector<std::pair<int, int>> results,
-        int highestLevel)
+                       int highestLevel)
     {
         cloudtest::SwitchDevice(device.path());
         EXPECT_TRUE(cloudtest::StartUp());
         if (!name.empty()) {
             bool done = false;
-            PlayFabClientAPI::UpdateUserTitleDisplayName({name}, [&](const auto&) { done = true; },
+            PlayFabClientAPI::UpdateUserTitleDisplayName(
+                {name}, [&](const auto&) { done = true; },
                 [&](const PlayFabError& e) {
                     ADD_FAILURE() << e.GenerateErrorReport();
                     done = true;
@@ -80,7 +81,8 @@ protected:
         bool done = false;
         AddFriendRequest request;
         request.FriendPlayFabId = id;
-        PlayFabClientAPI::AddFriend(request, [&](const AddFriendResult&) { done = true; },
+        PlayFabClientAPI::AddFriend(
+            request, [&](const AddFriendResult&) { done = true; },
             [&](const PlayFabError& e) {
                 ADD_FAILURE() << e.GenerateErrorReport();
                 done = true;
@@ -93,8 +95,12 @@ protected:
     {
         GameObject& root = GameObject::Create("Leaderboard");
         Leaderboard& board = root.AddComponent<Leaderboard>();
-        auto text = [&root](const char* name) { return Ref<Text>(GameObject::Create(name, &root.transform()).AddComponent<Text>()); };
-        auto image = [&root](const char* name) { return Ref<Image>(GameObject::Create(name, &root.transform()).AddComponent<Image>()); };
+        auto text = [&root](const char* name) {
+            return Ref<Text>(GameObject::Create(name, &root.transform()).AddComponent<Text>());
+        };
+        auto image = [&root](const char* name) {
+            return Ref<Image>(GameObject::Create(name, &root.transform()).AddComponent<Image>());
+        };
         auto object = [&root](const char* name) { return Ref<GameObject>(GameObject::Create(name, &root.transform())); };
         board.globalName = text("globalName");
         board.globalVal = text("globalVal");
@@ -118,9 +124,9 @@ protected:
 
 TEST_F(CloudSocialFlowTest, LeaderboardsShowTheBestOverallAndTheBestFriendWithTheOwnEntry)
 {
-    Player(deviceA, "Ayla", {{101, 2010}, {102, 1001}}, 103);          // the best overall, not a friend
+    Player(deviceA, "Ayla", {{101, 2010}, {102, 1001}}, 103);              // the best overall, not a friend
     const std::string rook = Player(deviceB, "Rook", {{101, 3050}}, 105);  // the player's friend
-    Player(deviceC, "", {{101, 5000}, {102, 1002}}, 102);              // the player, without a name
+    Player(deviceC, "", {{101, 5000}, {102, 1002}}, 102);                  // the player, without a name
     AddFriend(rook);
 
     Leaderboard& board = MakeLeaderboard();
@@ -179,12 +185,12 @@ TEST_F(CloudSocialFlowTest, FriendsProgressListsEachFriendsHighestLevelAndRefres
 TEST_F(CloudSocialFlowTest, AGoogleSignInTheServerDoesNotAcceptEndsOfflineWithTheFeedbackOnce)
 {
     int names = 0;
-    SocialPlatform::Use({[](std::function<void(bool)> done) { Engine::Post([done] { done(true); }); },
-        [] { return true; }, [] { return std::string("auth-code"); },
-        [&names]() -> std::optional<std::string> {
-            ++names;
-            return std::string("Ayla Stone");
-        }});
+    SocialPlatform::Use({[](std::function<void(bool)> done) { Engine::Post([done] { done(true); }); }, [] { return true; },
+                         [] { return std::string("auth-code"); },
+                         [&names]() -> std::optional<std::string> {
+                             ++names;
+                             return std::string("Ayla Stone");
+                         }});
     cloudtest::SwitchDevice(deviceA.path());
     SaveManager::CheckSaves();
     LogCapture log;
@@ -238,10 +244,11 @@ TEST_F(CloudSessionExpiryTest, AnExpiredSessionForcesARelogInThroughStartWithout
 
     LogCapture log;
     bool failed = false;
-    SaveManager::GetStatisticsData([] { ADD_FAILURE() << "refresh succeeded"; }, [&](const BackendError& error) {
-        ErrorMessages::PlayfabError(error);  // the start-up's refresh failure
-        failed = true;
-    });
+    SaveManager::GetStatisticsData([] { ADD_FAILURE() << "refresh succeeded"; },
+                                   [&](const BackendError& error) {
+                                       ErrorMessages::PlayfabError(error);  // the start-up's refresh failure
+                                       failed = true;
+                                   });
     ASSERT_TRUE(PumpUntil([&] { return failed; }));
     EXPECT_TRUE(log.Contains("fail not authenticated"));
     EXPECT_TRUE(PlayFabLogin::ForceRelogin());
@@ -256,4 +263,4 @@ TEST_F(CloudSessionExpiryTest, AnExpiredSessionForcesARelogInThroughStartWithout
     EXPECT_TRUE(PlayFabClientAPI::IsClientLoggedIn());
 }
 
-} // namespace
+}  // namespace

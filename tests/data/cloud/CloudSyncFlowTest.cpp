@@ -351,10 +351,11 @@ TEST_F(CloudExpiryFlowTest, AnExpiredSessionFailsTheRefreshAndALaterLoginOpensAN
 
     int code = 0;
     bool ended = false;
-    SaveManager::GetStatisticsData([&] { ended = true; }, [&](const BackendError& e) {
-        code = e.code;
-        ended = true;
-    });
+    SaveManager::GetStatisticsData([&] { ended = true; },
+                                   [&](const BackendError& e) {
+                                       code = e.code;
+                                       ended = true;
+                                   });
     ASSERT_TRUE(PumpUntil([&] { return ended; }));
     EXPECT_EQ(code, 1074);
     EXPECT_FALSE(PlayFabClientAPI::IsClientLoggedIn());
@@ -365,4 +366,4 @@ TEST_F(CloudExpiryFlowTest, AnExpiredSessionFailsTheRefreshAndALaterLoginOpensAN
     EXPECT_EQ(*PlayFabLogin::PlayFabId(), account);
 }
 
-} // namespace
+}  // namespace

@@ -55,10 +55,13 @@ DevKey MakeDevKey(const std::string& folder)
 CloudServer::CloudServer(const nlohmann::json& extra)
 {
     key = MakeDevKey(dir.path());
-    nlohmann::json settings = {{"statisticAggregation", {{"*", "Max"}}},
-        {"openIdConnections", nlohmann::json::array({{{"connectionId", "com.cubehoard.game"}, {"issuer", Issuer},
-                                  {"audience", "com.cubehoard.game"},
-                                  {"keys", nlohmann::json::array({{{"kid", "dev-1"}, {"pemFile", key.publicPem}}})}}})}};
+    nlohmann::json settings = {
+        {"statisticAggregation", {{"*", "Max"}}},
+        {"openIdConnections",
+         nlohmann::json::array({{{"connectionId", "com.cubehoard.game"},
+                                 {"issuer", Issuer},
+                                 {"audience", "com.cubehoard.game"},
+                                 {"keys", nlohmann::json::array({{{"kid", "dev-1"}, {"pemFile", key.publicPem}}})}}})}};
     settings.merge_patch(extra);
     server = std::make_unique<support::ServerProcess>(dir.File("cloud.db"), settings.dump());
 }
@@ -196,4 +199,4 @@ void ConnectApple(bool* switched)
     PumpIdle();
 }
 
-} // namespace cloudtest
+}  // namespace cloudtest

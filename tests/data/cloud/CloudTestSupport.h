@@ -58,4 +58,4 @@ std::map<std::string, int> CloudStatistics();
 // another account has it) switch this device to that account. `switched` tells which.
 void ConnectApple(bool* switched = nullptr);
 
-} // namespace cloudtest
+}  // namespace cloudtest

@@ -2,13 +2,13 @@
 // (built as the game builds it) says once that progress cannot be saved, or that an unreadable
 // save was set aside and where, while start-up still reaches the start screen and the game
 // plays on from memory.
+#include "data/store/PlayerNotices.h"
 #include "data/cloud/CloudScreens.h"
 #include "data/cloud/ErrorButton.h"
 #include "data/cloud/ErrorModal.h"
-#include "data/store/PlayerNotices.h"
+#include "data/startup/StartUpController.h"
 #include "data/store/SaveLoad.h"
 #include "data/store/SaveManager.h"
-#include "data/startup/StartUpController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
@@ -45,10 +45,7 @@ protected:
     }
 
     // What the player reads in the dialog; empty while it is closed.
-    std::string Shown() const
-    {
-        return modal->Showing() ? modal->description->text : std::string();
-    }
+    std::string Shown() const { return modal->Showing() ? modal->description->text : std::string(); }
     void PressOk()
     {
         for (ErrorButton* button : modal->buttonArea->GetComponentsInChildren<ErrorButton>(false))
@@ -145,4 +142,4 @@ TEST_F(PlayerNoticesTest, StartUpWithAnUnwritableFolderReachesTheStartScreenAndT
     EXPECT_NE(Shown().find("Your progress cannot be saved"), std::string::npos) << Shown();
 }
 
-} // namespace
+}  // namespace

@@ -71,4 +71,4 @@ TEST(AnimatorController, StatesAndParametersAreFoundAndReplacedByName)
     ASSERT_EQ(c.Parameters().size(), 1u);
     EXPECT_EQ(c.FindParameter("Idle")->type, AnimatorControllerParameterType::Float);
 }
-} // namespace
+}  // namespace

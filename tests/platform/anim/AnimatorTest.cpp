@@ -175,7 +175,8 @@ public:
     std::vector<std::string> calls;
     void Awake() override
     {
-        HandleMessage("Enable", [this](const MessageArg& arg) { calls.push_back("Enable " + std::to_string(std::get<int>(arg))); });
+        HandleMessage("Enable",
+                      [this](const MessageArg& arg) { calls.push_back("Enable " + std::to_string(std::get<int>(arg))); });
         HandleMessage("Step", [this] { calls.push_back("Step"); });
     }
 };
@@ -331,4 +332,4 @@ TEST_F(AnimatorTest, AHookThatJumpsOrSwapsTheControllerEndsTheUpdateSafely)
     a.Advance(0.1f);
     EXPECT_EQ(State(a), "Other");
 }
-} // namespace
+}  // namespace

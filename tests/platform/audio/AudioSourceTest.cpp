@@ -1,9 +1,9 @@
 // AudioSource on scene objects with no output device: sounds play, loop and end on the
 // frame loop's real time, route through mixer groups, and stop with their object.
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
@@ -158,4 +158,4 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceAndPlayRestarts)
     EXPECT_EQ(AudioMixer::Main().PlayingVoiceCount(), 1);  // the old voice was replaced
 }
 
-} // namespace
+}  // namespace

@@ -191,4 +191,4 @@ TEST(AudioMixer, PausedSourcesHoldTheirPlaceAndUnknownSourcesPlayNothing)
     EXPECT_EQ(mixer.PlayVoice(source, nullptr, 1.0f, false, false), 0u);
 }
 
-} // namespace
+}  // namespace

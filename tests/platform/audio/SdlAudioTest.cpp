@@ -1,8 +1,8 @@
 // The SDL output: no device means one warning and silence; the dummy driver gives a device
 // whose thread really pulls from the mixer.
+#include "platform/audio/sdl/SdlAudio.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -34,8 +34,8 @@ TEST(SdlAudio, DummyDevicePullsFromTheMixer)
     EXPECT_TRUE(Audio::hasOutput());
     AudioMixer& mixer = AudioMixer::Main();
     const uint32_t source = mixer.CreateSource();
-    const uint32_t voice = mixer.PlayVoice(
-        source, AudioClip::FromSamples("hum", std::vector<float>(48000 * 5, 0.1f), 1, 48000), 1.0f, false, false);
+    const uint32_t voice =
+        mixer.PlayVoice(source, AudioClip::FromSamples("hum", std::vector<float>(48000 * 5, 0.1f), 1, 48000), 1.0f, false, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The device thread moved the voice on, in about real time.
     EXPECT_GT(mixer.VoiceTime(voice), 0.1f);
@@ -46,4 +46,4 @@ TEST(SdlAudio, DummyDevicePullsFromTheMixer)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ std::string CannedServer::Json(const std::string& body, int status)
            "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-} // namespace cloudtest
+}  // namespace cloudtest

@@ -23,4 +23,4 @@ private:
     std::atomic<bool> stopping{false};
     std::thread worker;
 };
-} // namespace cloudtest
+}  // namespace cloudtest

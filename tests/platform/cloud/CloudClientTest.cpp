@@ -47,19 +47,20 @@ TEST_P(CloudSettingsCheck, AcceptsOnlySafeAddressesAndTitleIds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloudSettingsCheck,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloudSettingsCheck,
     ::testing::Values(SettingsCase{"Loopback", R"({"backendUrl":"http://127.0.0.1:8123"})", true},
-        SettingsCase{"Https", R"({"backendUrl":"https://cloud.example.com"})", true},
-        SettingsCase{"PlainHttpElsewhere", R"({"backendUrl":"http://cloud.example.com"})", false},
-        SettingsCase{"UserInfoTrick", R"({"backendUrl":"http://127.0.0.1@evil.example.com"})", false},
-        SettingsCase{"WithPath", R"({"backendUrl":"https://cloud.example.com/x"})", false},
-        SettingsCase{"NotAnAddress", R"({"backendUrl":"ftp://x"})", false},
-        SettingsCase{"TitleIdWithDot", R"({"titleId":"evil.com#"})", false},
-        SettingsCase{"EmptyTitleId", R"({"titleId":""})", false},
-        SettingsCase{"ZeroTimeout", R"({"requestTimeoutSeconds":0})", false},
-        SettingsCase{"TimeoutAsText", R"({"requestTimeoutSeconds":"10"})", false},
-        SettingsCase{"NotJson", R"({"titleId":)", false},
-        SettingsCase{"IssuerNotObject", R"({"devIdentityIssuer":"x"})", false}),
+                      SettingsCase{"Https", R"({"backendUrl":"https://cloud.example.com"})", true},
+                      SettingsCase{"PlainHttpElsewhere", R"({"backendUrl":"http://cloud.example.com"})", false},
+                      SettingsCase{"UserInfoTrick", R"({"backendUrl":"http://127.0.0.1@evil.example.com"})", false},
+                      SettingsCase{"WithPath", R"({"backendUrl":"https://cloud.example.com/x"})", false},
+                      SettingsCase{"NotAnAddress", R"({"backendUrl":"ftp://x"})", false},
+                      SettingsCase{"TitleIdWithDot", R"({"titleId":"evil.com#"})", false},
+                      SettingsCase{"EmptyTitleId", R"({"titleId":""})", false},
+                      SettingsCase{"ZeroTimeout", R"({"requestTimeoutSeconds":0})", false},
+                      SettingsCase{"TimeoutAsText", R"({"requestTimeoutSeconds":"10"})", false},
+                      SettingsCase{"NotJson", R"({"titleId":)", false},
+                      SettingsCase{"IssuerNotObject", R"({"devIdentityIssuer":"x"})", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CloudSettings, DefaultsToTheServicesAddressAndLayersOverrides)
@@ -111,7 +112,11 @@ protected:
         request.AndroidDeviceId = "device-1";
         request.CreateAccount = true;
         PlayFabClientAPI::LoginWithAndroidDeviceID(
-            request, [&](const LoginResult&) { ++calls; ADD_FAILURE() << "login succeeded"; },
+            request,
+            [&](const LoginResult&) {
+                ++calls;
+                ADD_FAILURE() << "login succeeded";
+            },
             [&](const PlayFabError& e) {
                 ++calls;
                 error = e;
@@ -160,23 +165,26 @@ TEST_P(CloudClientAnswers, EveryUnusableAnswerIsAnErrorWithARealCode)
     EXPECT_EQ(LoginError(server.url()).code(), GetParam().code);
 }
 
-const std::string goodLogin =
-    R"({"code":200,"status":"OK","data":{"PlayFabId":"P1","SessionTicket":"T","NewlyCreated":true,)"
-    R"("EntityToken":{"EntityToken":"E","Entity":{"Id":"X","Type":"title_player_account"}}}})";
+const std::string goodLogin = R"({"code":200,"status":"OK","data":{"PlayFabId":"P1","SessionTicket":"T","NewlyCreated":true,)"
+                              R"("EntityToken":{"EntityToken":"E","Entity":{"Id":"X","Type":"title_player_account"}}}})";
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloudClientAnswers,
-    ::testing::Values(AnswerCase{"NotJson", cloudtest::CannedServer::Json("<html>busy</html>", 502), 1123},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloudClientAnswers,
+    ::testing::Values(
+        AnswerCase{"NotJson", cloudtest::CannedServer::Json("<html>busy</html>", 502), 1123},
         AnswerCase{"EmptyBody", cloudtest::CannedServer::Json("", 200), 1123},
         AnswerCase{"NoCode", cloudtest::CannedServer::Json(R"({"data":{}})"), 1123},
         AnswerCase{"ErrorWithoutErrorCode", cloudtest::CannedServer::Json(R"({"code":400,"status":"BadRequest"})", 400), 1123},
         AnswerCase{"WrongFieldType",
-            cloudtest::CannedServer::Json(R"({"code":200,"status":"OK","data":{"PlayFabId":7,"SessionTicket":"T"}})"), 1123},
+                   cloudtest::CannedServer::Json(R"({"code":200,"status":"OK","data":{"PlayFabId":7,"SessionTicket":"T"}})"),
+                   1123},
         AnswerCase{"NoEntityToken",
-            cloudtest::CannedServer::Json(R"({"code":200,"status":"OK","data":{"PlayFabId":"P","SessionTicket":"T"}})"), 1334},
+                   cloudtest::CannedServer::Json(R"({"code":200,"status":"OK","data":{"PlayFabId":"P","SessionTicket":"T"}})"),
+                   1334},
         AnswerCase{"ServiceError",
-            cloudtest::CannedServer::Json(
-                R"({"code":400,"status":"BadRequest","error":"InvalidTitleId","errorCode":1004,"errorMessage":"m"})"),
-            1004}),
+                   cloudtest::CannedServer::Json(
+                       R"({"code":400,"status":"BadRequest","error":"InvalidTitleId","errorCode":1004,"errorMessage":"m"})"),
+                   1004}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CloudClientFailures, TheErrorEnvelopeIsReadWhole)
@@ -203,7 +211,8 @@ TEST_F(CloudClientFailures, ALoginKeepsTheTicketAndASessionErrorDropsIt)
     settings.backendUrl = login.url();
     PlayFabSettings::Use(settings);
     bool done = false;
-    PlayFabClientAPI::LoginWithAndroidDeviceID({}, [&](const LoginResult&) { done = true; }, [&](const PlayFabError&) { done = true; });
+    PlayFabClientAPI::LoginWithAndroidDeviceID(
+        {}, [&](const LoginResult&) { done = true; }, [&](const PlayFabError&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }));
     ASSERT_TRUE(PlayFabClientAPI::IsClientLoggedIn());
     EXPECT_EQ(PlayFabClientAPI::LoggedInEntity().Id, "X");
@@ -213,7 +222,8 @@ TEST_F(CloudClientFailures, ALoginKeepsTheTicketAndASessionErrorDropsIt)
     settings.backendUrl = expired.url();
     PlayFabSettings::Use(settings);
     int code = 0;
-    PlayFabClientAPI::GetUserData({}, [&](const GetUserDataResult&) { code = -1; }, [&](const PlayFabError& e) { code = e.code(); });
+    PlayFabClientAPI::GetUserData(
+        {}, [&](const GetUserDataResult&) { code = -1; }, [&](const PlayFabError& e) { code = e.code(); });
     ASSERT_TRUE(PumpUntil([&] { return code != 0; }));
     EXPECT_EQ(code, 1074);
     EXPECT_FALSE(PlayFabClientAPI::IsClientLoggedIn());
@@ -225,11 +235,11 @@ TEST_F(CloudClientFailures, CallsWithoutASessionAreRefusedWithoutSending)
     settings.backendUrl = "http://127.0.0.1:9";
     PlayFabSettings::Use(settings);
     int code = 0;
-    PlayFabClientAPI::UpdateUserData({}, [&](const UpdateUserDataResult&) { code = -1; },
-        [&](const PlayFabError& e) { code = e.code(); });
+    PlayFabClientAPI::UpdateUserData(
+        {}, [&](const UpdateUserDataResult&) { code = -1; }, [&](const PlayFabError& e) { code = e.code(); });
     EXPECT_EQ(code, 0);
     Engine::Run(2);
     EXPECT_EQ(code, 1074);
 }
 
-} // namespace
+}  // namespace

@@ -76,7 +76,13 @@ TEST(BundleFormat, DamagedFilesAreRefusedWithTheirFault)
         {"trailing bytes", [](auto& b) { b.push_back(0); }, "its header says"},
         {"flipped table byte", [](auto& b) { b[BundleFormat::headerSize + 1] ^= 0x20; }, "entry table is damaged"},
         {"flipped data byte", [dataStart](auto& b) { b[dataStart] ^= 0x01; }, "checksum mismatch"},
-        {"huge entry count", [](auto& b) { b[12] = 0xFF; b[13] = 0xFF; b[14] = 0xFF; }, "implausible entry count"},
+        {"huge entry count",
+         [](auto& b) {
+             b[12] = 0xFF;
+             b[13] = 0xFF;
+             b[14] = 0xFF;
+         },
+         "implausible entry count"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,4 +93,4 @@ TEST(BundleFormat, DamagedFilesAreRefusedWithTheirFault)
         EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
     }
 }
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // Loaded bundles: assets and scenes by name, background loads with their progress, missing and
 // damaged files, a second copy refused, and unloading with or without what was made from them.
-#include "platform/content/BundleScenes.h"
 #include "platform/content/ContentBundle.h"
+#include "platform/content/BundleScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -175,9 +175,8 @@ TEST_F(ContentBundleTest, BundledScenesLoadByNameWhileTheirBundleIsLoaded)
             return SceneBuilder([](Scene& s) { s.CreateObject("FallbackRoot"); });
         return Error{"nothing named " + name};
     });
-    Result<std::shared_ptr<ContentBundle>> bundle = ContentBundle::LoadFromFile(
-        WriteBundle("levels1", {{"101", EntryKind::Scene, "level", Bytes("level 101")},
-                                {"102", EntryKind::Scene, "video", Bytes("?")}}));
+    Result<std::shared_ptr<ContentBundle>> bundle = ContentBundle::LoadFromFile(WriteBundle(
+        "levels1", {{"101", EntryKind::Scene, "level", Bytes("level 101")}, {"102", EntryKind::Scene, "video", Bytes("?")}}));
     ASSERT_TRUE(bundle);
 
     SceneManager::LoadScene("101");
@@ -198,4 +197,4 @@ TEST_F(ContentBundleTest, BundledScenesLoadByNameWhileTheirBundleIsLoaded)
     SceneManager::LoadScene("101");
     EXPECT_TRUE(log.Contains("nothing named 101")) << "gone with its bundle";
 }
-} // namespace
+}  // namespace

@@ -62,4 +62,4 @@ TEST(Event, ASubscriptionMayOutliveItsEvent)
     s.Reset();  // must not touch the dead event
     SUCCEED();
 }
-} // namespace
+}  // namespace

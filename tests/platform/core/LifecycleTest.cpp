@@ -1,8 +1,8 @@
 // The order of the lifecycle hooks, activation, messages and routines of deactivated objects.
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Templates.h"
-#include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineTest.h"
 
@@ -220,4 +220,4 @@ TEST_F(LifecycleTest, KeptLookUpAnswersFollowEveryHierarchyChange)
     GameObject::Create("late").AddComponent<Recorder>().label = "l";
     EXPECT_EQ(names(), (Names{"child:again", "late:l"}));
 }
-} // namespace
+}  // namespace

@@ -44,9 +44,9 @@ TEST(Rotation, EulerMatchesKnownQuaternions)
 
 TEST(Rotation, PositiveTurnsFollowTheStandardMatrices)
 {
-    ExpectVec(Rotation::Euler(0, 0, 90) * Vec3::right, Vec3::up);        // about z: +x toward +y
-    ExpectVec(Rotation::Euler(90, 0, 0) * Vec3::up, Vec3::forward);      // about x: +y toward +z
-    ExpectVec(Rotation::Euler(0, 90, 0) * Vec3::forward, Vec3::right);   // about y: +z toward +x
+    ExpectVec(Rotation::Euler(0, 0, 90) * Vec3::right, Vec3::up);       // about z: +x toward +y
+    ExpectVec(Rotation::Euler(90, 0, 0) * Vec3::up, Vec3::forward);     // about x: +y toward +z
+    ExpectVec(Rotation::Euler(0, 90, 0) * Vec3::forward, Vec3::right);  // about y: +z toward +x
     ExpectVec(Rotation::AngleAxis(90, Vec3::up) * Vec3::forward, Vec3::right);
 }
 
@@ -116,4 +116,4 @@ TEST(Mathf, AnglesAndInterpolation)
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(9, 10, 3), 10);
 }
-} // namespace
+}  // namespace

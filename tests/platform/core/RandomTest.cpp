@@ -39,4 +39,4 @@ TEST(Random, TheSameSeedGivesTheSameSequence)
     EXPECT_EQ(Random::Range(0, 1000000), a);
     EXPECT_EQ(Random::value(), b);
 }
-} // namespace
+}  // namespace

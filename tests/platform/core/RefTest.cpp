@@ -65,4 +65,4 @@ TEST_F(RefTest, DelayedDestroyWaitsForGameTime)
     Frames(10, 0.02f);
     EXPECT_EQ(ref.Get(), nullptr);
 }
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Scenes by name: direct and background loads, activation held at 0.9, the loaded event,
 // objects that survive loads.
+#include "platform/core/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -103,4 +103,4 @@ TEST_F(SceneManagerTest, TheSceneSourceBuildsScenesWithoutRegistration)
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "103");
     EXPECT_NE(GameObject::Find("Cube"), nullptr);
 }
-} // namespace
+}  // namespace

@@ -93,4 +93,4 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsTheParents)
     EXPECT_EQ(a.GetComponentInChildren<Transform>(false), nullptr);
     EXPECT_EQ(a.GetComponentInChildren<Transform>(true), &a.transform());
 }
-} // namespace
+}  // namespace

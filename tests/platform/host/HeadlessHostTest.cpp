@@ -1,7 +1,7 @@
 // The headless host: a fixed clock, the screen size it was given, and scripted input that a
 // behaviour sees in the same frame's Update.
-#include "platform/core/GameObject.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/Device.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineTest.h"
@@ -69,4 +69,4 @@ TEST_F(HeadlessHostTest, RunStopsOnceTheGameQuits)
     EXPECT_EQ(host.frames(), 2);
     EXPECT_TRUE(host.RunUntil([&] { return host.frames() >= 2; }, 5));
 }
-} // namespace
+}  // namespace

@@ -179,4 +179,4 @@ TEST_F(InputQueueTest, TheFirstFingerHoldsThePrimaryButtonAndMovesThePointer)
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::mousePosition, Vector2(5, 5));
 }
-} // namespace
+}  // namespace

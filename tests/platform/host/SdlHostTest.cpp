@@ -138,4 +138,4 @@ TEST_F(SdlHostTest, FocusMinimiseAndCloseReachTheLifecycleEvents)
     EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
     EXPECT_TRUE(host->quitRequested());
 }
-} // namespace
+}  // namespace

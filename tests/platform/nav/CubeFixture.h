@@ -11,10 +11,7 @@ namespace navtest {
 // Face normals; a face's north is +z on the top and bottom faces and +y on the four sides.
 inline const Vector3 Top{0, 1, 0}, Bottom{0, -1, 0}, North{0, 0, 1}, South{0, 0, -1}, East{1, 0, 0}, West{-1, 0, 0};
 
-inline Vector3 FaceNorth(const Vector3& normal)
-{
-    return std::fabs(normal.y) > 0.5f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
-}
+inline Vector3 FaceNorth(const Vector3& normal) { return std::fabs(normal.y) > 0.5f ? Vector3{0, 0, 1} : Vector3{0, 1, 0}; }
 
 inline Quaternion FaceRotation(const Vector3& normal) { return Rotation::LookRotation(FaceNorth(normal), normal); }
 
@@ -44,4 +41,4 @@ inline void FillCube(RoadShape shape = RoadShape::X)
             for (int col = -1; col <= 1; ++col)
                 AddPiece(n, col, row, shape);
 }
-} // namespace navtest
+}  // namespace navtest

@@ -1,7 +1,7 @@
 // The agent: walking a path at its speed in the fixed step, arrival as the walking logic tests
 // it, halting on links until completed, holding, stopping distance, warping, disabling.
-#include "CubeFixture.h"
 #include "platform/nav/NavAgent.h"
+#include "CubeFixture.h"
 #include "platform/nav/NavLink.h"
 #include "tests/support/EngineTest.h"
 
@@ -31,8 +31,7 @@ protected:
     // The arrival test of the walking logic.
     static bool Arrived(const NavAgent& a)
     {
-        return !a.pathPending() && a.remainingDistance() <= a.stoppingDistance &&
-               (!a.hasPath() || a.velocity() == Vec3::zero);
+        return !a.pathPending() && a.remainingDistance() <= a.stoppingDistance && (!a.hasPath() || a.velocity() == Vec3::zero);
     }
     static void Row()
     {
@@ -231,4 +230,4 @@ TEST_F(NavAgentTest, WithoutUpdatePositionOnlyNextPositionMoves)
     EXPECT_VEC_NEAR(agent.transform().position(), TileCenter(Top, -1, 0));
     EXPECT_VEC_NEAR(agent.nextPosition(), TileCenter(Top, 0, 0));
 }
-} // namespace
+}  // namespace

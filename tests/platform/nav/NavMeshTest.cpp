@@ -1,8 +1,8 @@
 // The navigation graph over tile pieces: joins on one face by the road table, cube-edge links,
 // explicit links switched on and off, path statuses, rebuilds when pieces change.
+#include "platform/nav/NavMesh.h"
 #include "CubeFixture.h"
 #include "platform/nav/NavLink.h"
-#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavModifierVolume.h"
 #include "tests/support/EngineTest.h"
 
@@ -54,8 +54,7 @@ TEST_F(NavMeshTest, NeighboursOnAFaceJoinExactlyWhenBothRoadsOpenTowardEachOther
                     Engine::Reset();
                     AddPiece(Top, 0, 0, a, ta);
                     AddPiece(Top, 1, 0, b, tb);  // east of the first
-                    const bool joined = (RoadOpenings(a, ta) & RoadDir::East) != 0 &&
-                                        (RoadOpenings(b, tb) & RoadDir::West) != 0;
+                    const bool joined = (RoadOpenings(a, ta) & RoadDir::East) != 0 && (RoadOpenings(b, tb) & RoadDir::West) != 0;
                     const NavMeshPathStatus status = StatusBetween(TileCenter(Top, 0, 0), TileCenter(Top, 1, 0));
                     ASSERT_EQ(status, joined ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial)
                         << RoadShapeLetter(a) << ta << " beside " << RoadShapeLetter(b) << tb;
@@ -146,7 +145,7 @@ TEST_F(NavMeshTest, DeactivatedPieceLeavesTheGraphUntilActivatedAgain)
 
 TEST_F(NavMeshTest, RoadsMeetingAtACubeEdgeJoinThroughAnEdgeLink)
 {
-    AddPiece(Top, 0, 1, RoadShape::D);                   // opens north, toward the edge with the north face
+    AddPiece(Top, 0, 1, RoadShape::D);                     // opens north, toward the edge with the north face
     NavPiece& side = AddPiece(North, 0, 1, RoadShape::D);  // its north is up, toward the same edge
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(TileCenter(Top, 0, 1), TileCenter(North, 0, 1), NavMesh::AllAreas, path));
@@ -217,8 +216,13 @@ TEST_F(NavMeshTest, ExplicitLinksBridgeGapsAndSwitchOnAndOff)
         {"enabled", [](NavLink& l) { l.SetEnabled(false); }, [](NavLink& l) { l.SetEnabled(true); }},
         {"object active", [](NavLink& l) { l.gameObject().SetActive(false); },
          [](NavLink& l) { l.gameObject().SetActive(true); }},
-        {"end moved off the graph", [](NavLink& l) { l.endTransform->Translate({0, 0, 5}, Space::World); },
-         [](NavLink& l) { l.endTransform->Translate({0, 0, -5}, Space::World); }},
+        {"end moved off the graph",
+         [](NavLink& l) {
+             l.endTransform->Translate({0, 0, 5}, Space::World);
+         },
+         [](NavLink& l) {
+             l.endTransform->Translate({0, 0, -5}, Space::World);
+         }},
     };
     for (const Switch& s : switches) {
         SCOPED_TRACE(s.name);
@@ -327,4 +331,4 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointOfALivePiece)
     EXPECT_FALSE(NavMesh::SamplePosition({0.2f, 0.1f, 2.0f}, hit, 0.4f, NavMesh::AllAreas));
     EXPECT_FALSE(hit.hit);
 }
-} // namespace
+}  // namespace

@@ -13,12 +13,23 @@ struct OpeningCase {
 };
 
 const OpeningCase openingCases[] = {
-    {RoadShape::S, 0, North | South}, {RoadShape::S, 1, East | West},          {RoadShape::S, 2, North | South},
-    {RoadShape::C, 0, North | East},  {RoadShape::C, 1, East | South},         {RoadShape::C, 2, South | West},
-    {RoadShape::C, 3, West | North},  {RoadShape::T, 0, East | South | West},  {RoadShape::T, 1, South | West | North},
-    {RoadShape::T, 3, North | East | South}, {RoadShape::X, 0, All},           {RoadShape::X, 3, All},
-    {RoadShape::D, 0, North},         {RoadShape::D, 1, East},                 {RoadShape::D, 3, West},
-    {RoadShape::C, 4, North | East},  {RoadShape::C, -1, West | North},  // turns wrap both ways
+    {RoadShape::S, 0, North | South},
+    {RoadShape::S, 1, East | West},
+    {RoadShape::S, 2, North | South},
+    {RoadShape::C, 0, North | East},
+    {RoadShape::C, 1, East | South},
+    {RoadShape::C, 2, South | West},
+    {RoadShape::C, 3, West | North},
+    {RoadShape::T, 0, East | South | West},
+    {RoadShape::T, 1, South | West | North},
+    {RoadShape::T, 3, North | East | South},
+    {RoadShape::X, 0, All},
+    {RoadShape::X, 3, All},
+    {RoadShape::D, 0, North},
+    {RoadShape::D, 1, East},
+    {RoadShape::D, 3, West},
+    {RoadShape::C, 4, North | East},
+    {RoadShape::C, -1, West | North},  // turns wrap both ways
 };
 
 TEST(RoadShape, OpeningsFollowTheTableAndTurnClockwiseFromNorthToEast)
@@ -51,4 +62,4 @@ TEST(RoadShape, NamesAndLettersRoundTrip)
         EXPECT_FALSE(RoadShapeFromPieceName(bad).has_value()) << bad;
     EXPECT_FALSE(RoadShapeFromLetter('?').has_value());
 }
-} // namespace
+}  // namespace

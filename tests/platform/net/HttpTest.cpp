@@ -1,7 +1,7 @@
 // The HTTP client against a loopback server: results on the main thread, transport failures
 // reported, addresses parsed strictly.
-#include "platform/core/Engine.h"
 #include "platform/net/Http.h"
+#include "platform/core/Engine.h"
 #include "tests/support/EngineTest.h"
 
 #include <httplib.h>
@@ -116,4 +116,4 @@ TEST(HttpUrl, ParsesOnlyAbsoluteWebAddresses)
         }
     }
 }
-} // namespace
+}  // namespace

@@ -108,4 +108,4 @@ TEST_F(Raycasts, OverlapSphereFindsTouchingCollidersOnMaskedLayers)
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.75f, LayerMask::GetMask({14}))), (std::vector<std::string>{"near"}));
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.65f).empty());
 }
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // The geometry under the physics queries: overlaps of every shape pair, rays against each shape,
 // colliders' world shapes with rotation and scale.
+#include "platform/physics/Shapes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Shapes.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/EngineTest.h"
 
@@ -44,11 +44,14 @@ const OverlapCase overlapCases[] = {
     {"turned box, edge axis separates", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Rotation::Euler(0, 45, 0)),
      Box({1.25f, 0, 0}, {0.5f, 0.5f, 0.5f}), false},
     {"capsule through a box", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0, -3, 0}, {0, 3, 0}, 0.1f}, true},
-    {"capsule beside a box edge", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0.8f, -3, 0.8f}, {0.8f, 3, 0.8f}, 0.4f}, false},
-    {"capsule grazing a box edge", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0.8f, -3, 0.8f}, {0.8f, 3, 0.8f}, 0.43f}, true},
+    {"capsule beside a box edge", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0.8f, -3, 0.8f}, {0.8f, 3, 0.8f}, 0.4f},
+     false},
+    {"capsule grazing a box edge", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0.8f, -3, 0.8f}, {0.8f, 3, 0.8f}, 0.43f},
+     true},
     {"capsule cap above a box", Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), CapsuleShape{{0, 1.0f, 0}, {0, 3, 0}, 0.45f}, false},
     {"capsules crossing", CapsuleShape{{-1, 0, 0}, {1, 0, 0}, 0.1f}, CapsuleShape{{0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f}, true},
-    {"capsules parallel apart", CapsuleShape{{-1, 0, 0}, {1, 0, 0}, 0.1f}, CapsuleShape{{-1, 0.3f, 0}, {1, 0.3f, 0}, 0.1f}, false},
+    {"capsules parallel apart", CapsuleShape{{-1, 0, 0}, {1, 0, 0}, 0.1f}, CapsuleShape{{-1, 0.3f, 0}, {1, 0.3f, 0}, 0.1f},
+     false},
     {"sphere at a capsule end", CapsuleShape{{0, 0, 0}, {0, 2, 0}, 0.5f}, SphereShape{{0, 2.9f, 0}, 0.5f}, true},
 };
 
@@ -77,8 +80,13 @@ const RayCase rayCases[] = {
     {"box behind the origin", Box({0, 0, -5}, {1, 1, 1}), Ray({0, 0, 0}, {0, 0, 1}), 100, false, 0, {}},
     {"origin inside the box", Box({0, 0, 0}, {1, 1, 1}), Ray({0, 0, 0}, {0, 0, 1}), 100, false, 0, {}},
     {"box from above", Box({0, 0, 0}, {1, 1, 1}), Ray({0.5f, 10, 0.5f}, {0, -1, 0}), 100, true, 9, {0, 1, 0}},
-    {"turned box corner first", Box({0, 0, 5}, {1, 1, 1}, Rotation::Euler(0, 45, 0)), Ray({0, 0, 0}, {0, 0, 1}), 100,
-     true, 5 - 1.41421356f, {}},
+    {"turned box corner first",
+     Box({0, 0, 5}, {1, 1, 1}, Rotation::Euler(0, 45, 0)),
+     Ray({0, 0, 0}, {0, 0, 1}),
+     100,
+     true,
+     5 - 1.41421356f,
+     {}},
     {"sphere ahead", SphereShape{{0, 0, 5}, 1}, Ray({0, 0, 0}, {0, 0, 1}), 100, true, 4, {0, 0, -1}},
     {"sphere missed", SphereShape{{0, 2, 5}, 1}, Ray({0, 0, 0}, {0, 0, 1}), 100, false, 0, {}},
     {"capsule side", CapsuleShape{{0, -1, 5}, {0, 1, 5}, 0.5f}, Ray({0, 0.5f, 0}, {0, 0, 1}), 100, true, 4.5f, {0, 0, -1}},
@@ -129,8 +137,8 @@ TEST_F(ColliderShape, FollowsTransformWithRotationAndScale)
     capsule.height = 2;
     capsule.direction = 2;  // local z: 6 world units per unit
     const CapsuleShape cap = std::get<CapsuleShape>(capsule.GetWorldShape());
-    EXPECT_NEAR(cap.radius, 0.5f, 1e-4f);                       // 0.25 × 2
+    EXPECT_NEAR(cap.radius, 0.5f, 1e-4f);                           // 0.25 × 2
     EXPECT_NEAR(glm::length(cap.b - cap.a), 12 - 2 * 0.5f, 1e-3f);  // 2 × 6, less the caps
     EXPECT_NEAR(std::fabs(cap.b.x - cap.a.x), 11, 1e-3f);
 }
-} // namespace
+}  // namespace

@@ -212,4 +212,4 @@ TEST_F(Triggers, StepSurvivesAnEngineReset)
     Step();
     EXPECT_EQ(journal.size(), 2u);
 }
-} // namespace
+}  // namespace

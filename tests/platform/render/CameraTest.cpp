@@ -1,9 +1,9 @@
 // Camera math without GL: the +z forward / +x right convention, round trips between world,
 // viewport and screen points, rays, agreement with the GL matrices, and the main camera look-up.
+#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,8 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTripForPerspectiveAndOrthographic)
         Camera& cam = MakeCamera(Vector3(3, 4, -8), Rotation::Euler(20, -35, 10));
         cam.orthographic = ortho;
         cam.fieldOfView = 47.0f;
-        for (const Vector3& s : {Vector3(0, 0, 1), Vector3(540, 960, 30), Vector3(123.5f, 700.25f, 7.5f), Vector3(270, 480, 0.3f)}) {
+        for (const Vector3& s :
+             {Vector3(0, 0, 1), Vector3(540, 960, 30), Vector3(123.5f, 700.25f, 7.5f), Vector3(270, 480, 0.3f)}) {
             const Vector3 world = cam.ScreenToWorldPoint(s);
             ExpectNear(cam.WorldToScreenPoint(world), s, 2e-2f);
             const Vector3 v = cam.ScreenToViewportPoint(s);
@@ -173,4 +174,4 @@ TEST_F(CameraTest, MainFollowsSceneOrderDestructionAndSceneChanges)
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_TRUE(Camera::allCameras().empty());
 }
-} // namespace
+}  // namespace

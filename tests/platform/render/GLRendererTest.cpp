@@ -185,4 +185,4 @@ TEST_F(GLRendererTest, UiDrawListIsDrawnOnTopWithABottomLeftOrigin)
     EXPECT_GT(above[1], 240);  // the white quad, untouched
     EXPECT_GT(host->renderer().lastFrame().drawCalls, 1);
 }
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ TEST_F(MaterialTest, RendererMaterialIsAnInstanceMadeOnceAndSharedOnesStayUntouc
     MeshRenderer& c = GameObject::Create("C").AddComponent<MeshRenderer>();
     EXPECT_NE(c.material(), nullptr);
 }
-} // namespace
+}  // namespace

@@ -15,8 +15,8 @@ const Color white(1, 1, 1, 1);
 struct Built {
     std::string name;
     std::function<Mesh()> build;
-    Vector3 size;     // expected bounds size
-    bool convex;      // normals point away from the bounds centre
+    Vector3 size;  // expected bounds size
+    bool convex;   // normals point away from the bounds centre
 };
 
 std::vector<Built> Primitives()
@@ -32,7 +32,12 @@ std::vector<Built> Primitives()
         {"star", [] { return MeshBuilder::Star(1.0f, 0.5f, 0.2f, white); }, {0, 0, 0}, false},
         {"torus", [] { return MeshBuilder::Torus(1.0f, 0.25f, white, 24, 8); }, {2.5f, 0.5f, 2.5f}, false},
         {"plate", [] { return MeshBuilder::RoundedPlate(1.0f, 0.8f, 0.1f, 0.2f, white); }, {1, 0.1f, 0.8f}, true},
-        {"lathe", [] { return MeshBuilder::Lathe({{0, 0}, {1, 0.5f}, {0, 1}}, white, 16); }, {2, 1, 2}, true},
+        {"lathe",
+         [] {
+             return MeshBuilder::Lathe({{0, 0}, {1, 0.5f}, {0, 1}}, white, 16);
+         },
+         {2, 1, 2},
+         true},
         {"disc", [] { return MeshBuilder::Disc(1.0f, white, white, 16); }, {2, 0, 2}, false},
     };
 }
@@ -167,4 +172,4 @@ TEST(MeshBuilderTest, RecalculateNormalsFollowsTheWinding)
     m.triangles = {0, 5, 2};
     EXPECT_FALSE(m.IsValid());
 }
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // Particle systems: bursts, emission rates, lifetimes, one-shot and looping cycles, the
 // particle cap, gravity and the over-lifetime curves.
-#include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/core/GameObject.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST_F(ParticleSystemTest, BurstParticlesLiveExactlyTheirLifetime)
     EXPECT_EQ(ps.particleCount(), 12);
     ps.Simulate(0.85f);  // 0.95 s old
     EXPECT_EQ(ps.particleCount(), 12);
-    ps.Simulate(0.1f);   // 1.05 s old
+    ps.Simulate(0.1f);  // 1.05 s old
     EXPECT_EQ(ps.particleCount(), 0);
     EXPECT_TRUE(ps.isPlaying());  // the cycle lasts 2 s
     ps.Simulate(1.0f);
@@ -119,4 +119,4 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeAndFollowsGameTime)
     Frames(30);  // half a second
     EXPECT_NEAR(ps.particleCount(), 30, 1);
 }
-} // namespace
+}  // namespace

@@ -55,4 +55,4 @@ TEST_F(ServicesTest, OpenUrlOpensOnlyWebAddresses)
     Device::OpenURL("--help");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
 }
-} // namespace
+}  // namespace

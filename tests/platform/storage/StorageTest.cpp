@@ -72,4 +72,4 @@ TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy)
     EXPECT_TRUE(FileIO::Exists(path + ".corrupt.1"));
     EXPECT_TRUE(FileIO::Exists(path + ".corrupt.2"));
 }
-} // namespace
+}  // namespace

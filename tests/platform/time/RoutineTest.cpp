@@ -1,6 +1,6 @@
 // Routines: every kind of wait, nesting, stopping from inside, and dying with the owner.
-#include "platform/core/GameObject.h"
 #include "platform/time/Routine.h"
+#include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineTest.h"
 
@@ -161,4 +161,4 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutine)
     Frames(3);
     EXPECT_EQ(after, 1);
 }
-} // namespace
+}  // namespace

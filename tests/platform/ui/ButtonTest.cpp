@@ -184,8 +184,8 @@ TEST_F(EventOrderTest, EnterDownUpClickExitInOrderAndDragsAreNotClicks)
     MouseFrame({203, 150}, true);  // under the drag threshold
     MouseFrame({240, 150}, true);
     MouseFrame({250, 150}, false);
-    EXPECT_EQ(journal, (std::vector<std::string>{"panel.enter", "panel.down", "panel.beginDrag", "panel.drag",
-                                                 "panel.drag", "panel.up", "panel.endDrag"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"panel.enter", "panel.down", "panel.beginDrag", "panel.drag", "panel.drag",
+                                                 "panel.up", "panel.endDrag"}));
 }
 
 TEST_F(EventOrderTest, PointerOverUiIsReportedForTheMouse)
@@ -209,4 +209,4 @@ TEST_F(EventOrderTest, OnlyTheFirstEventSystemIsCurrent)
     EXPECT_EQ(EventSystem::current.Get(), &second);
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,8 @@ Coverage Measure(const UIDrawList& list)
         const UIVertex& b = list.vertices[list.indices[i + 1]];
         const UIVertex& d = list.vertices[list.indices[i + 2]];
         const float area = std::fabs((b.position.x - a.position.x) * (d.position.y - a.position.y) -
-                                     (d.position.x - a.position.x) * (b.position.y - a.position.y)) * 0.5f;
+                                     (d.position.x - a.position.x) * (b.position.y - a.position.y)) *
+                           0.5f;
         const float alpha = (float(a.color >> 24) + float(b.color >> 24) + float(d.color >> 24)) / (3.0f * 255.0f);
         c.area += area * alpha;
         weighted += Vector2(a.position + b.position + d.position) / 3.0f * area * alpha;
@@ -57,7 +58,13 @@ const FillCase fillCases[] = {
     {"radial quarter anticlockwise from the top", Image::FillMethod::Radial360, 2, false, 0.25f, 2500, {175, 175}},
     {"radial half clockwise from the bottom", Image::FillMethod::Radial360, 0, true, 0.5f, 5000, {175, 150}},
     {"radial three quarters", Image::FillMethod::Radial360, 2, true, 0.75f, 7500, {208.333f, 141.667f}},
-    {"radial eighth from the right", Image::FillMethod::Radial360, 1, false, 0.125f, 1250, {200 + 100.0f / 3.0f, 150 + 50.0f / 3.0f}},
+    {"radial eighth from the right",
+     Image::FillMethod::Radial360,
+     1,
+     false,
+     0.125f,
+     1250,
+     {200 + 100.0f / 3.0f, 150 + 50.0f / 3.0f}},
 };
 
 class DrawListTest : public support::UITest {};
@@ -261,4 +268,4 @@ TEST_F(DrawListTest, LinesAreStrokedAndDashed)
     EXPECT_EQ(UILineRenderer::Dashes(line.Points, 20, 20).size(), 5u);
 }
 
-} // namespace
+}  // namespace

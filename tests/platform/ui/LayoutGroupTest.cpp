@@ -28,18 +28,54 @@ struct RowCase {
 };
 
 const RowCase rowCases[] = {
-    {"preferred widths, packed left", 300, true, false, TextAnchor::UpperLeft,
-     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}}, {10, 65, 120}, {50, 50, 50}},
-    {"preferred widths, centred", 300, true, false, TextAnchor::UpperCenter,
-     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}}, {70, 125, 180}, {50, 50, 50}},
-    {"force expand shares the surplus", 300, true, true, TextAnchor::UpperLeft,
-     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}}, {10, 105, 200}, {90, 90, 90}},
-    {"flexible child takes the surplus", 300, true, false, TextAnchor::UpperLeft,
-     {{-1, 50, -1}, {-1, 50, 1}, {-1, 50, -1}}, {10, 65, 240}, {50, 170, 50}},
-    {"too narrow: between min and preferred", 130, true, false, TextAnchor::UpperLeft,
-     {{20, 60, -1}, {20, 60, -1}}, {10, 67.5f}, {52.5f, 52.5f}},
-    {"sizes untouched, cells expand, children aligned right in cells", 300, false, true, TextAnchor::UpperRight,
-     {{-1, -1, -1, {40, 40}}, {-1, -1, -1, {60, 40}}}, {97.5f, 230}, {40, 60}},
+    {"preferred widths, packed left",
+     300,
+     true,
+     false,
+     TextAnchor::UpperLeft,
+     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}},
+     {10, 65, 120},
+     {50, 50, 50}},
+    {"preferred widths, centred",
+     300,
+     true,
+     false,
+     TextAnchor::UpperCenter,
+     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}},
+     {70, 125, 180},
+     {50, 50, 50}},
+    {"force expand shares the surplus",
+     300,
+     true,
+     true,
+     TextAnchor::UpperLeft,
+     {{-1, 50, -1}, {-1, 50, -1}, {-1, 50, -1}},
+     {10, 105, 200},
+     {90, 90, 90}},
+    {"flexible child takes the surplus",
+     300,
+     true,
+     false,
+     TextAnchor::UpperLeft,
+     {{-1, 50, -1}, {-1, 50, 1}, {-1, 50, -1}},
+     {10, 65, 240},
+     {50, 170, 50}},
+    {"too narrow: between min and preferred",
+     130,
+     true,
+     false,
+     TextAnchor::UpperLeft,
+     {{20, 60, -1}, {20, 60, -1}},
+     {10, 67.5f},
+     {52.5f, 52.5f}},
+    {"sizes untouched, cells expand, children aligned right in cells",
+     300,
+     false,
+     true,
+     TextAnchor::UpperRight,
+     {{-1, -1, -1, {40, 40}}, {-1, -1, -1, {60, 40}}},
+     {97.5f, 230},
+     {40, 60}},
 };
 
 class LayoutGroupTest : public support::UITest {};
@@ -175,11 +211,13 @@ TEST(TextLines, WrapAtSpacesAndBreakLongWords)
 TEST(TextLines, DecodesUtf8AndReplacesBrokenBytes)
 {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              (std::vector<uint32_t>{0xFFFD, 'b'}));
     EXPECT_EQ(DecodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD}));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 TEST(FontAtlas, AFullAtlasIsEmptiedAndGrownBetweenFrames)
@@ -211,4 +249,4 @@ TEST(FontAtlas, AFullAtlasIsEmptiedAndGrownBetweenFrames)
     lying[12 + 12 + 3] = 0x10;
     EXPECT_FALSE(Font::FromMemory(lying, "lying").ok());
 }
-} // namespace
+}  // namespace

@@ -58,8 +58,8 @@ const ExclusionCase exclusionCases[] = {
     {"raycastTarget off", [](GameObject& top, GameObject&) { top.GetComponent<Image>()->raycastTarget = false; }, false},
     {"inactive object", [](GameObject& top, GameObject&) { top.SetActive(false); }, false},
     {"graphic disabled", [](GameObject& top, GameObject&) { top.GetComponent<Image>()->SetEnabled(false); }, false},
-    {"group lets rays through",
-     [](GameObject&, GameObject& group) { group.AddComponent<CanvasGroup>().blocksRaycasts = false; }, false},
+    {"group lets rays through", [](GameObject&, GameObject& group) { group.AddComponent<CanvasGroup>().blocksRaycasts = false; },
+     false},
     {"group only fades", [](GameObject&, GameObject& group) { group.AddComponent<CanvasGroup>().alpha = 0.0f; }, true},
     {"group not interactable still blocks",
      [](GameObject&, GameObject& group) { group.AddComponent<CanvasGroup>().interactable = false; }, true},
@@ -90,7 +90,8 @@ TEST_F(RaycastTest, ExcludedGraphicsLetThePointerThrough)
 TEST_F(RaycastTest, MaskClipsHitsToItsRectangle)
 {
     Canvas& canvas = MakeCanvas();
-    RectTransform& viewport = MakeRect("viewport", canvas.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+    RectTransform& viewport =
+        MakeRect("viewport", canvas.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
     viewport.gameObject().AddComponent<RectMask2D>();
     MakeImage("long", viewport, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 50}});
     EXPECT_EQ(NamesAt({200, 150}), (std::vector<std::string>{"long"}));
@@ -126,4 +127,4 @@ TEST_F(RaycastTest, WorldCanvasIsHitThroughTheCameraRay)
     EXPECT_TRUE(UI::RaycastRay(Vector3(0, 0, 0), Vector3(0, 0, -1)).empty());  // facing away
 }
 
-} // namespace
+}  // namespace

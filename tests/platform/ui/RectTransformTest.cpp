@@ -39,7 +39,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle)
         RectTransform& rt = MakeRect(c.name, canvas.transform(), c.spec);
         ExpectRect(rt.WorldRect(), c.expected);
         const auto corners = rt.GetWorldCorners();
-        EXPECT_NEAR(corners[0].x, c.expected.x, 1e-3f);  // bottom-left first
+        EXPECT_NEAR(corners[0].x, c.expected.x, 1e-3f);                      // bottom-left first
         EXPECT_NEAR(corners[2].y, c.expected.y + c.expected.height, 1e-3f);  // then round to top-right
         EXPECT_NEAR(rt.anchoredPosition().x, c.spec.anchoredPosition.x, 1e-4f);
         EXPECT_NEAR(rt.anchoredPosition().y, c.spec.anchoredPosition.y, 1e-4f);
@@ -133,7 +133,8 @@ TEST_F(RectTransformTest, ScreenCanvasScalesFromTheReferenceResolution)
         canvas.UpdateScreenRect();
         EXPECT_NEAR(canvas.scaleFactor(), c.expectedScale, 1e-4f);
         // A full-screen child covers the window exactly, whatever the scale.
-        RectTransform& full = MakeRect(std::string(c.name) + "/full", go.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        RectTransform& full =
+            MakeRect(std::string(c.name) + "/full", go.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         ExpectRect(full.WorldRect(), Rect{0, 0, float(c.width), float(c.height)});
         // A 100-unit box shows at 100 x scale pixels.
         RectTransform& box = MakeRect(std::string(c.name) + "/box", go.transform());
@@ -150,4 +151,4 @@ TEST_F(RectTransformTest, CanvasFollowsTheWindowEachFrame)
     ExpectRect(topRight.WorldRect(), {790, 590, 10, 10});
 }
 
-} // namespace
+}  // namespace

@@ -113,7 +113,10 @@ protected:
         snap->OnSelectionChangeEndEvent.AddListener([this](int page) { ends.push_back(page); });
         Frame();
     }
-    float ContentX() const { return dynamic_cast<RectTransform*>(GameObject::Find("content")->GetComponent<RectTransform>())->anchoredPosition().x; }
+    float ContentX() const
+    {
+        return dynamic_cast<RectTransform*>(GameObject::Find("content")->GetComponent<RectTransform>())->anchoredPosition().x;
+    }
     static void Swipe(float fromX, float toX)
     {
         MouseFrame({fromX, 150}, true);
@@ -208,4 +211,4 @@ TEST_F(ScrollTest, EndlessScrollWrapsItemsAroundTheView)
     }
 }
 
-} // namespace
+}  // namespace

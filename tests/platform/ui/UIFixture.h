@@ -105,4 +105,4 @@ protected:
     }
 };
 
-} // namespace support
+}  // namespace support

@@ -50,8 +50,16 @@ const std::vector<Malformed>& Cases()
 {
     static const std::vector<Malformed> cases = {
         {"Empty", [] { return std::vector<uint8_t>{}; }, "stream ends early at byte 0"},
-        {"NotAStream", [] { return std::vector<uint8_t>{'{', '"', 'a'}; }, "not a BinaryFormatter stream"},
-        {"TruncatedHeader", [] { return std::vector<uint8_t>{0, 1, 0, 0}; }, "stream ends early"},
+        {"NotAStream",
+         [] {
+             return std::vector<uint8_t>{'{', '"', 'a'};
+         },
+         "not a BinaryFormatter stream"},
+        {"TruncatedHeader",
+         [] {
+             return std::vector<uint8_t>{0, 1, 0, 0};
+         },
+         "stream ends early"},
         {"WrongVersion",
          [] {
              NrbfWriter w;
@@ -64,8 +72,7 @@ const std::vector<Malformed>& Cases()
          },
          "unsupported format version 2.0"},
         {"NoMessageEnd", [] { return Box([](NrbfWriter& w) { w.Null(); }, false); }, "stream ends early"},
-        {"UndefinedReference", [] { return Box([](NrbfWriter& w) { w.Reference(99); }); },
-         "reference to undefined object 99"},
+        {"UndefinedReference", [] { return Box([](NrbfWriter& w) { w.Reference(99); }); }, "reference to undefined object 99"},
         {"ReferenceToAmbiguousId",
          [] {
              return Box([](NrbfWriter& w) {
@@ -95,48 +102,105 @@ const std::vector<Malformed>& Cases()
              return w.Take();
          },
          "root object 7 not in the stream"},
-        {"UnknownMetadata", [] { return Box([](NrbfWriter& w) { w.ClassWithId(3, 42); }); },
-         "unknown class metadata 42"},
-        {"UndefinedLibrary",
-         [] {
-             return Box([](NrbfWriter& w) { w.ClassWithTypes(3, "C", {}, {}, 77); });
-         },
+        {"UnknownMetadata", [] { return Box([](NrbfWriter& w) { w.ClassWithId(3, 42); }); }, "unknown class metadata 42"},
+        {"UndefinedLibrary", [] { return Box([](NrbfWriter& w) { w.ClassWithTypes(3, "C", {}, {}, 77); }); },
          "undefined library 77"},
         {"MemberTypeNamesUndefinedLibrary",
-         [] { return Box([](NrbfWriter& w) { w.ClassWithTypes(3, "C", {"a"}, {ClassType("D", 55)}, 2); w.Null(); }); },
-         "member type names undefined library 55"},
-        {"DuplicateLibrary", [] { return Box([](NrbfWriter& w) { w.Library(2, "again"); w.Null(); }); },
-         "library id 2 defined twice"},
-        {"HugeMemberCount", [] { return Raw({0x05, 3, 0, 0, 0, 1, 'C', 0xFF, 0xFF, 0xFF, 0x7F}); },
-         "member count 2147483647 exceeds the"},
-        {"NegativeMemberCount", [] { return Raw({0x05, 3, 0, 0, 0, 1, 'C', 0xFF, 0xFF, 0xFF, 0xFF}); },
-         "negative member count -1"},
-        {"HugePrimitiveArray", [] { return Raw({0x0F, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x08}); },
-         "array of 2147483647 elements exceeds the"},
-        {"NegativeArrayLength", [] { return Raw({0x11, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}); },
-         "negative array length"},
-        {"HugeRank", [] { return Raw({0x07, 3, 0, 0, 0, 2, 0xFF, 0xFF, 0xFF, 0x7F}); }, "array rank 2147483647 exceeds"},
-        {"RankZero", [] { return Raw({0x07, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08}); }, "invalid array rank 0"},
-        {"LengthProductOverflows",
          [] {
              return Box([](NrbfWriter& w) {
-                 w.BinaryArray(3, 2, {0x10000, 0x10000}, {}, Kind(BinaryType::Object));
+                 w.ClassWithTypes(3, "C", {"a"}, {ClassType("D", 55)}, 2);
+                 w.Null();
              });
          },
+         "member type names undefined library 55"},
+        {"DuplicateLibrary",
+         [] {
+             return Box([](NrbfWriter& w) {
+                 w.Library(2, "again");
+                 w.Null();
+             });
+         },
+         "library id 2 defined twice"},
+        {"HugeMemberCount",
+         [] {
+             return Raw({0x05, 3, 0, 0, 0, 1, 'C', 0xFF, 0xFF, 0xFF, 0x7F});
+         },
+         "member count 2147483647 exceeds the"},
+        {"NegativeMemberCount",
+         [] {
+             return Raw({0x05, 3, 0, 0, 0, 1, 'C', 0xFF, 0xFF, 0xFF, 0xFF});
+         },
+         "negative member count -1"},
+        {"HugePrimitiveArray",
+         [] {
+             return Raw({0x0F, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x08});
+         },
+         "array of 2147483647 elements exceeds the"},
+        {"NegativeArrayLength",
+         [] {
+             return Raw({0x11, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+         },
+         "negative array length"},
+        {"HugeRank",
+         [] {
+             return Raw({0x07, 3, 0, 0, 0, 2, 0xFF, 0xFF, 0xFF, 0x7F});
+         },
+         "array rank 2147483647 exceeds"},
+        {"RankZero",
+         [] {
+             return Raw({0x07, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08});
+         },
+         "invalid array rank 0"},
+        {"LengthProductOverflows",
+         [] { return Box([](NrbfWriter& w) {
+                  w.BinaryArray(3, 2, {0x10000, 0x10000}, {}, Kind(BinaryType::Object));
+              }); },
          "array of more than 2^31 elements"},
-        {"BadArrayShape", [] { return Raw({0x07, 3, 0, 0, 0, 9}); }, "invalid array shape 9"},
-        {"StringLongerThanStream", [] { return Raw({0x06, 3, 0, 0, 0, 0xFF, 0x7F, 'a'}); },
+        {"BadArrayShape",
+         [] {
+             return Raw({0x07, 3, 0, 0, 0, 9});
+         },
+         "invalid array shape 9"},
+        {"StringLongerThanStream",
+         [] {
+             return Raw({0x06, 3, 0, 0, 0, 0xFF, 0x7F, 'a'});
+         },
          "string length 16383 exceeds the 1 bytes left"},
-        {"SixBytePrefix", [] { return Raw({0x06, 3, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}); },
+        {"SixBytePrefix",
+         [] {
+             return Raw({0x06, 3, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
+         },
          "string length prefix longer than 5 bytes"},
-        {"PrefixBeyondInt32", [] { return Raw({0x06, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}); },
+        {"PrefixBeyondInt32",
+         [] {
+             return Raw({0x06, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+         },
          "out of range"},
-        {"PrimitiveTypeFour", [] { return Raw({0x08, 4}); }, "invalid primitive type 4"},
-        {"PrimitiveTypeString", [] { return Raw({0x08, 18}); }, "invalid primitive type 18"},
-        {"PrimitiveArrayOfNull", [] { return Raw({0x0F, 3, 0, 0, 0, 1, 0, 0, 0, 17}); }, "invalid primitive type 17"},
-        {"BadMemberBinaryType", [] { return Raw({0x05, 3, 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'a', 8}); },
+        {"PrimitiveTypeFour",
+         [] {
+             return Raw({0x08, 4});
+         },
+         "invalid primitive type 4"},
+        {"PrimitiveTypeString",
+         [] {
+             return Raw({0x08, 18});
+         },
+         "invalid primitive type 18"},
+        {"PrimitiveArrayOfNull",
+         [] {
+             return Raw({0x0F, 3, 0, 0, 0, 1, 0, 0, 0, 17});
+         },
+         "invalid primitive type 17"},
+        {"BadMemberBinaryType",
+         [] {
+             return Raw({0x05, 3, 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'a', 8});
+         },
          "invalid member type 8"},
-        {"BadUtf8Char", [] { return Raw({0x08, 3, 0xFF}); }, "invalid UTF-8 character"},
+        {"BadUtf8Char",
+         [] {
+             return Raw({0x08, 3, 0xFF});
+         },
+         "invalid UTF-8 character"},
         {"NullRunInClassMember", [] { return Box([](NrbfWriter& w) { w.Nulls(3); }); }, "run of nulls outside an array"},
         {"NullRunOverrunsArray",
          [] {
@@ -147,8 +211,15 @@ const std::vector<Malformed>& Cases()
              });
          },
          "run of 4 nulls overruns the array (3 elements left)"},
-        {"ZeroNullRun", [] { return Raw({0x10, 3, 0, 0, 0, 2, 0, 0, 0, 0x0D, 0}); }, "run of zero nulls"},
-        {"NegativeNullRun", [] { return Raw({0x10, 3, 0, 0, 0, 2, 0, 0, 0, 0x0E, 0xFF, 0xFF, 0xFF, 0xFF}); },
+        {"ZeroNullRun",
+         [] {
+             return Raw({0x10, 3, 0, 0, 0, 2, 0, 0, 0, 0x0D, 0});
+         },
+         "run of zero nulls"},
+        {"NegativeNullRun",
+         [] {
+             return Raw({0x10, 3, 0, 0, 0, 2, 0, 0, 0, 0x0E, 0xFF, 0xFF, 0xFF, 0xFF});
+         },
          "negative null count"},
         {"UnknownRecord", [] { return Raw({0x20}); }, "unknown record type 32"},
         {"MethodCall", [] { return Raw({0x15}); }, "unexpected MethodCall record"},
@@ -209,4 +280,4 @@ TEST(NrbfReaderLimits, EveryTruncationOfAValidStreamIsAnError)
     }
 }
 
-} // namespace
+}  // namespace

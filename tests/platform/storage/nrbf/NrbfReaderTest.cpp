@@ -16,10 +16,7 @@ Graph ReadOk(const std::vector<uint8_t>& bytes, const MemberSchema& schema = {})
     return g.ok() ? std::move(*g) : Graph{};
 }
 
-const Object& Content(const Graph& g)
-{
-    return g.At(*g.Member(g.Root(), "content"));
-}
+const Object& Content(const Graph& g) { return g.At(*g.Member(g.Root(), "content")); }
 
 TEST(NrbfReader, ReadsEveryPrimitiveTypeAsATypedMember)
 {
@@ -32,9 +29,9 @@ TEST(NrbfReader, ReadsEveryPrimitiveTypeAsATypedMember)
         {PrimitiveType::Byte, 0xAB},
         {PrimitiveType::SByte, 0x80},
         {PrimitiveType::Char, 0x41},
-        {PrimitiveType::Char, 0xE9},      // two UTF-8 bytes
-        {PrimitiveType::Char, 0x2713},    // three
-        {PrimitiveType::Char, 0x1F600},   // four
+        {PrimitiveType::Char, 0xE9},     // two UTF-8 bytes
+        {PrimitiveType::Char, 0x2713},   // three
+        {PrimitiveType::Char, 0x1F600},  // four
         {PrimitiveType::Int16, 0x8001},
         {PrimitiveType::UInt16, 0xFFFF},
         {PrimitiveType::Int32, 0x80000000u},
@@ -77,13 +74,11 @@ TEST(NrbfReader, ResolvesForwardReferencesSharedStringsAndNulls)
 {
     NrbfWriter w = Begin();
     w.ClassWithTypes(1, "Pair", {"a", "b", "c", "d"},
-                     {Kind(BinaryType::String), Kind(BinaryType::String), Kind(BinaryType::String),
-                      Kind(BinaryType::Object)},
-                     2);
+                     {Kind(BinaryType::String), Kind(BinaryType::String), Kind(BinaryType::String), Kind(BinaryType::Object)}, 2);
     w.String(3, "astro1");  // first use of the string object
     w.Reference(3);         // the same object again
     w.Null();
-    w.Reference(4);         // forward: defined at top level below
+    w.Reference(4);  // forward: defined at top level below
     w.String(4, "later");
     w.MessageEnd();
 
@@ -131,8 +126,8 @@ TEST(NrbfReader, SystemClassRecordsTypedAndUntyped)
     w.Boolean(false);
     w.MessageEnd();
 
-    MemberSchema schema = [](const std::string& cls, const std::vector<std::string>& members)
-        -> std::optional<std::vector<MemberType>> {
+    MemberSchema schema = [](const std::string& cls,
+                             const std::vector<std::string>& members) -> std::optional<std::vector<MemberType>> {
         if (cls != "System.Drawing.Point" || members.size() != 2)
             return std::nullopt;
         return std::vector<MemberType>{Prim(PrimitiveType::Int32), Prim(PrimitiveType::Boolean)};
@@ -231,9 +226,7 @@ TEST(NrbfReader, BinaryArrayShapes)
 {
     NrbfWriter w = Begin();
     w.ClassWithTypes(1, "Holder", {"grid", "jagged", "offset", "points"},
-                     {Kind(BinaryType::Object), Kind(BinaryType::Object), Kind(BinaryType::Object),
-                      Kind(BinaryType::Object)},
-                     2);
+                     {Kind(BinaryType::Object), Kind(BinaryType::Object), Kind(BinaryType::Object), Kind(BinaryType::Object)}, 2);
     // Rectangular 2x3 of Int32, values in place.
     w.BinaryArray(3, 2, {2, 3}, {}, Prim(PrimitiveType::Int32));
     for (int i = 0; i < 6; ++i)
@@ -359,4 +352,4 @@ TEST(NrbfReader, IgnoresBytesAfterMessageEndLikeBinaryFormatter)
     EXPECT_TRUE(NrbfReader::Read(bytes).ok());
 }
 
-} // namespace
+}  // namespace

@@ -43,4 +43,4 @@ inline NrbfWriter BeginBox()
     w.ClassWithTypes(1, "Box", {"content"}, {Kind(BinaryType::Object)}, 2);
     return w;
 }
-} // namespace nrbftest
+}  // namespace nrbftest
