@@ -174,8 +174,9 @@ TEST_F(LevelHudTest, TheArButtonShowsWhereThereIsAnArServiceAndAsksNothingUntilP
         Frame();
         EXPECT_EQ(Visible(bar->arButton), c.shown);
         EXPECT_FALSE(Visible(bar->arButtonLoading));
-        if (ar)
+        if (ar) {
             EXPECT_EQ(ar->asked, 0);
+        }
     }
 }
 
