@@ -110,8 +110,9 @@ TEST_F(ResourceBoundsTest, ChunkedBodiesAreCappedToo)
         },
         "application/json");
     // Either the answer (413) arrives, or the server cut the upload off; it never read it all.
-    if (res)
+    if (res) {
         EXPECT_EQ(res->status, 413);
+    }
     EXPECT_LT(sent, 64u << 20);
     EXPECT_TRUE(server.Call("GetUserData", json::object(), ticket).ok());
 }
@@ -176,8 +177,9 @@ TEST_F(ResourceBoundsTest, OversizedHeadersAreRefused)
     ServerProcess server(dir.File("server.db"));
     httplib::Headers headers = {{"X-Filler", std::string(64 * 1024, 'x')}};
     httplib::Result res = server.Http().Get("/health", headers);
-    if (res)
+    if (res) {
         EXPECT_EQ(res->status, 431);
+    }
     EXPECT_TRUE(server.Http().Get("/health"));
 }
 

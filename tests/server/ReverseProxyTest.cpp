@@ -125,8 +125,9 @@ TEST(ReverseProxyTest, TheReadmesNginxConfigurationServesTheGame)
     EXPECT_EQ(data->status, 200);
     // The edge refuses an oversized body before the server sees it.
     httplib::Result big = edge.Post("/Client/UpdateUserData", auth, std::string(9 << 20, 'x'), "application/json");
-    if (big)
+    if (big) {
         EXPECT_EQ(big->status, 413);
+    }
 
     kill(nginx, SIGQUIT);
     waitpid(nginx, nullptr, 0);
