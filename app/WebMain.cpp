@@ -2,6 +2,8 @@
 // host, sound on the first touch, the cloud at the page's own origin, and the start screen (or
 // the level named by "?level=ID", for developers; "?pixels=N" caps the canvas's pixels). main
 // returns at once; the browser's animation frames run the game from then on.
+// The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
+// clang-format off
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "app/WebProbe.h"
@@ -35,9 +37,8 @@ std::unique_ptr<WebHost> host;
 
 // The page's origin (which 0), or a query parameter: 1 "level", 2 "pixels".
 EM_JS(int, web_page_text, (int which, char* out, int size), {
-    var v = which == = 0 ? location.origin : new URLSearchParams(location.search).get(which == = 1 ? 'level' : 'pixels');
-    if (!v)
-        return 0;
+    var v = which === 0 ? location.origin : new URLSearchParams(location.search).get(which === 1 ? 'level' : 'pixels');
+    if (!v) return 0;
     stringToUTF8(v, out, size);
     return 1;
 });
@@ -50,8 +51,7 @@ std::string PageText(int which)
 
 // Tells the page that the game runs (it hides its loading note) or that it cannot.
 EM_JS(void, web_page_status, (const char* error), {
-    if (typeof Module['onGameStatus'] == = 'function')
-        Module['onGameStatus'](error ? UTF8ToString(error) : "");
+    if (typeof Module['onGameStatus'] === 'function') Module['onGameStatus'](error ? UTF8ToString(error) : "");
 });
 
 void LoadFirstScene(const std::string& level)
@@ -116,10 +116,11 @@ void Start()
     host->Run([] { WebAudio::Pump(); });
     web_page_status(nullptr);
 }
-}  // namespace
+} // namespace
 
 int main()
 {
     WebSaves::Mount(saveFolder, Start);
     return 0;
 }
+// clang-format on

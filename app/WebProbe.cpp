@@ -1,5 +1,7 @@
 // WebProbe: answers the queries "scene", "element NAME", "tile SIZE FACE,ROW,COL", "level",
 // "frame"; screen points in CSS pixels from the canvas's top left, as the page's events use.
+// The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
+// clang-format off
 #include "app/WebProbe.h"
 
 #include "levels/LevelParser.h"
@@ -31,8 +33,7 @@ char query[512];
 std::string answer;
 
 EM_JS(void, web_probe_install, (char* buffer, int size), {
-    Module['probe'] = function(q)
-    {
+    Module['probe'] = function(q) {
         stringToUTF8(String(q), buffer, size);
         return JSON.parse(UTF8ToString(_web_probe()));
     };
@@ -146,7 +147,7 @@ nlohmann::json Answer(const std::string& q)
                 {"flushes", WebSaves::flushes()}};
     return {{"error", "unknown query: " + q}};
 }
-}  // namespace
+} // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe()
 {
@@ -160,4 +161,5 @@ void Install(WebHost& host)
     probed = &host;
     web_probe_install(query, sizeof query);
 }
-}  // namespace WebProbe
+} // namespace WebProbe
+// clang-format on

@@ -1,10 +1,12 @@
 // WebHost: the WebGL2 context, the page's events and the animation-frame loop.
+// The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
+// clang-format off
 #include "platform/host/web/WebHost.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/services/AppLifecycle.h"
+#include "platform/input/Input.h"
 #include "platform/services/Device.h"
 
 #include <emscripten.h>
@@ -30,8 +32,7 @@ EM_JS(void, web_safe_area_insets, (double* out), {
 // Links leave the game in a new tab; the opener is cut so the page cannot reach back.
 EM_JS(void, web_open_url, (const char* url), {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-    if (w)
-        w.opener = null;
+    if (w) w.opener = null;
 });
 
 // A touch device reports a coarse pointer; its CSS pixel is about 1/160 inch, a desktop's 1/96.
@@ -40,12 +41,10 @@ EM_JS(int, web_coarse_pointer, (), { return matchMedia('(pointer: coarse)').matc
 // Gyroscope rates need a permission on iOS, asked for inside a tap; elsewhere they simply come.
 EM_JS(void, web_ask_motion_permission, (), {
     var D = window.DeviceMotionEvent;
-    if (!D || typeof D.requestPermission != = 'function')
-        return;
-    var ask = function()
-    {
+    if (!D || typeof D.requestPermission !== 'function') return;
+    var ask = function() {
         window.removeEventListener('touchend', ask, true);
-        D.requestPermission().catch(function(){});
+        D.requestPermission().catch(function() {});
     };
     window.addEventListener('touchend', ask, true);
 });
@@ -54,8 +53,8 @@ EM_JS(void, web_ask_motion_permission, (), {
 // every GL function is pulled into the build.
 void* GlFunction(const char* name)
 {
-#define CUBEHOARD_GL_MATCH(fn)                                                                                                   \
-    if (std::strcmp(name, "gl" #fn) == 0)                                                                                        \
+#define CUBEHOARD_GL_MATCH(fn)                  \
+    if (std::strcmp(name, "gl" #fn) == 0)       \
         return reinterpret_cast<void*>(&::gl##fn);
     CUBEHOARD_GL_FUNCTIONS(CUBEHOARD_GL_MATCH)
 #undef CUBEHOARD_GL_MATCH
@@ -73,18 +72,10 @@ KeyCode MapKey(const char* key, const char* code)
         KeyCode code;
     };
     static const Named named[] = {
-        {"Escape", KeyCode::Escape},
-        {" ", KeyCode::Space},
-        {"Enter", KeyCode::Return},
-        {"Backspace", KeyCode::Backspace},
-        {"Tab", KeyCode::Tab},
-        {"ArrowLeft", KeyCode::LeftArrow},
-        {"ArrowRight", KeyCode::RightArrow},
-        {"ArrowUp", KeyCode::UpArrow},
-        {"ArrowDown", KeyCode::DownArrow},
-        {"F1", KeyCode::F1},
-        {"F2", KeyCode::F2},
-        {"F3", KeyCode::F3},
+        {"Escape", KeyCode::Escape},        {" ", KeyCode::Space},          {"Enter", KeyCode::Return},
+        {"Backspace", KeyCode::Backspace},  {"Tab", KeyCode::Tab},          {"ArrowLeft", KeyCode::LeftArrow},
+        {"ArrowRight", KeyCode::RightArrow}, {"ArrowUp", KeyCode::UpArrow}, {"ArrowDown", KeyCode::DownArrow},
+        {"F1", KeyCode::F1},                {"F2", KeyCode::F2},            {"F3", KeyCode::F3},
         {"F4", KeyCode::F4},
     };
     for (const Named& n : named)
@@ -110,10 +101,7 @@ EM_BOOL WheelEvent(int, const EmscriptenWheelEvent* e, void* user)
     Self(user)->OnWheel(e);
     return EM_TRUE;
 }
-EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user)
-{
-    return Self(user)->OnKey(type, e) ? EM_TRUE : EM_FALSE;
-}
+EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) { return Self(user)->OnKey(type, e) ? EM_TRUE : EM_FALSE; }
 EM_BOOL VisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* user)
 {
     Self(user)->OnVisibility(e->hidden != 0);
@@ -132,7 +120,7 @@ EM_BOOL MotionEvent(int, const EmscriptenDeviceMotionEvent* e, void*)
                                           static_cast<float>(e->rotationRateAlpha));
     return EM_FALSE;
 }
-}  // namespace
+} // namespace
 
 Result<std::unique_ptr<WebHost>> WebHost::Open(const WebHostOptions& options)
 {
@@ -375,3 +363,4 @@ void WebHost::Run(std::function<void()> afterFrame)
     emscripten_request_animation_frame_loop(
         [](double time, void* user) -> EM_BOOL { return WebHost::OnAnimationFrame(time, user) ? EM_TRUE : EM_FALSE; }, this);
 }
+// clang-format on

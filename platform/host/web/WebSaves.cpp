@@ -1,4 +1,6 @@
 // WebSaves: IDBFS mount, read-in and coalesced copies out.
+// The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
+// clang-format off
 #include "platform/host/web/WebSaves.h"
 
 #include "platform/core/Log.h"
@@ -17,59 +19,34 @@ std::function<void()>& Ready()
 
 EM_JS(void, web_saves_mount, (const char* folderName), {
     var folder = UTF8ToString(folderName);
-    try {
-        FS.mkdir(folder);
-    } catch (e) {
-    }
+    try { FS.mkdir(folder); } catch (e) {}
     FS.mount(IDBFS, {}, folder);
     var busy = false, again = false;
-    var state = Module['saves'] = {flushes : 0, errors : 0};
-    state.flush = function()
-    {
-        if (busy) {
-            again = true;
-            return;
-        }
+    var state = Module['saves'] = { flushes: 0, errors: 0 };
+    state.flush = function() {
+        if (busy) { again = true; return; }
         busy = true;
-        FS.syncfs(
-            false, function(err) {
-                busy = false;
-                if (err) {
-                    state.errors++;
-                    console.error('saves: cannot copy to IndexedDB', err);
-                }
-                state.flushes++;
-                if (again) {
-                    again = false;
-                    state.flush();
-                }
-            });
+        FS.syncfs(false, function(err) {
+            busy = false;
+            if (err) { state.errors++; console.error('saves: cannot copy to IndexedDB', err); }
+            state.flushes++;
+            if (again) { again = false; state.flush(); }
+        });
     };
     // Hidden covers a closed tab, a switched app and a locked phone; pagehide covers the rest.
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.hidden)
-                state.flush();
-        });
-    window.addEventListener(
-        'pagehide', function() { state.flush(); });
+    document.addEventListener('visibilitychange', function() { if (document.hidden) state.flush(); });
+    window.addEventListener('pagehide', function() { state.flush(); });
     // Ask the browser to keep the folder when space runs short (an installed app usually may).
-    if (navigator.storage && navigator.storage.persist)
-        navigator.storage.persist().catch(function(){});
-    FS.syncfs(
-        true, function(err) {
-            if (err)
-                console.error('saves: cannot read IndexedDB; this visit is not saved', err);
-            _web_saves_loaded(err ? 1 : 0);
-        });
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+    FS.syncfs(true, function(err) {
+        if (err) console.error('saves: cannot read IndexedDB; this visit is not saved', err);
+        _web_saves_loaded(err ? 1 : 0);
+    });
 });
 
-EM_JS(void, web_saves_flush, (), {
-    if (Module['saves'])
-        Module['saves'].flush();
-});
+EM_JS(void, web_saves_flush, (), { if (Module['saves']) Module['saves'].flush(); });
 EM_JS(int, web_saves_flushes, (), { return Module['saves'] ? Module['saves'].flushes : 0; });
-}  // namespace
+} // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_saves_loaded(int failed)
 {
@@ -96,4 +73,5 @@ void Mount(const std::string& folder, std::function<void()> ready)
 void Flush() { web_saves_flush(); }
 
 int flushes() { return web_saves_flushes(); }
-}  // namespace WebSaves
+} // namespace WebSaves
+// clang-format on
