@@ -145,28 +145,20 @@ Routine ArHolder::AllowARScene(std::function<void()> supported, std::function<vo
     }
 }
 
-void ArHolder::ActivateAr()
-{
-    if (GameObject* session = ar1.Get()) {
-        if (ArSession* s = session->GetComponent<ArSession>())
-            s->SetEnabled(true);
-        if (ArInput* i = session->GetComponent<ArInput>())
-            i->SetEnabled(true);
-    }
-    if (GameObject* rig = ar2.Get())
-        rig->SetActive(true);
-}
+void ArHolder::ActivateAr() { SwitchAr(true); }
 
-void ArHolder::DeactivateAr()
+void ArHolder::DeactivateAr() { SwitchAr(false); }
+
+void ArHolder::SwitchAr(bool on)
 {
     if (GameObject* session = ar1.Get()) {
         if (ArSession* s = session->GetComponent<ArSession>())
-            s->SetEnabled(false);
+            s->SetEnabled(on);
         if (ArInput* i = session->GetComponent<ArInput>())
-            i->SetEnabled(false);
+            i->SetEnabled(on);
     }
     if (GameObject* rig = ar2.Get())
-        rig->SetActive(false);
+        rig->SetActive(on);
 }
 
 Camera* ArHolder::getArCamera()

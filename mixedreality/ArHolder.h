@@ -70,5 +70,6 @@ public:
     static ArHolder& Create();
 
 private:
-    bool waiting = false;
+    // The session and AR input components on ar1 and the camera rig ar2, on or off together.
+    void SwitchAr(bool on);
 };

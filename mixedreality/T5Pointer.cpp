@@ -44,22 +44,19 @@ float T5Pointer::TiltFactor(const Vector3& forward) const
     return Mathf::Clamp((3.0f / minAngle) * (angle - minAngle), 0.0f, 3.0f);
 }
 
-void T5Pointer::TriggerDown()
-{
-    if (LineRenderer* beam = renderer.Get(); beam != nullptr && click)
-        beam->SetSharedMaterial(click);
-    if (GameObject* marker = point.Get(); marker != nullptr && click)
-        if (Renderer* r = marker->GetComponent<Renderer>())
-            r->SetSharedMaterial(click);
-}
+void T5Pointer::TriggerDown() { ShowMaterial(click); }
 
-void T5Pointer::TriggerRelease()
+void T5Pointer::TriggerRelease() { ShowMaterial(defaultMat); }
+
+void T5Pointer::ShowMaterial(const MaterialPtr& material)
 {
-    if (LineRenderer* beam = renderer.Get(); beam != nullptr && defaultMat)
-        beam->SetSharedMaterial(defaultMat);
-    if (GameObject* marker = point.Get(); marker != nullptr && defaultMat)
+    if (!material)
+        return;
+    if (LineRenderer* beam = renderer.Get())
+        beam->SetSharedMaterial(material);
+    if (GameObject* marker = point.Get())
         if (Renderer* r = marker->GetComponent<Renderer>())
-            r->SetSharedMaterial(defaultMat);
+            r->SetSharedMaterial(material);
 }
 
 void T5Pointer::Update()

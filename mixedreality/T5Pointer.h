@@ -27,6 +27,8 @@ public:
     void OnDestroy() override;
     void TriggerDown();
     void TriggerRelease();
+    // The beam and its end marker in `material` (none: left as they are).
+    void ShowMaterial(const MaterialPtr& material);
     static Vector3 CurvePoint(float t, const Vector3& start, const Vector3& up, const Vector3& end);
     // How far the pointer camera leans from straight down, 0..3, for a forward axis.
     float TiltFactor(const Vector3& forward) const;

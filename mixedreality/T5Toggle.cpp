@@ -103,13 +103,8 @@ void T5Toggle::Update()
 
 void T5Toggle::SwitchOn()
 {
-    if (GameObject* main = FindMainCamera())
-        main->SetActive(false);
     SetActive(t5Rig, true);
-    if (T5CanvasSwitcher* canvas = T5CanvasSwitcher::Instance())
-        canvas->SwitchToT5Mode();
-    if (T5InputModuleSwitcher* input = T5InputModuleSwitcher::Instance())
-        input->SwitchToT5Mode();
+    PutSceneInGlassesMode();
     state = true;
     Ref<T5Toggle> self(this);
     sceneLoaded = SceneManager::sceneLoaded.Subscribe([self](const std::string&) {
@@ -138,9 +133,13 @@ void T5Toggle::SwitchOff()
 
 void T5Toggle::OnSceneLoaded(Scene& /*scene*/)
 {
-    if (!state)
-        return;
     // The new scene's own camera, canvas and menu input go into glasses mode too.
+    if (state)
+        PutSceneInGlassesMode();
+}
+
+void T5Toggle::PutSceneInGlassesMode()
+{
     if (GameObject* main = FindMainCamera())
         main->SetActive(false);
     if (T5CanvasSwitcher* canvas = T5CanvasSwitcher::Instance())

@@ -52,6 +52,8 @@ public:
 private:
     void SwitchOn();
     void SwitchOff();
+    // The active scene's main camera off, its canvas into the world, its menu input to the wand.
+    void PutSceneInGlassesMode();
     Subscription sceneLoaded;
     Subscription sceneEquip;
 };
