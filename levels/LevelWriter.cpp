@@ -67,20 +67,12 @@ void Lay(const OrderedJson& j, size_t indent, size_t used, std::string& out)
     out += "\n" + std::string(indent, ' ') + (j.is_object() ? "}" : "]");
 }
 
-}  // namespace
+// One function a part of the file, in the order the files are written.
 
-std::string LevelWriter::ToJson(const LevelFile& level)
+OrderedJson TilesJson(const std::vector<LevelTile>& tiles)
 {
-    OrderedJson root = OrderedJson::object();
-    root["format"] = level.formatVersion;
-    root["id"] = level.id;
-    if (!level.theme.empty())
-        root["theme"] = level.theme;
-    if (!level.name.empty())
-        root["name"] = level.name;
-    root["size"] = level.size;
-    OrderedJson tiles = OrderedJson::array();
-    for (const auto& t : level.tiles) {
+    OrderedJson list = OrderedJson::array();
+    for (const auto& t : tiles) {
         OrderedJson e = OrderedJson::object();
         e["tile"] = TileRefText(t.at);
         e["shape"] = t.shape ? std::string(1, RoadShapeLetter(*t.shape)) : std::string("none");
@@ -88,24 +80,28 @@ std::string LevelWriter::ToJson(const LevelFile& level)
             e["turn"] = t.turn;
         if (t.blocked)
             e["blocked"] = true;
-        tiles.push_back(e);
+        list.push_back(e);
     }
-    root["tiles"] = tiles;
-    root["astronaut"] = TileRefText(level.astronaut);
-    root["ship"] = {{"tile", TileRefText(level.ship.at)}, {"flag", TileRefText(level.ship.flag)}};
-    if (!level.stars.empty()) {
-        OrderedJson stars = OrderedJson::array();
-        for (const auto& s : level.stars) {
-            OrderedJson e = OrderedJson::object();
-            e["tile"] = TileRefText(s.at);
-            if (s.kind == StarKind::High)
-                e["kind"] = "high";
-            stars.push_back(e);
-        }
-        root["stars"] = stars;
+    return list;
+}
+
+OrderedJson StarsJson(const std::vector<LevelStar>& stars)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const auto& s : stars) {
+        OrderedJson e = OrderedJson::object();
+        e["tile"] = TileRefText(s.at);
+        if (s.kind == StarKind::High)
+            e["kind"] = "high";
+        list.push_back(e);
     }
+    return list;
+}
+
+// Only what differs from the defaults, so a file says what is special about its level.
+OrderedJson SettingsJson(const LevelSettings& s)
+{
     const LevelSettings d;
-    const LevelSettings& s = level.settings;
     OrderedJson settings = OrderedJson::object();
     auto number = [&](const char* key, float value, float def) {
         if (value != def)
@@ -124,89 +120,125 @@ std::string LevelWriter::ToJson(const LevelFile& level)
     number("rotSpeed", s.rotSpeed, d.rotSpeed);
     if (s.camera)
         settings["camera"] = {(*s.camera)[0], (*s.camera)[1], (*s.camera)[2]};
-    if (!settings.empty())
+    return settings;
+}
+
+OrderedJson TutorialStepJson(const TutorialStep& step)
+{
+    static const char* const inputs[] = {"click", "swipe", "move", "display"};
+    static const char* const hints[] = {"tap", "swipe", "drag", "ship"};
+    OrderedJson e = OrderedJson::object();
+    e["inputType"] = inputs[static_cast<int>(step.inputType)];
+    if (step.clickObject)
+        e["clickObject"] = TileRefText(*step.clickObject);
+    if (!step.swipeObjects.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& sw : step.swipeObjects)
+            list.push_back({{"startObject", TileRefText(sw.startObject)}, {"endObject", TileRefText(sw.endObject)}});
+        e["swipeObjects"] = list;
+    }
+    if (!step.objectsToDisplay.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& h : step.objectsToDisplay) {
+            OrderedJson hint = OrderedJson::object();
+            hint["kind"] = hints[static_cast<int>(h.kind)];
+            if (h.tile)
+                hint["tile"] = TileRefText(*h.tile);
+            if (h.to)
+                hint["to"] = TileRefText(*h.to);
+            if (!h.text.empty())
+                hint["text"] = h.text;
+            list.push_back(hint);
+        }
+        e["objectsToDisplay"] = list;
+    }
+    if (step.startDelaySeconds != 0)
+        e["startDelaySeconds"] = step.startDelaySeconds;
+    return e;
+}
+
+OrderedJson ChallengesJson(const std::vector<LevelChallenge>& challenges)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const auto& c : challenges) {
+        OrderedJson e = OrderedJson::object();
+        e["requirementType"] = c.requirementType;
+        if (c.requirementType != "Stars")
+            e["value"] = c.value;
+        e["expReward"] = c.expReward;
+        list.push_back(e);
+    }
+    return list;
+}
+
+OrderedJson SolutionJson(const LevelSolution& solution)
+{
+    OrderedJson actions = OrderedJson::array();
+    for (const auto& a : solution.actions)
+        actions.push_back(LevelParser::ActionText(a));
+    return {{"twists", solution.twists}, {"optimal", solution.optimal}, {"actions", actions}};
+}
+
+OrderedJson DeviceJson(const LevelDevice& dev)
+{
+    OrderedJson e = OrderedJson::object();
+    e["type"] = dev.type;
+    if (!dev.id.empty())
+        e["id"] = dev.id;
+    for (const auto& field : dev.fields) {
+        // Named, not a structured binding: lambdas cannot capture those in every compiler we use.
+        const std::string& name = field.first;
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, TileRef>)
+                    e[name] = TileRefText(v);
+                else if constexpr (std::is_same_v<V, std::vector<TileRef>>) {
+                    OrderedJson refs = OrderedJson::array();
+                    for (const auto& r : v)
+                        refs.push_back(TileRefText(r));
+                    e[name] = refs;
+                } else
+                    e[name] = v;
+            },
+            field.second);
+    }
+    return e;
+}
+
+}  // namespace
+
+std::string LevelWriter::ToJson(const LevelFile& level)
+{
+    OrderedJson root = OrderedJson::object();
+    root["format"] = level.formatVersion;
+    root["id"] = level.id;
+    if (!level.theme.empty())
+        root["theme"] = level.theme;
+    if (!level.name.empty())
+        root["name"] = level.name;
+    root["size"] = level.size;
+    root["tiles"] = TilesJson(level.tiles);
+    root["astronaut"] = TileRefText(level.astronaut);
+    root["ship"] = {{"tile", TileRefText(level.ship.at)}, {"flag", TileRefText(level.ship.flag)}};
+    if (!level.stars.empty())
+        root["stars"] = StarsJson(level.stars);
+    if (OrderedJson settings = SettingsJson(level.settings); !settings.empty())
         root["settings"] = settings;
     if (!level.tutorial.empty()) {
-        static const char* const inputs[] = {"click", "swipe", "move", "display"};
-        static const char* const hints[] = {"tap", "swipe", "drag", "ship"};
         OrderedJson steps = OrderedJson::array();
-        for (const auto& step : level.tutorial) {
-            OrderedJson e = OrderedJson::object();
-            e["inputType"] = inputs[static_cast<int>(step.inputType)];
-            if (step.clickObject)
-                e["clickObject"] = TileRefText(*step.clickObject);
-            if (!step.swipeObjects.empty()) {
-                OrderedJson list = OrderedJson::array();
-                for (const auto& sw : step.swipeObjects)
-                    list.push_back({{"startObject", TileRefText(sw.startObject)}, {"endObject", TileRefText(sw.endObject)}});
-                e["swipeObjects"] = list;
-            }
-            if (!step.objectsToDisplay.empty()) {
-                OrderedJson list = OrderedJson::array();
-                for (const auto& h : step.objectsToDisplay) {
-                    OrderedJson hint = OrderedJson::object();
-                    hint["kind"] = hints[static_cast<int>(h.kind)];
-                    if (h.tile)
-                        hint["tile"] = TileRefText(*h.tile);
-                    if (h.to)
-                        hint["to"] = TileRefText(*h.to);
-                    if (!h.text.empty())
-                        hint["text"] = h.text;
-                    list.push_back(hint);
-                }
-                e["objectsToDisplay"] = list;
-            }
-            if (step.startDelaySeconds != 0)
-                e["startDelaySeconds"] = step.startDelaySeconds;
-            steps.push_back(e);
-        }
+        for (const auto& step : level.tutorial)
+            steps.push_back(TutorialStepJson(step));
         root["tutorial"] = steps;
     }
-    if (!level.challenges.empty()) {
-        OrderedJson list = OrderedJson::array();
-        for (const auto& c : level.challenges) {
-            OrderedJson e = OrderedJson::object();
-            e["requirementType"] = c.requirementType;
-            if (c.requirementType != "Stars")
-                e["value"] = c.value;
-            e["expReward"] = c.expReward;
-            list.push_back(e);
-        }
-        root["challenges"] = list;
-    }
-    if (level.solution) {
-        OrderedJson actions = OrderedJson::array();
-        for (const auto& a : level.solution->actions)
-            actions.push_back(LevelParser::ActionText(a));
-        root["solution"] = {{"twists", level.solution->twists}, {"optimal", level.solution->optimal}, {"actions", actions}};
-    }
+    if (!level.challenges.empty())
+        root["challenges"] = ChallengesJson(level.challenges);
+    if (level.solution)
+        root["solution"] = SolutionJson(*level.solution);
     if (!level.devices.empty()) {
         OrderedJson list = OrderedJson::array();
-        for (const auto& dev : level.devices) {
-            OrderedJson e = OrderedJson::object();
-            e["type"] = dev.type;
-            if (!dev.id.empty())
-                e["id"] = dev.id;
-            for (const auto& field : dev.fields) {
-                // Named, not a structured binding: lambdas cannot capture those in every compiler we use.
-                const std::string& name = field.first;
-                std::visit(
-                    [&](const auto& v) {
-                        using V = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<V, TileRef>)
-                            e[name] = TileRefText(v);
-                        else if constexpr (std::is_same_v<V, std::vector<TileRef>>) {
-                            OrderedJson refs = OrderedJson::array();
-                            for (const auto& r : v)
-                                refs.push_back(TileRefText(r));
-                            e[name] = refs;
-                        } else
-                            e[name] = v;
-                    },
-                    field.second);
-            }
-            list.push_back(e);
-        }
+        for (const auto& dev : level.devices)
+            list.push_back(DeviceJson(dev));
         root["devices"] = list;
     }
     std::string out;

@@ -15,6 +15,7 @@
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 #include "play/TutorialHand.h"
+#include "tests/support/RunWide.h"
 #include "ui/CalloutPanel.h"
 #include "ui/InLevelUi.h"
 
@@ -28,8 +29,7 @@ class TutorialTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::Reset();
-        Loader::Reset();
+        support::ResetRunWide();
         SaveManager::CheckSaves();
         Screen::SetSize(540, 960);
         replay.afterReset = [] { InLevelUi::Install(); };
@@ -37,8 +37,7 @@ protected:
     void TearDown() override
     {
         InLevelUi::Uninstall();
-        Engine::Reset();
-        Loader::Reset();
+        support::ResetRunWide();
     }
 
     void Play(int levelId)

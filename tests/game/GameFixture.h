@@ -24,6 +24,8 @@
 #include "progression/ObjectiveManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FreshDataFolder.h"
+#include "tests/support/RunWide.h"
+#include "tests/support/SampleLevels.h"
 #include "tools/BundleCommand.h"
 
 #include <filesystem>
@@ -36,15 +38,7 @@ class GameTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        SaveLoad::current.reset();
-        SaveManager::Reset();
-        StartUpServices::Reset();
-        StartUpBundles::Reset();
-        ContentBundle::ResetAll();
-        Loader::Reset();
-        LevelManager::Reset();
-        Input::Reset();
+        ResetRunWide();
         Screen::SetSize(540, 960);
         MakeContent();
         Result<std::vector<BundleCommand::Packed>> packed = BundleCommand::Pack(content.path(), app.path());
@@ -52,20 +46,7 @@ protected:
         AppDataFolder::SetPath(app.path());
         GameBoot::Install();
     }
-    void TearDown() override
-    {
-        StartUpBundles::Reset();
-        ContentBundle::ResetAll();
-        BundleScenes::ClearDecoders();
-        StartUpServices::Reset();
-        Loader::Reset();
-        LevelManager::Reset();
-        AppDataFolder::SetPath("");
-        LevelBuilder::SetContentDir("");
-        Input::Reset();
-        EngineTest::TearDown();
-        SaveLoad::current.reset();
-    }
+    void TearDown() override { ResetRunWide(); }
 
     // Frames of 1/30 s until `done` holds; false when it did not within `maxFrames`.
     static bool RunUntil(const std::function<bool()>& done, int maxFrames = 600)
@@ -112,21 +93,7 @@ protected:
         LevelBuilder::SetContentDir(content.path());
     }
 
-    static constexpr const char* levelText = R"({
-  "format": 1, "id": 101, "theme": "moon", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "S", "turn": 1}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "stars": [{"tile": "front,1,1"}],
-  "challenges": [{"requirementType": "MaxTime", "value": 30, "expReward": 10}],
-  "solution": {"twists": 0, "optimal": true, "actions": ["walk front,1,1", "walk front,1,2", "walk right,1,0", "walk right,1,1"]}
-})";
+    static constexpr const char* levelText = straightRowLevel;
 
     TempDir content;
     FreshDataFolder player;

@@ -12,28 +12,25 @@
 #include "play/Player.h"
 #include "progression/LevelManager.h"
 #include "scenery/MeshDeformer.h"
+#include "tests/support/SampleLevels.h"
 
-using playfixtures::LevelTest;
+#include <nlohmann/json.hpp>
+
+using HazardScenarioTest = playfixtures::LevelTest;
 
 namespace {
-// A straight road along the front face's middle row and on to the ship on the right face; the
-// middle tile is ice, the start tile an avalanche.
-const char* const iceRow = R"({
-  "format": 1, "id": 201, "theme": "ice", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "S", "turn": 1}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "stars": [{"tile": "front,1,2"}],
-  "challenges": [{"requirementType": "CrackedIceTiles", "value": 1, "expReward": 10}],
-  "devices": [{"type": "iceTile", "tile": "front,1,1"}, {"type": "avalanche", "tile": "front,1,0"}],
-  "solution": {"twists": 0, "optimal": true, "actions": ["walk front,1,2", "walk right,1,1"]}
-})";
+// The shared straight row on the ice planet: the middle tile is ice, the start tile an avalanche.
+const std::string iceRow = [] {
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 201;
+    j["theme"] = "ice";
+    j["stars"] = nlohmann::json::parse(R"([{"tile": "front,1,2"}])");
+    j["challenges"] = nlohmann::json::parse(R"([{"requirementType": "CrackedIceTiles", "value": 1, "expReward": 10}])");
+    j["devices"] =
+        nlohmann::json::parse(R"([{"type": "iceTile", "tile": "front,1,1"}, {"type": "avalanche", "tile": "front,1,0"}])");
+    j["solution"]["actions"] = {"walk front,1,2", "walk right,1,1"};
+    return j.dump(2);
+}();
 
 IceTrap* IceOn(LevelReplay& replay, const char* place)
 {
@@ -42,7 +39,7 @@ IceTrap* IceOn(LevelReplay& replay, const char* place)
 }
 }  // namespace
 
-TEST_F(LevelTest, IceCracksOnTheFirstCrossingAndTheLevelIsWonWithTheChallenge)
+TEST_F(HazardScenarioTest, IceCracksOnTheFirstCrossingAndTheLevelIsWonWithTheChallenge)
 {
     Open(iceRow);
     const ReplayOutcome outcome = replay.PlaySolution();
@@ -55,7 +52,7 @@ TEST_F(LevelTest, IceCracksOnTheFirstCrossingAndTheLevelIsWonWithTheChallenge)
     EXPECT_TRUE(Controller().shownWin->objectivesNew[0]);  // the CrackedIceTiles medal
 }
 
-TEST_F(LevelTest, CrossingCrackedIceAgainDrownsTheAstronautAndShowsTheFailurePanel)
+TEST_F(HazardScenarioTest, CrossingCrackedIceAgainDrownsTheAstronautAndShowsTheFailurePanel)
 {
     OpenAndPlay(iceRow);
     ASSERT_TRUE(replay.Walk(*LevelParser::ParseTileRef("front,1,2")).ok());
@@ -75,7 +72,7 @@ TEST_F(LevelTest, CrossingCrackedIceAgainDrownsTheAstronautAndShowsTheFailurePan
     EXPECT_FALSE(Controller().won);
 }
 
-TEST_F(LevelTest, AnAvalancheClosesItsTileHalfASecondAfterTheAstronautLeaves)
+TEST_F(HazardScenarioTest, AnAvalancheClosesItsTileHalfASecondAfterTheAstronautLeaves)
 {
     OpenAndPlay(iceRow);
     GameObject* start = replay.FaceAt(*LevelParser::ParseTileRef("front,1,0"));
@@ -95,7 +92,7 @@ TEST_F(LevelTest, AnAvalancheClosesItsTileHalfASecondAfterTheAstronautLeaves)
     EXPECT_FALSE(Controller().failed);
 }
 
-TEST_F(LevelTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
+TEST_F(HazardScenarioTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
 {
     LevelFile level = playfixtures::Parse(iceRow);
     level.solution->actions = {*LevelParser::ParseAction("walk front,1,2", nullptr),
@@ -109,7 +106,7 @@ TEST_F(LevelTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
     EXPECT_NE(outcome.failure.find("iceTile on the tile that started on front,1,1"), std::string::npos) << outcome.failure;
 }
 
-TEST_F(LevelTest, TheAstronautLeavesATrailInTheSnowOfTheIcePlanet)
+TEST_F(HazardScenarioTest, TheAstronautLeavesATrailInTheSnowOfTheIcePlanet)
 {
     OpenAndPlay(iceRow);
     GameObject* face = replay.FaceAt(*LevelParser::ParseTileRef("front,1,2"));
@@ -124,7 +121,7 @@ TEST_F(LevelTest, TheAstronautLeavesATrailInTheSnowOfTheIcePlanet)
     EXPECT_GT(snow->PressedVertices(), trodden);
 }
 
-TEST_F(LevelTest, WinningTheMoonsLastLevelOpensTheIcePlanetsFirst)
+TEST_F(HazardScenarioTest, WinningTheMoonsLastLevelOpensTheIcePlanetsFirst)
 {
     LevelManager::HighestLevel(120);
     ASSERT_TRUE(replay.Open(LevelBuilder::LevelPath(120)).ok());
@@ -143,7 +140,7 @@ TEST_F(LevelTest, WinningTheMoonsLastLevelOpensTheIcePlanetsFirst)
 
 // Every planet-2 level's stored solution crosses its devices and wins in the game; a replay of
 // the solution with its last walk left out must not win (the ship is really needed).
-TEST_F(LevelTest, EveryIceLevelMeetsItsDevicesOnTheWayToTheWin)
+TEST_F(HazardScenarioTest, EveryIceLevelMeetsItsDevicesOnTheWayToTheWin)
 {
     for (int id = 201; id <= 220; ++id) {
         SCOPED_TRACE(id);

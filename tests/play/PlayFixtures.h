@@ -12,6 +12,8 @@
 #include "play/Loader.h"
 #include "play/Panels.h"
 #include "tests/play/PanelsStandIn.h"
+#include "tests/support/RunWide.h"
+#include "tests/support/SampleLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +21,7 @@
 
 namespace playfixtures {
 
-// One twist: the astronaut's row on the front face is broken in the middle; turning the top row
-// down brings the missing straight in. A star on the way, the ship across the right edge.
-inline const char* const oneTwist = R"({
-  "format": 1, "id": 102, "theme": "moon", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "up,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "T", "turn": 2}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "stars": [{"tile": "front,1,2"}],
-  "challenges": [{"requirementType": "MaxTwists", "value": 2, "expReward": 30},
-                 {"requirementType": "EqualTwists", "value": 1, "expReward": 20}],
-  "solution": {"twists": 1, "optimal": true,
-               "actions": ["twist front,0,1->front,1,1", "walk front,1,2", "walk right,1,1"]}
-})";
+inline constexpr const char* oneTwist = support::oneTwistLevel;
 
 // No twist needed: a road along the front face's middle row, over the edge to the ship on the
 // right face; four stars, three on the way and one high.
@@ -80,25 +64,20 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::Reset();
-        Loader::Reset();
+        support::ResetRunWide();
         SaveManager::CheckSaves();
         PanelsStandIn::Install();
         // Opening a level resets the engine, which frees the stand-ins: each level gets new ones.
         replay.afterReset = PanelsStandIn::Install;
         DeviceBuilders::Install();
     }
-    void TearDown() override
-    {
-        Engine::Reset();
-        Loader::Reset();
-    }
-    void Open(const char* text)
+    void TearDown() override { support::ResetRunWide(); }
+    void Open(const std::string& text)
     {
         const Result<void> opened = replay.Open(Parse(text));
         ASSERT_TRUE(opened.ok()) << opened.error();
     }
-    void OpenAndPlay(const char* text)
+    void OpenAndPlay(const std::string& text)
     {
         Open(text);
         const Result<void> play = replay.WaitForPlay();

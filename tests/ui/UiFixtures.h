@@ -14,6 +14,7 @@
 #include "progression/ExperienceManager.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
+#include "tests/support/RunWide.h"
 #include "ui/LevelPanel.h"
 #include "ui/UiSounds.h"
 
@@ -29,11 +30,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Engine::Reset();
-        Input::Reset();
-        Loader::Reset();
-        LevelManager::Reset();
-        LevelPanel::ResetMemory();
+        support::ResetRunWide();
         SaveManager::DeleteLocalSave();
         SaveManager::CheckSaves();
         SaveManager::allLevels = false;
@@ -46,16 +43,7 @@ protected:
         content = *c;
         LevelManager::SetMissions(std::make_shared<const Missions>(content.missions));
     }
-    void TearDown() override
-    {
-        UiSounds::Reset();
-        Engine::Reset();
-        Loader::Reset();
-        LevelManager::Reset();
-        LevelPanel::ResetMemory();
-        SaveManager::allLevels = false;
-        Time::timeScale = 1.0f;
-    }
+    void TearDown() override { support::ResetRunWide(); }
     // A scene "name" built by `build`, loaded and run one frame.
     void Open(const std::string& name, std::function<void(Scene&)> build, bool managers = true)
     {
