@@ -1,7 +1,7 @@
 // The store's fresh world (see SaveManagerFixture.h) plus the progression statics put back.
 #pragma once
 #include "progression/LevelManager.h"
-#include "tests/data/SaveManagerFixture.h"
+#include "tests/data/store/SaveManagerFixture.h"
 
 namespace progressiontest {
 

@@ -4,7 +4,7 @@
 #include "data/store/SaveManager.h"
 
 #include "platform/core/Log.h"
-#include "tests/data/SaveManagerFixture.h"
+#include "tests/data/store/SaveManagerFixture.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 
 namespace savetest {
 
-// 100 levels and every list filled; built the same way by tests/data/mono/SaveFixtures.cs.
+// 100 levels and every list filled; built the same way by tests/data/store/mono/SaveFixtures.cs.
 inline GameSave FullRecord()
 {
     GameSave s;

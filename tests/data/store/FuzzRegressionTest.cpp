@@ -1,4 +1,4 @@
-// Inputs the fuzzer once found troublesome (tests/data/fuzz-regressions/): each must read as a
+// Inputs the fuzzer once found troublesome (tests/data/store/fuzz-regressions/): each must read as a
 // clear error or a record, never crash.
 #include "data/store/GameSaveFormat.h"
 #include "platform/storage/FileIO.h"
@@ -11,7 +11,7 @@ namespace {
 
 TEST(FuzzRegression, StoredInputsGiveErrorsNotCrashes)
 {
-    const std::filesystem::path folder = std::filesystem::path(CUBEHOARD_SOURCE_DIR) / "tests/data/fuzz-regressions";
+    const std::filesystem::path folder = std::filesystem::path(CUBEHOARD_SOURCE_DIR) / "tests/data/store/fuzz-regressions";
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -1,7 +1,7 @@
 // The save record's bytes: round trips through our writer, the layouts BinaryFormatter writes
 // (built by hand here so the web build runs them too), and records of the wrong shape.
 #include "data/store/GameSaveFormat.h"
-#include "tests/data/SaveFixtures.h"
+#include "tests/data/store/SaveFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // session, and the store's reset makes the online side forget its state without unplugging it.
 #include "data/store/SaveManager.h"
 
-#include "tests/data/SaveManagerFixture.h"
+#include "tests/data/store/SaveManagerFixture.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileIO.h"
-#include "tests/data/SaveFixtures.h"
+#include "tests/data/store/SaveFixtures.h"
 #include "tests/support/FreshDataFolder.h"
 
 #include <gtest/gtest.h>

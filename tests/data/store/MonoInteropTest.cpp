@@ -1,9 +1,9 @@
 // Files of .NET's own BinaryFormatter (Mono's), both ways: we read what it writes into the
 // expected records, and it reads what we write into equal records. The C# side is
-// tests/data/mono/SaveFixtures.cs, compiled into the build folder.
+// tests/data/store/mono/SaveFixtures.cs, compiled into the build folder.
 #include "data/store/GameSaveFormat.h"
 #include "platform/storage/FileIO.h"
-#include "tests/data/SaveFixtures.h"
+#include "tests/data/store/SaveFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tools/SaveJson.h"
 
