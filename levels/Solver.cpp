@@ -175,6 +175,46 @@ public:
         else
             Arrive(root, start);
         root.walkWins = !root.won && ClosureWins(root);
+
+        boundHolds = true;
+        for (const auto& d : level.devices)
+            boundHolds = boundHolds && KeepsRoadBound(DeviceSchema::WalkRule(d.type));
+        const size_t n = static_cast<size_t>(slots);
+        touched.assign(geometry.Twists().size(), std::vector<uint8_t>(n, 0));
+        arrivesFrom.assign(geometry.Twists().size(), std::vector<int>(n, 0));
+        for (size_t t = 0; t < geometry.Twists().size(); ++t)
+            for (int k = 0; k < slots; ++k)
+                arrivesFrom[t][static_cast<size_t>(geometry.Twists()[t].destination[static_cast<size_t>(k)])] = k;
+        for (size_t t = 0; t < geometry.Twists().size(); ++t)
+            for (int moved : geometry.Twists()[t].moved) {
+                touched[t][static_cast<size_t>(moved)] = 1;
+                for (int side = 0; side < 4; ++side)
+                    touched[t][static_cast<size_t>(geometry.Neighbour(moved, side).slot)] = 1;
+            }
+    }
+
+    // False when no sequence of at most `twists` twists can give every waiting star, and then the
+    // ship, a joined road at some moment: a proof that the state wins in no more twists. A star is
+    // only ever collected on a tile joined to the astronaut's region (the walks between twists
+    // only close roads, never open one), so it must be joined to some walkable neighbour after
+    // some twist of the sequence, and the ship after the last of them. Looking only at that local
+    // joint, and not at where the astronaut stands, makes the test cheap and leaves it a true
+    // lower bound.
+    bool CanWinWithin(const State& s, int twists)
+    {
+        if (!boundHolds || s.Wins())
+            return true;
+        Targets t;
+        for (int k = 0; k < slots; ++k) {
+            const uint8_t c = s.codes[static_cast<size_t>(k)];
+            if ((c & starBit) != 0 && t.stars < static_cast<int>(t.star.size()))
+                t.star[static_cast<size_t>(t.stars++)] = static_cast<uint8_t>(k);
+            else if ((c & starBit) != 0)
+                return true;  // more stars than the test tracks: claim nothing
+            if ((c & shipBit) != 0)
+                t.ship = k;
+        }
+        return JoinsWithin(s.codes, t, twists);
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
@@ -220,10 +260,28 @@ public:
         out.push_back({from, {}});
         if (!devices)
             return true;
-        std::unordered_set<std::string> seen;
-        std::string packed(PackedSize(), '\0');
-        Pack(from, reinterpret_cast<uint8_t*>(packed.data()));
-        seen.insert(packed);
+        // Closures are small (a handful of states): a flat list of their bytes, scanned, is far
+        // cheaper than a hashed set of strings; a large one moves to a hashed table.
+        const size_t width = PackedSize();
+        closureBytes.resize(width);
+        Pack(from, closureBytes.data());
+        std::unordered_set<std::string> large;
+        std::vector<uint8_t>& packed = closurePacked;
+        packed.resize(width);
+        auto firstVisit = [&]() {
+            const size_t kept = closureBytes.size() / width;
+            if (kept < 64) {
+                for (size_t e = 0; e < kept; ++e)
+                    if (std::memcmp(&closureBytes[e * width], packed.data(), width) == 0)
+                        return false;
+                closureBytes.insert(closureBytes.end(), packed.begin(), packed.end());
+                if (kept + 1 == 64)
+                    for (size_t e = 0; e < 64; ++e)
+                        large.emplace(reinterpret_cast<const char*>(&closureBytes[e * width]), width);
+                return true;
+            }
+            return large.emplace(reinterpret_cast<const char*>(packed.data()), width).second;
+        };
         for (size_t k = 0; k < out.size(); ++k) {
             if (out[k].state.won)
                 continue;  // nothing after a win counts
@@ -232,8 +290,8 @@ public:
             const State current = out[k].state;
             const WalkSteps before = out[k].steps;
             WalkMoves(current, [&](const State& next, int slot) {
-                Pack(next, reinterpret_cast<uint8_t*>(packed.data()));
-                if (!seen.insert(packed).second)
+                Pack(next, packed.data());
+                if (!firstVisit())
                     return;
                 if (out.size() >= maxClosure) {
                     full = true;
@@ -305,9 +363,128 @@ public:
     void Flood(const State& s, int slot, std::vector<int>& out) { FloodMarked(s, slot, out, walkMark, ++walkEpoch); }
 
 private:
+    struct Targets {
+        std::array<uint8_t, 16> star{};
+        int stars = 0;
+        int ship = -1;
+    };
+
     CubeGeometry geometry;
     int slots = 0;
-    bool devices = false;  // some tile carries a pass-once device
+    bool devices = false;                              // some tile carries a pass-once device
+    bool boundHolds = false;                           // every device of the level keeps CanWinWithin a true lower bound
+    std::vector<std::vector<uint8_t>> touched;         // per twist, per slot: moved, or beside a moved slot
+    std::vector<std::vector<int>> arrivesFrom;         // per twist, per slot: the slot whose tile lands there
+    std::vector<uint8_t> closureBytes, closurePacked;  // Closure's states so far, packed; the one at hand
+
+    // The rules whose devices never let the astronaut reach a tile other than over joined roads
+    // and never open a closed road. A new rule keeps the bound off until it is known to hold.
+    static bool KeepsRoadBound(DeviceWalkRule rule)
+    {
+        switch (rule) {
+        case DeviceWalkRule::None:
+        case DeviceWalkRule::PassOnce: return true;
+        default: return false;
+        }
+    }
+
+    // The slot's road is open toward a walkable neighbour whose road opens back (the ship counts
+    // as walkable: it opens with the last star).
+    bool JoinedLocally(const std::array<uint8_t, maxSlots>& c, int slot) const
+    {
+        const uint8_t here = c[static_cast<size_t>(slot)];
+        if ((here & roadBit) == 0)
+            return false;
+        for (int side = 0; side < 4; ++side) {
+            if ((here & SideBit(side)) == 0)
+                continue;
+            const SlotNeighbour& n = geometry.Neighbour(slot, side);
+            const uint8_t there = c[static_cast<size_t>(n.slot)];
+            if ((there & roadBit) != 0 && (there & SideBit(n.backSide)) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    bool JoinsWithin(const std::array<uint8_t, maxSlots>& c, Targets t, int twists)
+    {
+        int kept = 0;
+        for (int i = 0; i < t.stars; ++i)
+            if (!JoinedLocally(c, t.star[static_cast<size_t>(i)]))
+                t.star[static_cast<size_t>(kept++)] = t.star[static_cast<size_t>(i)];
+        t.stars = kept;
+        const bool shipJoined = t.ship < 0 || JoinedLocally(c, t.ship);
+        if (t.stars == 0 && shipJoined)
+            return true;
+        if (twists == 0)
+            return false;
+        if (twists == 1)
+            return LastTwistJoins(c, t, shipJoined);
+        std::array<uint8_t, maxSlots> next;
+        for (size_t tw = 0; tw < geometry.Twists().size(); ++tw) {
+            const TwistMap& m = geometry.Twists()[tw];
+            std::memcpy(next.data(), c.data(), static_cast<size_t>(slots));
+            for (int from : m.moved) {
+                const auto i = static_cast<size_t>(from);
+                next[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][c[i]];
+            }
+            Targets moved = t;
+            for (int i = 0; i < moved.stars; ++i)
+                moved.star[static_cast<size_t>(i)] = static_cast<uint8_t>(m.destination[moved.star[static_cast<size_t>(i)]]);
+            if (moved.ship >= 0)
+                moved.ship = m.destination[static_cast<size_t>(moved.ship)];
+            if (JoinsWithin(next, moved, twists - 1))
+                return true;
+        }
+        return false;
+    }
+
+    // One more twist joins every waiting star and the ship (`t.stars` are those not joined now),
+    // read straight from the codes before it.
+    bool LastTwistJoins(const std::array<uint8_t, maxSlots>& c, const Targets& t, bool shipJoined) const
+    {
+        for (size_t tw = 0; tw < geometry.Twists().size(); ++tw) {
+            // A twist that moves nothing at or beside a waiting target changes none of its
+            // joints: every target not joined now must be touched.
+            const std::vector<uint8_t>& near = touched[tw];
+            bool all = shipJoined || near[static_cast<size_t>(t.ship)] != 0;
+            for (int i = 0; i < t.stars && all; ++i)
+                all = near[t.star[static_cast<size_t>(i)]] != 0;
+            if (!all)
+                continue;
+            const TwistMap& m = geometry.Twists()[tw];
+            bool joins = t.ship < 0 || JoinedAfter(c, tw, m.destination[static_cast<size_t>(t.ship)]);
+            for (int i = 0; i < t.stars && joins; ++i)
+                joins = JoinedAfter(c, tw, m.destination[t.star[static_cast<size_t>(i)]]);
+            if (joins)
+                return true;
+        }
+        return false;
+    }
+
+    // The code twist `tw` leaves on `slot`, and JoinedLocally on the codes after it.
+    uint8_t CodeAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot) const
+    {
+        const int from = arrivesFrom[tw][static_cast<size_t>(slot)];
+        const TwistMap& m = geometry.Twists()[tw];
+        return rotated[m.quarter[static_cast<size_t>(from)]][c[static_cast<size_t>(from)]];
+    }
+    bool JoinedAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot) const
+    {
+        const uint8_t here = CodeAfter(c, tw, slot);
+        if ((here & roadBit) == 0)
+            return false;
+        for (int side = 0; side < 4; ++side) {
+            if ((here & SideBit(side)) == 0)
+                continue;
+            const SlotNeighbour& n = geometry.Neighbour(slot, side);
+            const uint8_t there = CodeAfter(c, tw, n.slot);
+            if ((there & roadBit) != 0 && (there & SideBit(n.backSide)) != 0)
+                return true;
+        }
+        return false;
+    }
+
     State root;
     uint8_t rotated[4][256]{};
     // Marks of the twist loop in Expand (tiles of a region already tried), and of everything else
@@ -714,8 +891,10 @@ WalkSteps WinningWalks(SearchSpace& space, const State& s)
     return {};
 }
 
-// The exact search: breadth-first by twists, every state kept once, and bounded above by the
-// beam's solution, whose length need not be searched.
+// The exact search for a solution shorter than `bound` twists: breadth-first by twists, every
+// state kept once. A state that cannot win within the twists left (SearchSpace::CanWinWithin, for
+// the last few) is neither kept nor expanded: the shorter the sequences searched, the more of the
+// deep layers, by far the largest, that test removes.
 class ExactSearch {
 public:
     ExactSearch(SearchSpace& space, const SolverLimits& limits, int bound, Clock::time_point start)
@@ -724,11 +903,16 @@ public:
         packed.resize(space.PackedSize());
     }
 
+    // How many of the last twists CanWinWithin looks ahead over: each more twist costs eighteen
+    // times more per test and tests a layer eighteen times smaller.
+    static constexpr int lookAhead = 2;
+
     std::optional<std::vector<Move>> winner;
-    bool upperIsOptimal = false;  // every sequence shorter than the bound was ruled out
-    bool unsolvable = false;
+    bool exhausted = false;   // every sequence shorter than the bound was ruled out
+    bool unsolvable = false;  // ... and no state was left out by the bound: none ever wins
     int lowerBound = 1;
     long long checked = 0;
+    long long pruned = 0;
     std::string stopReason;
 
     void Run()
@@ -739,7 +923,7 @@ public:
         for (int depth = 0; !winner && stopReason.empty(); ++depth) {
             // Expanding this layer checks sequences of depth + 1 twists.
             if (depth + 1 >= bound) {
-                upperIsOptimal = true;
+                exhausted = true;
                 return;
             }
             if (static_cast<long long>(nodes.size()) > limits.nodes) {
@@ -757,8 +941,11 @@ public:
             layerBegin = layerEnd;
             layerEnd = nodes.size();
             if (depth + 2 < bound && layerBegin == layerEnd) {
-                unsolvable = true;
-                lowerBound = 0;
+                exhausted = true;
+                if (pruned == 0) {
+                    unsolvable = true;
+                    lowerBound = 0;
+                }
                 return;
             }
         }
@@ -783,8 +970,10 @@ private:
 
     void ExpandLayer(int depth)
     {
-        // Children are kept only if they may be expanded later (below the bound).
+        // Children are kept only if they may be expanded later (below the bound), and only if
+        // they can still win in the twists left after them.
         const bool keep = depth + 2 < bound;
+        const int left = bound - 1 - (depth + 1);
         long long expanded = 0;
         for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
             const State s = StateOf(static_cast<uint32_t>(i));
@@ -804,9 +993,14 @@ private:
                     if (!keep)
                         return true;
                     space.Pack(child, packed.data());
-                    if (seen.Insert(packed.data()))
-                        nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk), static_cast<uint8_t>(t),
-                                             static_cast<uint8_t>(stand)});
+                    if (!seen.Insert(packed.data()))
+                        return true;
+                    if (left <= lookAhead && !space.CanWinWithin(child, left)) {
+                        ++pruned;  // kept in the table, so its other roads in are not tested again
+                        return true;
+                    }
+                    nodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk), static_cast<uint8_t>(t),
+                                         static_cast<uint8_t>(stand)});
                     return true;
                 },
                 !keep);
@@ -957,17 +1151,33 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
         upper->back().walks = WinningWalks(space, s);
     }
 
-    ExactSearch search(space, limits, bound, start);
-    search.Run();
-    result.lowerBound = search.lowerBound;
-    result.unsolvable = search.unsolvable;
-    result.checked = search.checked;
-    result.stopReason = search.stopReason;
-    result.states = static_cast<long long>(search.StatesKept());
-    if (search.winner) {
-        Conclude(result, level, *search.winner, true);
-    } else if (upper && !result.unsolvable) {
-        const bool optimal = search.upperIsOptimal || bound <= result.lowerBound;
+    // Deepening: search for a solution shorter than 2, 3, ... twists, up to the beam's length.
+    // Each search is ruled by its own bound, and a shorter one is a small fraction of the next.
+    result.lowerBound = 1;
+    for (int b = 2; b <= bound; ++b) {
+        ExactSearch search(space, limits, b, start);
+        search.Run();
+        result.checked += search.checked;
+        result.states = std::max(result.states, static_cast<long long>(search.StatesKept()));
+        result.stopReason = search.stopReason;
+        if (search.winner) {
+            result.lowerBound = search.lowerBound;
+            Conclude(result, level, *search.winner, true);
+            break;
+        }
+        if (!search.stopReason.empty()) {
+            result.lowerBound = std::max(result.lowerBound, search.lowerBound);
+            break;
+        }
+        if (search.unsolvable) {
+            result.unsolvable = true;
+            result.lowerBound = 0;
+            break;
+        }
+        result.lowerBound = b;  // exhausted: nothing shorter than b wins
+    }
+    if (!result.found && upper && !result.unsolvable) {
+        const bool optimal = result.lowerBound >= bound;
         if (optimal)
             result.lowerBound = bound;
         Conclude(result, level, *upper, optimal);

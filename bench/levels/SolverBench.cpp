@@ -1,6 +1,6 @@
 // How long the solver takes to prove the par of planet 1's hardest level (120, par 8), of a
-// middle one (112) and of a hardest one of planet 2 (218, par 7, with ice and avalanches), and what one twist
-// of the road model costs.
+// middle one (112) and of the hardest ones of planet 2 (218 and 220, with ice and avalanches),
+// and what one twist of the road model costs.
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -37,6 +37,7 @@ void SolveLevel(benchmark::State& state)
 BENCHMARK(SolveLevel)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveLevel)->Arg(218)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(SolveLevel)->Arg(220)->Unit(benchmark::kSecond)->Iterations(1);
 
 void RoadModelTwist(benchmark::State& state)
 {

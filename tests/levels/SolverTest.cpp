@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace {
@@ -108,6 +109,37 @@ TEST(Solver, KnownOptimaMatchBruteForce)
         EXPECT_TRUE(play.won) << play.failure;
         EXPECT_EQ(play.twists, p.optimum);
     }
+}
+
+// Solved layouts with stray roads and two stars, scrambled by up to three random twists: the
+// solver's optimum (found with its lower bounds cutting the deep layers) is the brute force's.
+TEST(Solver, ScrambledPuzzlesMatchBruteForce)
+{
+    std::mt19937 rng(2718);
+    const RoadShape shapes[] = {RoadShape::S, RoadShape::C, RoadShape::T, RoadShape::X, RoadShape::D};
+    const CubeGeometry g(3);
+    int nonTrivial = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        LevelFile solved = Puzzles()[0].level;
+        solved.stars.push_back({T("right,1,0")});  // on the road: the layout wins as it stands
+        for (int k = 0; k < 6; ++k) {
+            const TileRef at = g.Slot(static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()))).ref;
+            if (solved.FindTile(at) == nullptr)
+                solved.tiles.push_back({at, shapes[rng() % 5], static_cast<int>(rng() % 4), false});
+        }
+        Roads scrambled(solved);
+        const int twists = 1 + round % 3;  // the optimum is at most this: the twists undone
+        for (int k = 0; k < twists; ++k)
+            scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
+        const LevelFile level = scrambled.Snapshot(solved);
+        const SolverResult r = Solver::Solve(level);
+        ASSERT_TRUE(r.found && r.optimal) << r.Summary();
+        EXPECT_EQ(r.solution.twists, ReferenceOptimum(level, twists)) << r.Summary();
+        EXPECT_TRUE(Roads::Play(level, r.solution.actions).won);
+        nonTrivial += r.solution.twists >= 2 ? 1 : 0;
+    }
+    EXPECT_GE(nonTrivial, 5);  // the deep layers, where the bounds cut, were searched
 }
 
 TEST(Solver, TilesOnOneCubeletNeverMeet)
