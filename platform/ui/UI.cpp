@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace {
@@ -109,8 +110,10 @@ void CollectPreOrder(Transform& t, std::vector<GameObject*>& out)
 
 float PixelScale(const Matrix4& m)
 {
-    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    return std::sqrt(std::fabs(det));
+    // The area factor of the local plane wherever it lies: a world-space canvas turned to lie
+    // flat has no extent in the screen's x-y plane, yet its shapes and glyphs keep their size.
+    const Vector3 x(m[0]), y(m[1]);
+    return std::sqrt(glm::length(glm::cross(x, y)));
 }
 
 bool RayPlanePoint(const RectTransform& rt, const Vector3& origin, const Vector3& direction, Vector3& world)

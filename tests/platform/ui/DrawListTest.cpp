@@ -268,4 +268,39 @@ TEST_F(DrawListTest, LinesAreStrokedAndDashed)
     EXPECT_EQ(UILineRenderer::Dashes(line.Points, 20, 20).size(), 5u);
 }
 
+TEST_F(DrawListTest, AWorldCanvasKeepsItsShapesAtTheirSizeHoweverItIsTurned)
+{
+    // A 400x100 button with its soft shadow on a canvas scaled to 0.01 world units per unit:
+    // upright, or lying flat on a table (the glasses' menus), the drawing stays within the
+    // button's 4 x 1 units and its shadow's few units of softness.
+    struct Case {
+        const char* name;
+        Quaternion rotation;
+    };
+    for (const Case& c : {Case{"upright", Rotation::identity}, Case{"lying flat", Rotation::AngleAxis(90.0f, Vec3::right)},
+                          Case{"tilted", Rotation::AngleAxis(60.0f, Vec3::right)}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        GameObject& go = GameObject::Create("board");
+        RectTransform& rt = go.UseTransform<RectTransform>();
+        Canvas& canvas = go.AddComponent<Canvas>();
+        canvas.renderMode = RenderMode::WorldSpace;
+        rt.SetSizeDelta(Vector2(1000, 1000));
+        rt.localScale = Vector3(0.01f);
+        rt.localRotation = c.rotation;
+        Image& button = MakeImage("button", rt, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+        button.sprite = Sprite::Rounded(50.0f, 18.0f);
+        button.shadowColor = Color(0, 0, 0, 0.35f);
+        UIDrawList list;
+        UI::BuildDrawList(list);
+        ASSERT_FALSE(list.vertices.empty());
+        float reach = 0.0f;
+        for (const UIVertex& v : list.vertices) {
+            const Vector3 local = glm::inverse(c.rotation) * (v.position / 0.01f);
+            reach = std::max({reach, std::fabs(local.x) - 200.0f, std::fabs(local.y) - 50.0f});
+        }
+        EXPECT_LT(reach, 40.0f);  // the shadow's offset and softness, in canvas units
+    }
+}
+
 }  // namespace
