@@ -14,6 +14,9 @@
 #include "platform/ui/EventSystem.h"
 #include "play/GlassesMode.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 GlassesSdk* Sdk() { return GlassesSdk::current.get(); }
 
@@ -21,6 +24,32 @@ void SetActive(const Ref<GameObject>& object, bool on)
 {
     if (GameObject* go = object.Get())
         go->SetActive(on);
+}
+
+// How far a level's board reaches from its centre: its outermost cubelets and their half size.
+float BoardHalfSize(const GameObject& board)
+{
+    float reach = 0.0f;
+    for (const Transform* child : board.transform().Children())
+        if (child->gameObject().CompareTag("Cube"))
+            for (int axis = 0; axis < 3; ++axis)
+                reach = std::max(reach, std::fabs(child->localPosition[axis]) + 0.5f);
+    return reach > 0.0f ? reach : 1.5f;
+}
+
+// Where a scene's canvas lies in glasses mode: on the table, centred where the glasses look, so
+// the carousel's cards shrink towards its far and near edges as they should. A level's board
+// stands in the middle of the table: the HUD lies just under it, around the board, and the
+// panels that take the board's place (pause, win, failure) lie where the board was. The title's
+// planet stands there too: the title lies under it, pushed a little to the far side so the
+// planet hides neither the title nor the start button.
+Vector3 GlassesCanvasPosition(const Scene& scene)
+{
+    if (const GameObject* board = GameObject::FindWithTag("BaseCube"))
+        return Vector3(0.0f, -(BoardHalfSize(*board) + 0.1f), 0.0f);
+    if (scene.name() == "Start")
+        return Vector3(0.0f, -2.2f, 1.2f);
+    return Vector3(0.0f, 0.05f, 0.0f);
 }
 }  // namespace
 
@@ -64,11 +93,8 @@ void T5Toggle::EquipScene()
             menu = canvas;
     if (menu != nullptr && menu->gameObject().GetComponent<T5CanvasSwitcher>() == nullptr) {
         T5CanvasSwitcher& switcher = menu->gameObject().AddComponent<T5CanvasSwitcher>();
-        // A level's board lies at the middle of the table: its panels lie in front of it.
-        if (GameObject::FindWithTag("BaseCube") != nullptr) {
-            switcher.position = Vector3(0.0f, -1.6f, -6.0f);
-            switcher.scale = Vector3(0.004f);
-        }
+        switcher.position = GlassesCanvasPosition(scene);
+        switcher.scale = Vector3(glassesCanvasScale);
     }
     for (EventSystem* events : FindObjectsOfType<EventSystem>(true))
         if (&events->gameObject().scene() == &scene && events->gameObject().GetComponent<T5InputModuleSwitcher>() == nullptr)

@@ -18,6 +18,10 @@ public:
     static inline Event<> OnToggle;
     // The rig's template, by its resource path.
     static constexpr const char* rigTemplate = "T5/Tilt Five Prototype";
+    // The size of a scene's canvas on the table in glasses mode: world units per canvas unit. The
+    // 1080 x 1920 design lies 6.5 by 11.5 units, its edges 5.7 units from the middle, where the
+    // planet carousel's cards reach their smallest.
+    static constexpr float glassesCanvasScale = 0.006f;
 
     Ref<GameObject> t5Rig;
     bool state = false;

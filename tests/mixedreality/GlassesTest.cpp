@@ -103,15 +103,16 @@ TEST_F(GlassesTest, TheWandPressesAMenuButtonOnceAndTheBeamDropsOntoIt)
     sdk.SetConnected(true);
     replay.Frames(3);
     T5CanvasSwitcher& canvas = *T5CanvasSwitcher::Instance();
-    // A button in the middle of the flat canvas, and the wand hovering right over it.
+    // A button on the flat canvas beyond the board (which stands over the canvas's middle), and
+    // the wand hovering right over it.
     GameObject& buttonObject =
-        Widgets::Box("Probe", &canvas.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f});
+        Widgets::Box("Probe", &canvas.gameObject().transform(), {0.5f, 0.5f}, {0.0f, 700.0f}, {300.0f, 300.0f});
     Widgets::AddImage(buttonObject, Sprite(), Color(1, 1, 1, 1), true);
     int clicks = 0;
     buttonObject.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
     replay.Frames(2);
     T5Pointer& pointer = *T5Pointer::Instance;
-    const Vector3 middle = canvas.gameObject().transform().position();
+    const Vector3 middle = buttonObject.transform().position();
     pointer.wand->GetComponent<T5PoseFollower>()->SetEnabled(false);
     pointer.wand->transform().SetPositionAndRotation(middle + Vector3(0, 3, 0),
                                                      Rotation::LookRotation(Vector3(0, -1, 0.1f), Vec3::forward));

@@ -1,15 +1,19 @@
 // cubehoard-ui-shots: pictures of every screen for looking at them — the menu's pages, a planet's
 // map, the selected-level card, and a level's HUD, start card, pause, win, failure and unlock
 // panels. Renders through SDL's offscreen driver with a fixed clock, like the game's screenshot
-// mode: SDL_VIDEODRIVER=offscreen build/cubehoard-ui-shots OUT.png SCREEN [WxH]
+// mode: SDL_VIDEODRIVER=offscreen build/cubehoard-ui-shots OUT.png SCREEN [WxH] [glasses]
+// With "glasses" the screen is seen through the desktop's simulated AR glasses: the canvas lies
+// on the table and the glasses camera looks down on it.
 #include "data/cloud/FriendsPlacement.h"
 #include "data/cloud/PictureCache.h"
 #include "data/store/SaveManager.h"
+#include "mixedreality/T5Toggle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/render/Overlay.h"
+#include "platform/services/simulated/SimulatedGlasses.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UI.h"
 #include "play/GameController.h"
@@ -79,13 +83,14 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: cubehoard-ui-shots OUT.png menu|map|selected|collection|objectives|settings|debug|"
-                             "countdown|start|hud|pause|win|fail|unlock [WxH]\n");
+                             "countdown|start|hud|pause|win|fail|unlock [WxH] [glasses]\n");
         return 2;
     }
     const std::string out = argv[1], screen = argv[2];
     int w = 540, h = 960;
     if (argc > 3)
         std::sscanf(argv[3], "%dx%d", &w, &h);
+    const bool glasses = argc > 4 && std::string(argv[4]) == "glasses";
     const std::string data = std::filesystem::temp_directory_path() / ("cubehoard-shots-" + screen);
     std::filesystem::remove_all(data);
     DataFolder::SetPath(data);
@@ -109,6 +114,10 @@ int main(int argc, char** argv)
     const bool inLevel = screen == "countdown" || screen == "start" || screen == "hud" || screen == "pause" || screen == "win" ||
                          screen == "fail" || screen == "unlock";
     MenuScene::showDeveloperPage = screen == "debug";
+    if (glasses) {
+        GlassesSdk::current = std::make_shared<SimulatedGlasses>(true);
+        T5Toggle::Create();
+    }
     SceneManager::LoadScene("Menu");
     frames(2);
     if (inLevel) {
@@ -156,6 +165,7 @@ int main(int argc, char** argv)
     });
     Overlay::SetSource(nullptr);
     Engine::Reset();
+    GlassesSdk::current.reset();
     host->reset();
     return status;
 }
