@@ -1,5 +1,6 @@
 // WebProbe: answers the queries "scene", "element NAME", "tile SIZE FACE,ROW,COL", "level",
-// "frame"; screen points in CSS pixels from the canvas's top left, as the page's events use.
+// "input" (the gyroscope and the safe area as the game reads them), "frame"; screen points in
+// CSS pixels from the canvas's top left, as the page's events use.
 // The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
 // clang-format off
 #include "app/WebProbe.h"
@@ -11,6 +12,7 @@
 #include "platform/host/web/WebAudio.h"
 #include "platform/host/web/WebHost.h"
 #include "platform/host/web/WebSaves.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -74,6 +76,12 @@ nlohmann::json Element(const std::string& name)
                     centre.y < static_cast<float>(Screen::height);
     const Button* button = go->GetComponent<Button>();
     nlohmann::json j = Point(centre);
+    // The edges too, in the same CSS pixels (top and bottom from the canvas's top).
+    const nlohmann::json low = Point(Vector2(r.x, r.y)), high = Point(Vector2(r.x + r.width, r.y + r.height));
+    j["left"] = low["x"];
+    j["right"] = high["x"];
+    j["top"] = high["y"];
+    j["bottom"] = low["y"];
     j["found"] = true;
     j["onScreen"] = on;
     j["interactable"] = button == nullptr || button->interactable;
@@ -138,6 +146,17 @@ nlohmann::json Answer(const std::string& q)
     }
     if (verb == "level")
         return Level(std::atoi(rest.c_str()));
+    if (verb == "input") {
+        // The safe area as insets from the canvas's edges, in CSS pixels.
+        const float s = probed->pixelScale();
+        const Rect a = Screen::safeArea;
+        return {{"gyro", {Input::gyroRotationRate.x, Input::gyroRotationRate.y, Input::gyroRotationRate.z}},
+                {"safeArea",
+                 {{"top", (static_cast<float>(Screen::height) - a.y - a.height) / s},
+                  {"right", (static_cast<float>(Screen::width) - a.x - a.width) / s},
+                  {"bottom", a.y / s},
+                  {"left", a.x / s}}}};
+    }
     if (verb == "frame")
         return {{"ms", probed->averageFrameMilliseconds()},
                 {"width", probed->width()},

@@ -91,7 +91,7 @@ struct Input {
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    // Degrees per second about the device's axes; zero on the desktop.
+    // Radians per second about the device's x, y and z axes; zero on the desktop.
     static Vector3 gyroRotationRate;
     static bool gyroEnabled;
 

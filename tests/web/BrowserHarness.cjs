@@ -40,6 +40,14 @@ async function launch() {
   return chromium.launch({ executablePath: findChromium(), args: chromiumArgs(), chromiumSandbox: false });
 }
 
+// A browser with a profile on disk, as a player's is: only such a profile can install a web app
+// (a fresh context is incognito). `options` are playwright's context options.
+async function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: findChromium(), args: chromiumArgs(), chromiumSandbox: false, ...options,
+  });
+}
+
 // cubehoard-server on a free loopback port with a database of its own; resolves to its origin.
 async function startServer() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehoard-web-'));
@@ -207,4 +215,4 @@ class GamePage {
   }
 }
 
-module.exports = { ROOT, SITE, PHONE, launch, startServer, GamePage };
+module.exports = { ROOT, SITE, PHONE, launch, launchProfile, startServer, GamePage };

@@ -114,10 +114,15 @@ EM_BOOL FocusEvent(int type, const EmscriptenFocusEvent*, void* user)
 }
 EM_BOOL MotionEvent(int, const EmscriptenDeviceMotionEvent* e, void*)
 {
-    // Degrees per second about the screen's x (beta), y (gamma) and z (alpha) axes.
-    if ((e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ROTATION_RATE) != 0)
-        Input::gyroRotationRate = Vector3(static_cast<float>(e->rotationRateBeta), static_cast<float>(e->rotationRateGamma),
-                                          static_cast<float>(e->rotationRateAlpha));
+    // The browser gives degrees per second about the screen's x (alpha), y (beta) and z (gamma)
+    // axes, as browsers report them today; the game reads radians per second, as a phone's
+    // gyroscope gives them.
+    // emscripten 3.1.6 never fills in supportedFields: a missing rate arrives as NaN instead.
+    constexpr double toRadians = 3.14159265358979323846 / 180.0;
+    if (std::isfinite(e->rotationRateAlpha) && std::isfinite(e->rotationRateBeta) && std::isfinite(e->rotationRateGamma))
+        Input::gyroRotationRate = Vector3(static_cast<float>(e->rotationRateAlpha * toRadians),
+                                          static_cast<float>(e->rotationRateBeta * toRadians),
+                                          static_cast<float>(e->rotationRateGamma * toRadians));
     return EM_FALSE;
 }
 } // namespace
