@@ -1,6 +1,6 @@
 // Player accounts and everything that signs in to them: sign-in identities (device ids, Google
 // and OpenID subjects), session tickets (only their SHA-256 hashes are kept), display names and
-// push registrations. Each method is one locked transaction.
+// push registrations. Each method is one transaction.
 #pragma once
 #include "platform/core/Result.h"
 
@@ -33,7 +33,7 @@ inline std::string OpenId(const std::string& issuer) { return "OpenIdConnect " +
 
 class AccountStore {
 public:
-    explicit AccountStore(Database& db) : db(db) {}
+    explicit AccountStore(Database& database) : database(database) {}
 
     // The account owning identity (created when allowed) with a new session whose ticket hashes
     // to ticketHash; nullopt when the identity is unknown and createAccount is false.
@@ -58,5 +58,5 @@ public:
     Result<void> RegisterPush(const std::string& playFabId, const std::string& deviceToken, int64_t nowMs);
 
 private:
-    Database& db;
+    Database& database;
 };

@@ -1,76 +1,72 @@
-// One SQLite connection for the whole server, in WAL mode with full syncs, guarded by a mutex:
-// every store method locks it, so a request's reads and writes form one consistent step.
-// Statements are prepared once and cached; SQL text never contains request values, only
-// bound parameters.
+// The server's database: SQLite in a file (the embedded default) or a shared PostgreSQL
+// database (several server instances on one database). The stores see only this and
+// SqlConnection.
+//
+// Writes go through Write: the work runs inside a transaction and Write returns only once that
+// transaction is durable. On SQLite concurrent writes share one transaction and one sync (group
+// commit): each runs in its own savepoint, so a refused or failed write undoes only itself, and
+// nobody is answered before the sync that covers them. On PostgreSQL each write is its own
+// serializable transaction (the engine shares log flushes between them) and is re-run when the
+// engine reports a conflict with a concurrent one, from this instance or another.
+// Reads go through Read: one consistent snapshot, never waiting behind a write's sync.
 #pragma once
 #include "platform/core/Result.h"
+#include "server/SqlConnection.h"
 
-#include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
-
-struct sqlite3;
-struct sqlite3_stmt;
-
-// A cached prepared statement in use; resets itself (and clears its bindings) when it dies.
-class Query {
-public:
-    explicit Query(sqlite3_stmt* statement) : statement(statement) {}
-    ~Query();
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    Query(Query&& other) noexcept : statement(other.statement) { other.statement = nullptr; }
-
-    Query& Bind(int index, int64_t value);
-    Query& Bind(int index, std::string_view value);
-    Query& BindNull(int index);
-    Query& BindOptional(int index, const std::optional<std::string>& value);
-
-    // Next row: true while there is one, false when done, an error on failure.
-    Result<bool> Step();
-    // Runs a statement that returns no rows.
-    Result<void> Run();
-
-    int64_t Int(int column) const;
-    std::string Text(int column) const;
-    bool IsNull(int column) const;
-
-private:
-    sqlite3_stmt* statement;
-};
+#include <type_traits>
 
 class Database {
 public:
-    static Result<std::unique_ptr<Database>> Open(const std::string& path);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    // location: a SQLite file path, or a PostgreSQL connection URI (postgresql://...).
+    // connections: how many may work at once (the request threads).
+    static Result<std::unique_ptr<Database>> Open(const std::string& location, int connections);
+    static bool IsPostgresLocation(const std::string& location);
+    virtual ~Database() = default;
 
-    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex); }
-    Result<void> Exec(const std::string& sql);
-    Result<Query> Prepare(const std::string& sql);
-    int64_t Changes() const;
+    virtual SqlDialect Dialect() const = 0;
+    // work returns whether to keep its changes (false undoes them); an error means they were not
+    // made durable. work may run more than once (a PostgreSQL conflict): it must start afresh.
+    virtual Result<void> Commit(const std::function<bool(SqlConnection&)>& work) = 0;
+    virtual Result<void> Snapshot(const std::function<void(SqlConnection&)>& work) = 0;
 
-private:
-    explicit Database(sqlite3* connection) : connection(connection) {}
-    sqlite3* connection;
-    std::mutex mutex;
-    std::map<std::string, sqlite3_stmt*> cache;
-};
-
-// BEGIN IMMEDIATE .. COMMIT; rolls back when it dies uncommitted (an early error return).
-class Transaction {
-public:
-    explicit Transaction(Database& db) : db(db) {}
-    ~Transaction();
-    Result<void> Begin();
-    Result<void> Commit();
-
-private:
-    Database& db;
-    bool open = false;
+    // The stores' form: work returns Result<T>; keep(value) says whether to keep a successful
+    // work's changes (a refusal such as a quota undoes them).
+    template <typename T, typename Work, typename Keep>
+    Result<T> Write(Work work, Keep keep)
+    {
+        std::optional<Result<T>> out;
+        Result<void> done = Commit([&](SqlConnection& c) {
+            out.emplace(work(c));
+            if (!out->ok())
+                return false;
+            if constexpr (std::is_void_v<T>)
+                return keep();
+            else
+                return keep(**out);
+        });
+        if (!done)
+            return done.TakeError();
+        return std::move(*out);
+    }
+    template <typename T, typename Work>
+    Result<T> Write(Work work)
+    {
+        if constexpr (std::is_void_v<T>)
+            return Write<T>(work, [] { return true; });
+        else
+            return Write<T>(work, [](const T&) { return true; });
+    }
+    template <typename T, typename Work>
+    Result<T> Read(Work work)
+    {
+        std::optional<Result<T>> out;
+        Result<void> done = Snapshot([&](SqlConnection& c) { out.emplace(work(c)); });
+        if (!done)
+            return done.TakeError();
+        return std::move(*out);
+    }
 };

@@ -19,7 +19,7 @@ public:
     // No cap is published; this one is generous for a casual game and bounds a list's answer.
     static constexpr int MaxFriends = 1000;
 
-    explicit FriendStore(Database& db) : db(db) {}
+    explicit FriendStore(Database& database) : database(database) {}
 
     enum class AddOutcome { Added, AlreadyFriends, TooMany };
     Result<AddOutcome> Add(const std::string& playFabId, const std::string& friendId, int64_t nowMs);
@@ -28,5 +28,5 @@ public:
     Result<std::vector<FriendRow>> List(const std::string& playFabId);
 
 private:
-    Database& db;
+    Database& database;
 };

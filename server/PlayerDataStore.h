@@ -30,7 +30,7 @@ struct DataChange {
 
 class PlayerDataStore {
 public:
-    explicit PlayerDataStore(Database& db) : db(db) {}
+    explicit PlayerDataStore(Database& database) : database(database) {}
 
     // keys nullopt: every key. publicOnly: what another player may see.
     Result<DataSnapshot> Read(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys, bool publicOnly);
@@ -39,5 +39,5 @@ public:
     Result<std::optional<int64_t>> Apply(const std::string& playFabId, const DataChange& change, int64_t nowMs, size_t maxBytes);
 
 private:
-    Database& db;
+    Database& database;
 };

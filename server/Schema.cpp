@@ -2,12 +2,13 @@
 #include "server/Schema.h"
 
 #include "server/Database.h"
+#include "server/SqlConnection.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-const std::vector<std::string>& Steps()
+const std::vector<std::string>& SqliteSteps()
 {
     static const std::vector<std::string> steps = {
         // 1: accounts, their sign-in identities, sessions, player data, statistics, friends.
@@ -79,38 +80,125 @@ const std::vector<std::string>& Steps()
     };
     return steps;
 }
+
+// The same layout in PostgreSQL's words: 64-bit integers, ids compared byte by byte (so ranks
+// break ties exactly as on SQLite), display names unique without regard to case.
+const std::vector<std::string>& PostgresSteps()
+{
+    static const std::vector<std::string> steps = {
+        // 1: everything SQLite's first three steps made.
+        R"sql(
+        CREATE TABLE players (
+            id TEXT COLLATE "C" PRIMARY KEY,
+            entity_id TEXT NOT NULL UNIQUE,
+            display_name TEXT,
+            created_ms BIGINT NOT NULL,
+            last_login_ms BIGINT,
+            data_version BIGINT NOT NULL DEFAULT 0
+        );
+        CREATE UNIQUE INDEX players_by_display_name ON players (lower(display_name));
+        CREATE TABLE identities (
+            provider TEXT NOT NULL,
+            subject TEXT NOT NULL,
+            player_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            last_used_ms BIGINT NOT NULL,
+            PRIMARY KEY (provider, subject)
+        );
+        CREATE INDEX identities_by_player ON identities(player_id, provider);
+        CREATE TABLE sessions (
+            ticket_hash TEXT PRIMARY KEY,
+            player_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            expires_ms BIGINT NOT NULL
+        );
+        CREATE INDEX sessions_by_expiry ON sessions(expires_ms);
+        CREATE TABLE user_data (
+            player_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            key TEXT NOT NULL,
+            value TEXT NOT NULL,
+            public BIGINT NOT NULL,
+            updated_ms BIGINT NOT NULL,
+            PRIMARY KEY (player_id, key)
+        );
+        CREATE TABLE statistics (
+            player_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            name TEXT NOT NULL,
+            value BIGINT NOT NULL,
+            version BIGINT NOT NULL DEFAULT 0,
+            achieved_ms BIGINT NOT NULL,
+            PRIMARY KEY (player_id, name)
+        );
+        CREATE INDEX statistics_ranking ON statistics(name, value DESC, achieved_ms, player_id);
+        CREATE TABLE friends (
+            player_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            friend_id TEXT COLLATE "C" NOT NULL REFERENCES players(id),
+            created_ms BIGINT NOT NULL,
+            PRIMARY KEY (player_id, friend_id)
+        );
+        CREATE TABLE push_registrations (
+            player_id TEXT COLLATE "C" PRIMARY KEY REFERENCES players(id),
+            device_token TEXT NOT NULL,
+            updated_ms BIGINT NOT NULL
+        );
+        CREATE TABLE server_meta (
+            key TEXT PRIMARY KEY,
+            value TEXT NOT NULL
+        );
+        CREATE TABLE statistic_names (name TEXT PRIMARY KEY);
+        )sql",
+    };
+    return steps;
+}
+
+Result<int> ReadVersion(SqlConnection& db)
+{
+    if (db.Dialect() == SqlDialect::PostgreSQL) {
+        if (Result<void> r = db.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"); !r)
+            return r.TakeError();
+    }
+    Result<Query> read = db.Prepare(db.Sql("PRAGMA user_version", "SELECT COALESCE(MAX(version), 0) FROM schema_version"));
+    if (!read)
+        return read.TakeError();
+    Result<bool> row = read->Step();
+    if (!row)
+        return row.TakeError();
+    return static_cast<int>(read->Int(0));
+}
+
+Result<void> WriteVersion(SqlConnection& db, int version)
+{
+    // PRAGMA takes no bound parameters; the number is ours, never a request value.
+    if (db.Dialect() == SqlDialect::SQLite)
+        return db.Exec("PRAGMA user_version = " + std::to_string(version));
+    if (Result<void> r = db.Exec("DELETE FROM schema_version"); !r)
+        return r;
+    Result<Query> write = db.Prepare("INSERT INTO schema_version (version) VALUES (?)");
+    if (!write)
+        return write.TakeError();
+    return write->Bind(1, int64_t(version)).Run();
+}
 }  // namespace
 
 namespace Schema {
-Result<void> Migrate(Database& db)
+Result<void> Migrate(Database& database)
 {
-    std::unique_lock<std::mutex> lock = db.Lock();
-    int version = 0;
-    {
-        Result<Query> read = db.Prepare("PRAGMA user_version");
-        if (!read)
-            return read.TakeError();
-        Result<bool> row = read->Step();
-        if (!row)
-            return row.TakeError();
-        version = static_cast<int>(read->Int(0));
-    }
-    const std::vector<std::string>& steps = Steps();
-    if (version > static_cast<int>(steps.size()))
-        return Error{"the database has schema version " + std::to_string(version) + ", newer than this server's " +
-                     std::to_string(steps.size())};
-    for (int next = version; next < static_cast<int>(steps.size()); ++next) {
-        Transaction tx(db);
-        if (Result<void> r = tx.Begin(); !r)
-            return r;
-        if (Result<void> r = db.Exec(steps[static_cast<size_t>(next)]); !r)
-            return Error{"schema step " + std::to_string(next + 1) + ": " + r.error()};
-        // PRAGMA takes no bound parameters; the number is ours, never a request value.
-        if (Result<void> r = db.Exec("PRAGMA user_version = " + std::to_string(next + 1)); !r)
-            return r;
-        if (Result<void> r = tx.Commit(); !r)
-            return r;
-    }
-    return Ok();
+    return database.Write<void>([&](SqlConnection& db) -> Result<void> {
+        // Instances starting together on one PostgreSQL database take turns here.
+        if (db.Dialect() == SqlDialect::PostgreSQL)
+            if (Result<void> r = db.Exec("SELECT pg_advisory_xact_lock(7405001)"); !r)
+                return r;
+        Result<int> version = ReadVersion(db);
+        if (!version)
+            return version.TakeError();
+        const std::vector<std::string>& steps = db.Dialect() == SqlDialect::SQLite ? SqliteSteps() : PostgresSteps();
+        if (*version > static_cast<int>(steps.size()))
+            return Error{"the database has schema version " + std::to_string(*version) + ", newer than this server's " +
+                         std::to_string(steps.size())};
+        for (int next = *version; next < static_cast<int>(steps.size()); ++next)
+            if (Result<void> r = db.Exec(steps[static_cast<size_t>(next)]); !r)
+                return Error{"schema step " + std::to_string(next + 1) + ": " + r.error()};
+        if (*version < static_cast<int>(steps.size()))
+            return WriteVersion(db, static_cast<int>(steps.size()));
+        return Ok();
+    });
 }
 }  // namespace Schema

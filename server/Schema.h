@@ -1,11 +1,11 @@
 // The database layout, created on first start and brought up to date by numbered steps recorded
-// in PRAGMA user_version; a database from a newer server is refused rather than guessed at.
+// in the database (SQLite's PRAGMA user_version, a schema_version table on PostgreSQL); a
+// database from a newer server is refused rather than guessed at. Each engine has its own list.
 #pragma once
 #include "platform/core/Result.h"
 
 class Database;
 
 namespace Schema {
-inline constexpr int CurrentVersion = 1;
 Result<void> Migrate(Database& db);
 }  // namespace Schema

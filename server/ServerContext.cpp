@@ -18,6 +18,10 @@ Result<std::string> LoadSecret(const ServerConfig& config, const std::string& da
 {
     if (!config.secret.empty())
         return config.secret;
+    // Instances sharing a PostgreSQL database must hash with one secret: it has no folder of its
+    // own to keep a made-up one in.
+    if (config.secretFile.empty() && Database::IsPostgresLocation(databasePath))
+        return Error{"a PostgreSQL database needs \"secret\" or \"secretFile\" in the settings, the same for every instance"};
     std::string path = config.secretFile.empty() ? databasePath + ".secret" : config.secretFile;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
@@ -48,7 +52,7 @@ Result<std::string> LoadSecret(const ServerConfig& config, const std::string& da
     return secret;
 }
 
-Result<std::optional<std::string>> Meta(Database& db, const std::string& key)
+Result<std::optional<std::string>> Meta(SqlConnection& db, const std::string& key)
 {
     Result<Query> read = db.Prepare("SELECT value FROM server_meta WHERE key = ?1");
     if (!read)
@@ -62,9 +66,10 @@ Result<std::optional<std::string>> Meta(Database& db, const std::string& key)
     return std::optional<std::string>(read->Text(0));
 }
 
-Result<void> SetMeta(Database& db, const std::string& key, const std::string& value)
+Result<void> SetMeta(SqlConnection& db, const std::string& key, const std::string& value)
 {
-    Result<Query> write = db.Prepare("INSERT OR REPLACE INTO server_meta(key, value) VALUES (?1, ?2)");
+    Result<Query> write =
+        db.Prepare("INSERT INTO server_meta(key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     if (!write)
         return write.TakeError();
     return write->Bind(1, key).Bind(2, value).Run();
@@ -75,71 +80,62 @@ Result<void> SetMeta(Database& db, const std::string& key, const std::string& va
 // A database from before hashing has its device ids hashed here, once.
 Result<void> BindDatabase(ServerContext& ctx)
 {
-    Database& db = *ctx.db;
-    std::unique_lock<std::mutex> lock = db.Lock();
-    Transaction tx(db);
-    if (Result<void> r = tx.Begin(); !r)
-        return r;
-    Result<std::optional<std::string>> title = Meta(db, "title_id");
-    if (!title)
-        return title.TakeError();
-    std::string ours = ctx.titleId;
-    for (char& c : ours)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (*title && **title != ours)
-        return Error{"the database belongs to title " + **title + ", not " + ours};
-    if (!*title)
-        if (Result<void> r = SetMeta(db, "title_id", ours); !r)
-            return r;
-    std::string check = Crypto::HmacSha256Hex(ctx.idSecret, "cubehoard id key check");
-    Result<std::optional<std::string>> known = Meta(db, "id_key_check");
-    if (!known)
-        return known.TakeError();
-    if (*known && **known != check)
-        return Error{"the id secret is not the one this database's device ids were hashed with"};
-    if (!*known) {
-        std::vector<std::string> clear;
-        {
-            Result<Query> read = db.Prepare("SELECT subject FROM identities WHERE provider = ?1");
-            if (!read)
-                return read.TakeError();
-            read->Bind(1, provider::AndroidDevice);
-            for (;;) {
-                Result<bool> row = read->Step();
-                if (!row)
-                    return row.TakeError();
-                if (!*row)
-                    break;
-                clear.push_back(read->Text(0));
+    return ctx.db->Write<void>([&](SqlConnection& db) -> Result<void> {
+        Result<std::optional<std::string>> title = Meta(db, "title_id");
+        if (!title)
+            return title.TakeError();
+        std::string ours = ctx.titleId;
+        for (char& c : ours)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (*title && **title != ours)
+            return Error{"the database belongs to title " + **title + ", not " + ours};
+        if (!*title)
+            if (Result<void> r = SetMeta(db, "title_id", ours); !r)
+                return r;
+        std::string check = Crypto::HmacSha256Hex(ctx.idSecret, "cubehoard id key check");
+        Result<std::optional<std::string>> known = Meta(db, "id_key_check");
+        if (!known)
+            return known.TakeError();
+        if (*known && **known != check)
+            return Error{"the id secret is not the one this database's device ids were hashed with"};
+        if (!*known) {
+            std::vector<std::string> clear;
+            {
+                Result<Query> read = db.Prepare("SELECT subject FROM identities WHERE provider = ?1");
+                if (!read)
+                    return read.TakeError();
+                read->Bind(1, provider::AndroidDevice);
+                for (;;) {
+                    Result<bool> row = read->Step();
+                    if (!row)
+                        return row.TakeError();
+                    if (!*row)
+                        break;
+                    clear.push_back(read->Text(0));
+                }
             }
-        }
-        for (const std::string& subject : clear) {
-            Result<Query> update = db.Prepare("UPDATE identities SET subject = ?1 WHERE provider = ?2 AND subject = ?3");
-            if (!update)
-                return update.TakeError();
-            if (Result<void> r = update->Bind(1, ctx.HashId(provider::AndroidDevice, subject))
-                                     .Bind(2, provider::AndroidDevice)
-                                     .Bind(3, subject)
-                                     .Run();
-                !r)
+            for (const std::string& subject : clear) {
+                Result<Query> update = db.Prepare("UPDATE identities SET subject = ?1 WHERE provider = ?2 AND subject = ?3");
+                if (!update)
+                    return update.TakeError();
+                if (Result<void> r = update->Bind(1, ctx.HashId(provider::AndroidDevice, subject))
+                                         .Bind(2, provider::AndroidDevice)
+                                         .Bind(3, subject)
+                                         .Run();
+                    !r)
+                    return r;
+            }
+            if (Result<void> r = SetMeta(db, "id_key_check", check); !r)
                 return r;
         }
-        if (Result<void> r = SetMeta(db, "id_key_check", check); !r)
-            return r;
-    }
-    return tx.Commit();
+        return Ok();
+    });
 }
 }  // namespace
 
 Result<void> ServerContext::CheckWritable(int64_t nowMs)
 {
-    std::unique_lock<std::mutex> lock = db->Lock();
-    Transaction tx(*db);
-    if (Result<void> r = tx.Begin(); !r)
-        return r;
-    if (Result<void> r = SetMeta(*db, "health_checked_ms", std::to_string(nowMs)); !r)
-        return r;
-    return tx.Commit();
+    return db->Write<void>([&](SqlConnection& c) { return SetMeta(c, "health_checked_ms", std::to_string(nowMs)); });
 }
 
 std::string ServerContext::HashId(const std::string& providerName, const std::string& id) const
@@ -153,7 +149,7 @@ Result<std::unique_ptr<ServerContext>> ServerContext::Create(const std::string& 
     auto ctx = std::make_unique<ServerContext>();
     ctx->titleId = titleId;
     ctx->config = std::move(config);
-    Result<std::unique_ptr<Database>> db = Database::Open(databasePath);
+    Result<std::unique_ptr<Database>> db = Database::Open(databasePath, ctx->config.http.threads);
     if (!db)
         return db.TakeError();
     ctx->db = std::move(*db);

@@ -5,10 +5,10 @@
 
 const char* ServerOptions::Usage()
 {
-    return "usage: cubehoard-server --title-id ID [--port N] [--db FILE] [--config FILE] [--bind ADDRESS]\n"
+    return "usage: cubehoard-server --title-id ID [--port N] [--db FILE|URI] [--config FILE] [--bind ADDRESS]\n"
            "                        [--static DIR] [--tls-cert FILE --tls-key FILE]\n"
            "  --port 0 picks a free port; the first line printed is \"listening on HOST:PORT\".\n"
-           "  --db defaults to cubehoard-server.db in the working folder.\n"
+           "  --db defaults to cubehoard-server.db in the working folder; postgresql://... stores on PostgreSQL.\n"
            "  --bind defaults to 127.0.0.1 (loopback only); --host is the same option.\n"
            "  --static serves the folder DIR at / (index.html for a folder) beside the API.\n"
            "  --tls-cert and --tls-key (PEM files) serve HTTPS instead of HTTP.";

@@ -1,7 +1,8 @@
-// Statistics and leaderboards in SQLite; see StatisticStore.h.
+// Statistics and leaderboards; see StatisticStore.h.
 #include "server/StatisticStore.h"
 
 #include "server/Database.h"
+#include "server/SqlConnection.h"
 
 #include <cstdint>
 #include <limits>
@@ -11,176 +12,191 @@ constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
 
 // A page walks the ranking index (name, value DESC, achieved_ms, player_id) from its start; a
-// place is the count of index entries ahead, read as two ranges of that index.
+// place is the count of index entries ahead, read as two ranges of that index. SQLite is told
+// the index; PostgreSQL's planner picks it by itself and takes no such hint.
 const char* PageSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s INDEXED BY statistics_ranking "
                       "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
                       "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
+const char* PagePostgresSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s "
+                              "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
+                              "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
 const char* AheadSql = "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value > ?2) + "
                        "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value = ?2 AND "
                        "(achieved_ms < ?3 OR (achieved_ms = ?3 AND player_id < ?4)))";
+const char* AheadPostgresSql = "SELECT (SELECT COUNT(*) FROM statistics WHERE name = ?1 AND value > ?2) + "
+                               "(SELECT COUNT(*) FROM statistics WHERE name = ?1 AND value = ?2 AND "
+                               "(achieved_ms < ?3 OR (achieved_ms = ?3 AND player_id < ?4)))";
 // The friends' board starts from the friend list (CROSS JOIN keeps that order of the loops)
 // and looks each friend's value up by primary key.
 const char* FriendsSql = "SELECT s.player_id, p.display_name, s.value, s.achieved_ms FROM "
-                         "(SELECT ?2 AS id UNION SELECT friend_id FROM friends WHERE player_id = ?2) f "
+                         "(SELECT CAST(?2 AS TEXT) AS id UNION SELECT friend_id FROM friends WHERE player_id = ?2) f "
                          "CROSS JOIN statistics s ON s.player_id = f.id AND s.name = ?1 "
                          "JOIN players p ON p.id = s.player_id "
                          "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?3 OFFSET ?4";
+const char* FriendsPostgresSql = "SELECT s.player_id, p.display_name, s.value, s.achieved_ms FROM "
+                                 "(SELECT CAST(?2 AS TEXT) AS id UNION SELECT friend_id FROM friends WHERE player_id = ?2) f "
+                                 "JOIN statistics s ON s.player_id = f.id AND s.name = ?1 "
+                                 "JOIN players p ON p.id = s.player_id "
+                                 "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?3 OFFSET ?4";
 }  // namespace
 
 Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& playFabId,
                                                              const std::vector<StatisticValue>& updates, int64_t nowMs)
 {
-    auto lock = db.Lock();
-    Transaction tx(db);
-    if (Result<void> r = tx.Begin(); !r)
-        return r.TakeError();
-    for (const StatisticValue& update : updates) {
-        std::optional<int64_t> current;
-        {
-            Result<Query> q = db.Prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
-            if (!q)
-                return q.TakeError();
-            q->Bind(1, playFabId).Bind(2, update.name);
-            Result<bool> row = q->Step();
-            if (!row)
-                return row.TakeError();
-            if (*row)
-                current = q->Int(0);
-        }
-        if (!current) {
-            Result<Query> known = db.Prepare("SELECT EXISTS (SELECT 1 FROM statistic_names WHERE name = ?), "
-                                             "(SELECT COUNT(*) FROM statistic_names)");
-            if (!known)
-                return known.TakeError();
-            known->Bind(1, update.name);
-            Result<bool> row = known->Step();
-            if (!row)
-                return row.TakeError();
-            if (known->Int(0) == 0 && known->Int(1) >= MaxStatisticsPerTitle)
-                return UpdateOutcome::TooManyStatistics;
-            if (known->Int(0) == 0) {
-                Result<Query> add = db.Prepare("INSERT OR IGNORE INTO statistic_names (name) VALUES (?)");
-                if (!add)
-                    return add.TakeError();
-                if (Result<void> r = add->Bind(1, update.name).Run(); !r)
+    // All updates or none: a refused one undoes those before it.
+    return database.Write<UpdateOutcome>(
+        [&](SqlConnection& db) -> Result<UpdateOutcome> {
+            for (const StatisticValue& update : updates) {
+                std::optional<int64_t> current;
+                {
+                    Result<Query> q = db.Prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
+                    if (!q)
+                        return q.TakeError();
+                    q->Bind(1, playFabId).Bind(2, update.name);
+                    Result<bool> row = q->Step();
+                    if (!row)
+                        return row.TakeError();
+                    if (*row)
+                        current = q->Int(0);
+                }
+                if (!current) {
+                    Result<Query> known =
+                        db.Prepare("SELECT CASE WHEN EXISTS (SELECT 1 FROM statistic_names WHERE name = ?) THEN 1 ELSE 0 END, "
+                                   "(SELECT COUNT(*) FROM statistic_names)");
+                    if (!known)
+                        return known.TakeError();
+                    known->Bind(1, update.name);
+                    Result<bool> row = known->Step();
+                    if (!row)
+                        return row.TakeError();
+                    if (known->Int(0) == 0 && known->Int(1) >= MaxStatisticsPerTitle)
+                        return UpdateOutcome::TooManyStatistics;
+                    if (known->Int(0) == 0) {
+                        Result<Query> add = db.Prepare("INSERT INTO statistic_names (name) VALUES (?) ON CONFLICT DO NOTHING");
+                        if (!add)
+                            return add.TakeError();
+                        if (Result<void> r = add->Bind(1, update.name).Run(); !r)
+                            return r.TakeError();
+                    }
+                }
+                int64_t next = update.value;
+                if (current) {
+                    switch (config.AggregationFor(update.name)) {
+                    case Aggregation::Last: next = update.value; break;
+                    case Aggregation::Max: next = std::max(*current, update.value); break;
+                    case Aggregation::Min: next = std::min(*current, update.value); break;
+                    case Aggregation::Sum: next = *current + update.value; break;
+                    }
+                }
+                if (next < Int32Min || next > Int32Max)
+                    return UpdateOutcome::Overflow;
+                if (current && *current == next)
+                    continue;  // unchanged: keeps its place among equal values
+                Result<Query> q =
+                    db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
+                               "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+                               "achieved_ms = excluded.achieved_ms");
+                if (!q)
+                    return q.TakeError();
+                q->Bind(1, playFabId).Bind(2, update.name).Bind(3, next).Bind(4, nowMs);
+                if (Result<void> r = q->Run(); !r)
                     return r.TakeError();
             }
-        }
-        int64_t next = update.value;
-        if (current) {
-            switch (config.AggregationFor(update.name)) {
-            case Aggregation::Last: next = update.value; break;
-            case Aggregation::Max: next = std::max(*current, update.value); break;
-            case Aggregation::Min: next = std::min(*current, update.value); break;
-            case Aggregation::Sum: next = *current + update.value; break;
-            }
-        }
-        if (next < Int32Min || next > Int32Max)
-            return UpdateOutcome::Overflow;
-        if (current && *current == next)
-            continue;  // unchanged: keeps its place among equal values
-        Result<Query> q =
-            db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
-                       "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-                       "achieved_ms = excluded.achieved_ms");
-        if (!q)
-            return q.TakeError();
-        q->Bind(1, playFabId).Bind(2, update.name).Bind(3, next).Bind(4, nowMs);
-        if (Result<void> r = q->Run(); !r)
-            return r.TakeError();
-    }
-    if (Result<void> r = tx.Commit(); !r)
-        return r.TakeError();
-    return UpdateOutcome::Updated;
+            return UpdateOutcome::Updated;
+        },
+        [](UpdateOutcome outcome) { return outcome == UpdateOutcome::Updated; });
 }
 
 Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& playFabId,
                                                          const std::optional<std::vector<std::string>>& names)
 {
-    auto lock = db.Lock();
-    std::vector<StatisticValue> values;
-    Result<Query> q = db.Prepare("SELECT name, value, version FROM statistics WHERE player_id = ? ORDER BY name");
-    if (!q)
-        return q.TakeError();
-    q->Bind(1, playFabId);
-    for (;;) {
-        Result<bool> row = q->Step();
-        if (!row)
-            return row.TakeError();
-        if (!*row)
-            break;
-        StatisticValue v{q->Text(0), q->Int(1), q->Int(2)};
-        if (names) {
-            bool wanted = false;
-            for (const std::string& n : *names)
-                wanted = wanted || n == v.name;
-            if (!wanted)
-                continue;
-        }
-        values.push_back(v);
-    }
-    return values;
-}
-
-Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
-{
-    auto lock = db.Lock();
-    Result<Query> q = db.Prepare(PageSql);
-    if (!q)
-        return q.TakeError();
-    q->Bind(1, name).Bind(2, count).Bind(3, start);
-    std::vector<LeaderboardRow> rows;
-    for (;;) {
-        Result<bool> row = q->Step();
-        if (!row)
-            return row.TakeError();
-        if (!*row)
-            break;
-        LeaderboardRow r{q->Text(0), std::nullopt, q->Int(2), start + static_cast<int64_t>(rows.size())};
-        if (!q->IsNull(1))
-            r.displayName = q->Text(1);
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name, const std::string& playFabId,
-                                                                      int64_t start, int64_t count)
-{
-    auto lock = db.Lock();
-    struct Found {
-        LeaderboardRow row;
-        int64_t achievedMs;
-    };
-    std::vector<Found> found;
-    {
-        Result<Query> q = db.Prepare(FriendsSql);
+    return database.Read<std::vector<StatisticValue>>([&](SqlConnection& db) -> Result<std::vector<StatisticValue>> {
+        std::vector<StatisticValue> values;
+        Result<Query> q = db.Prepare("SELECT name, value, version FROM statistics WHERE player_id = ? ORDER BY name");
         if (!q)
             return q.TakeError();
-        q->Bind(1, name).Bind(2, playFabId).Bind(3, count).Bind(4, start);
+        q->Bind(1, playFabId);
         for (;;) {
             Result<bool> row = q->Step();
             if (!row)
                 return row.TakeError();
             if (!*row)
                 break;
-            Found f{LeaderboardRow{q->Text(0), std::nullopt, q->Int(2), 0}, q->Int(3)};
-            if (!q->IsNull(1))
-                f.row.displayName = q->Text(1);
-            found.push_back(f);
+            StatisticValue v{q->Text(0), q->Int(1), q->Int(2)};
+            if (names) {
+                bool wanted = false;
+                for (const std::string& n : *names)
+                    wanted = wanted || n == v.name;
+                if (!wanted)
+                    continue;
+            }
+            values.push_back(v);
         }
-    }
-    std::vector<LeaderboardRow> rows;
-    for (Found& f : found) {
-        Result<Query> ahead = db.Prepare(AheadSql);
-        if (!ahead)
-            return ahead.TakeError();
-        ahead->Bind(1, name).Bind(2, f.row.value).Bind(3, f.achievedMs).Bind(4, f.row.playFabId);
-        Result<bool> row = ahead->Step();
-        if (!row)
-            return row.TakeError();
-        f.row.position = ahead->Int(0);
-        rows.push_back(f.row);
-    }
-    return rows;
+        return values;
+    });
+}
+
+Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
+{
+    return database.Read<std::vector<LeaderboardRow>>([&](SqlConnection& db) -> Result<std::vector<LeaderboardRow>> {
+        Result<Query> q = db.Prepare(db.Sql(PageSql, PagePostgresSql));
+        if (!q)
+            return q.TakeError();
+        q->Bind(1, name).Bind(2, count).Bind(3, start);
+        std::vector<LeaderboardRow> rows;
+        for (;;) {
+            Result<bool> row = q->Step();
+            if (!row)
+                return row.TakeError();
+            if (!*row)
+                break;
+            LeaderboardRow r{q->Text(0), std::nullopt, q->Int(2), start + static_cast<int64_t>(rows.size())};
+            if (!q->IsNull(1))
+                r.displayName = q->Text(1);
+            rows.push_back(r);
+        }
+        return rows;
+    });
+}
+
+Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std::string& name, const std::string& playFabId,
+                                                                      int64_t start, int64_t count)
+{
+    return database.Read<std::vector<LeaderboardRow>>([&](SqlConnection& db) -> Result<std::vector<LeaderboardRow>> {
+        struct Found {
+            LeaderboardRow row;
+            int64_t achievedMs;
+        };
+        std::vector<Found> found;
+        {
+            Result<Query> q = db.Prepare(db.Sql(FriendsSql, FriendsPostgresSql));
+            if (!q)
+                return q.TakeError();
+            q->Bind(1, name).Bind(2, playFabId).Bind(3, count).Bind(4, start);
+            for (;;) {
+                Result<bool> row = q->Step();
+                if (!row)
+                    return row.TakeError();
+                if (!*row)
+                    break;
+                Found f{LeaderboardRow{q->Text(0), std::nullopt, q->Int(2), 0}, q->Int(3)};
+                if (!q->IsNull(1))
+                    f.row.displayName = q->Text(1);
+                found.push_back(f);
+            }
+        }
+        std::vector<LeaderboardRow> rows;
+        for (Found& f : found) {
+            Result<Query> ahead = db.Prepare(db.Sql(AheadSql, AheadPostgresSql));
+            if (!ahead)
+                return ahead.TakeError();
+            ahead->Bind(1, name).Bind(2, f.row.value).Bind(3, f.achievedMs).Bind(4, f.row.playFabId);
+            Result<bool> row = ahead->Step();
+            if (!row)
+                return row.TakeError();
+            f.row.position = ahead->Int(0);
+            rows.push_back(f.row);
+        }
+        return rows;
+    });
 }

@@ -31,7 +31,7 @@ public:
     // Distinct statistic names per title, as the service allows.
     static constexpr int MaxStatisticsPerTitle = 300;
 
-    StatisticStore(Database& db, const ServerConfig& config) : db(db), config(config) {}
+    StatisticStore(Database& database, const ServerConfig& config) : database(database), config(config) {}
 
     enum class UpdateOutcome { Updated, Overflow, TooManyStatistics };
     // All updates or none.
@@ -45,6 +45,6 @@ public:
                                                           int64_t count);
 
 private:
-    Database& db;
+    Database& database;
     const ServerConfig& config;
 };

@@ -53,7 +53,9 @@ int main(int argc, char** argv)
     }
     std::printf("listening on %s:%d\n", options->host.c_str(), *port);
     std::fflush(stdout);
-    Log::Info("serving title " + options->titleId + " from " + options->databasePath);
+    // A PostgreSQL URI may carry a password: the log names only the engine.
+    Log::Info("serving title " + options->titleId + " from " +
+              (Database::IsPostgresLocation(options->databasePath) ? std::string("PostgreSQL") : options->databasePath));
 
     std::thread stopper([&server, stopSignals] {
         int signal = 0;

@@ -61,6 +61,8 @@ TEST(DurabilityTest, EveryAcknowledgedWriteSurvivesAKill)
 
 TEST(DurabilityTest, TheSchemaVersionIsRecordedAndANewerDatabaseIsRefused)
 {
+    if (support::OnPostgres())
+        GTEST_SKIP() << "reads the SQLite file itself";
     support::TempDir dir;
     std::string path = dir.File("server.db");
     {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 using nlohmann::json;
 using support::ServerProcess;
+using support::Sql;
 
 namespace {
 json LoginBody(const std::string& device, bool create = true)
@@ -166,16 +166,10 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-void Sql(const std::string& path, const std::string& statement)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 TEST_F(LimitsTest, DeviceIdsAreKeptOnlyAsKeyedHashes)
 {
+    if (support::OnPostgres())
+        GTEST_SKIP() << "reads the SQLite file itself";
     std::string db = dir.File("server.db");
     std::string playFabId;
     {
@@ -204,6 +198,8 @@ TEST_F(LimitsTest, DeviceIdsAreKeptOnlyAsKeyedHashes)
 
 TEST_F(LimitsTest, ADatabaseFromBeforeHashingHasItsDeviceIdsHashedOnce)
 {
+    if (support::OnPostgres())
+        GTEST_SKIP() << "reads the SQLite file itself";
     std::string db = dir.File("server.db");
     std::string playFabId;
     {
@@ -221,6 +217,8 @@ TEST_F(LimitsTest, ADatabaseFromBeforeHashingHasItsDeviceIdsHashedOnce)
 
 TEST_F(LimitsTest, ADatabaseServesOnlyItsTitle)
 {
+    if (support::OnPostgres())
+        GTEST_SKIP() << "reads the SQLite file itself";
     std::string db = dir.File("server.db");
     {
         ServerProcess server(db);

@@ -60,6 +60,8 @@ TEST(OperationsTest, LogLinesCarryTimeRequestIdClientAndLatencyAndStayOneLine)
 
 TEST(OperationsTest, HealthFailsWhileTheDatabaseTakesNoWrites)
 {
+    if (support::OnPostgres())
+        GTEST_SKIP() << "holds the SQLite file's write lock";
     support::TempDir dir;
     std::string path = dir.File("server.db");
     ServerProcess server(path);

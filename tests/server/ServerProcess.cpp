@@ -9,12 +9,17 @@
 #include <openssl/rsa.h>
 
 #include <openssl/x509v3.h>
+#include <sqlite3.h>
+#ifdef CUBEHOARD_WITH_POSTGRES
+#include <libpq-fe.h>
+#endif
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -26,11 +31,83 @@
 #include <unistd.h>
 
 namespace support {
+namespace {
+// The test's database file stands for a database of its own on the test cluster, named after
+// the file's path (so a restart or a second instance finds the same one).
+std::string PostgresName(const std::string& path)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : path)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[24];
+    std::snprintf(name, sizeof name, "t%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+#ifdef CUBEHOARD_WITH_POSTGRES
+// Runs statements on the cluster's maintenance database or on the test's own; throws on failure.
+void PostgresExec(const std::string& database, const std::string& sql, bool existsIsFine = false)
+{
+    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
+    std::string failure;
+    if (PQstatus(c) != CONNECTION_OK) {
+        failure = PQerrorMessage(c);
+    } else {
+        PGresult* r = PQexec(c, sql.c_str());
+        ExecStatusType status = PQresultStatus(r);
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        bool exists = state && std::string(state) == "42P04";
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !(existsIsFine && exists))
+            failure = PQresultErrorMessage(r);
+        PQclear(r);
+    }
+    PQfinish(c);
+    if (!failure.empty())
+        throw std::runtime_error("postgresql: " + failure);
+}
+#endif
+}  // namespace
+
+bool OnPostgres() { return std::getenv("CUBEHOARD_TEST_POSTGRES") != nullptr; }
+
+std::string DatabaseLocation(const std::string& path) { return OnPostgres() ? "postgresql:///" + PostgresName(path) : path; }
+
+void Sql(const std::string& path, const std::string& statement)
+{
+    if (OnPostgres()) {
+#ifdef CUBEHOARD_WITH_POSTGRES
+        PostgresExec(PostgresName(path), statement);
+        return;
+#else
+        throw std::runtime_error("these tests were built without libpq");
+#endif
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 ServerProcess::ServerProcess(std::string db, std::string config, std::vector<std::string> extra)
     : dbPath(std::move(db)), extraArgs(std::move(extra))
 {
     configPath = dbPath + ".settings.json";
     logPath = dbPath + ".log";
+    if (OnPostgres()) {
+#ifdef CUBEHOARD_WITH_POSTGRES
+        PostgresExec("postgres", "CREATE DATABASE " + PostgresName(dbPath), true);
+#endif
+        // Instances on one database share one id secret: the file beside the test's path.
+        try {
+            nlohmann::json settings = nlohmann::json::parse(config);
+            if (settings.is_object() && !settings.contains("secret") && !settings.contains("secretFile")) {
+                settings["secretFile"] = dbPath + ".secret";
+                config = settings.dump();
+            }
+        } catch (const nlohmann::json::exception&) {
+            // Malformed on purpose: the server is to refuse it as it stands.
+        }
+    }
     std::ofstream(configPath) << config;
     Start();
 }
@@ -51,7 +128,7 @@ void ServerProcess::Start()
         dup2(log, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0",        "--db",    dbPath,
+        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0",        "--db",    DatabaseLocation(dbPath),
                                          "--title-id",          TitleId,  "--config", configPath};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;

@@ -21,6 +21,15 @@ struct ApiAnswer {
     bool ok() const { return body.value("code", 0) == 200; }
 };
 
+// Whether this run of the suite stores on PostgreSQL (CUBEHOARD_TEST_POSTGRES is set, and PG*
+// name the test cluster) rather than in SQLite files.
+bool OnPostgres();
+// What the server is given for the test's database file: the file, or its PostgreSQL database.
+std::string DatabaseLocation(const std::string& path);
+// Runs SQL straight on the test's database, behind the server's back (as an older server or an
+// operator would have left it).
+void Sql(const std::string& path, const std::string& statement);
+
 class ServerProcess {
 public:
     static constexpr const char* TitleId = "C0BE1";
