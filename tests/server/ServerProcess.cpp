@@ -9,7 +9,6 @@
 #include <openssl/rsa.h>
 
 #include <openssl/x509v3.h>
-#include <sqlite3.h>
 #ifdef CUBEHOARD_WITH_POSTGRES
 #include <libpq-fe.h>
 #endif
@@ -31,7 +30,6 @@
 #include <unistd.h>
 
 namespace support {
-namespace {
 // The test's database file stands for a database of its own on the test cluster, named after
 // the file's path (so a restart or a second instance finds the same one).
 std::string PostgresName(const std::string& path)
@@ -45,8 +43,8 @@ std::string PostgresName(const std::string& path)
 }
 
 #ifdef CUBEHOARD_WITH_POSTGRES
-// Runs statements on the cluster's maintenance database or on the test's own; throws on failure.
-void PostgresExec(const std::string& database, const std::string& sql, bool existsIsFine = false)
+// A database of its own per test keeps the suite independent of the order it runs in.
+void PostgresExec(const std::string& database, const std::string& sql, bool existsIsFine)
 {
     PGconn* c = PQconnectdb(("dbname=" + database).c_str());
     std::string failure;
@@ -66,27 +64,10 @@ void PostgresExec(const std::string& database, const std::string& sql, bool exis
         throw std::runtime_error("postgresql: " + failure);
 }
 #endif
-}  // namespace
 
 bool OnPostgres() { return std::getenv("CUBEHOARD_TEST_POSTGRES") != nullptr; }
 
 std::string DatabaseLocation(const std::string& path) { return OnPostgres() ? "postgresql:///" + PostgresName(path) : path; }
-
-void Sql(const std::string& path, const std::string& statement)
-{
-    if (OnPostgres()) {
-#ifdef CUBEHOARD_WITH_POSTGRES
-        PostgresExec(PostgresName(path), statement);
-        return;
-#else
-        throw std::runtime_error("these tests were built without libpq");
-#endif
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
 
 ServerProcess::ServerProcess(std::string db, std::string config, std::vector<std::string> extra)
     : dbPath(std::move(db)), extraArgs(std::move(extra))

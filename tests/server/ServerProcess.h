@@ -27,8 +27,13 @@ bool OnPostgres();
 // What the server is given for the test's database file: the file, or its PostgreSQL database.
 std::string DatabaseLocation(const std::string& path);
 // Runs SQL straight on the test's database, behind the server's back (as an older server or an
-// operator would have left it).
+// operator would have left it). In TestDatabase.cpp: only the server suite links the engines.
 void Sql(const std::string& path, const std::string& statement);
+// The PostgreSQL database that stands for the test's database file.
+std::string PostgresName(const std::string& path);
+// Runs statements on a database of the test cluster; throws on failure (an existing database
+// is fine when existsIsFine). Only where the server's PostgreSQL support is built.
+void PostgresExec(const std::string& database, const std::string& sql, bool existsIsFine = false);
 
 class ServerProcess {
 public:
