@@ -50,7 +50,8 @@ void ExpectPlanetInTheMiddle(const Picture& p, int width, int height)
             colours.insert(static_cast<uint32_t>(c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10);
         }
     EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) one flat colour";
-    // The Moon's cubelets are light blue-greys; the sky around them is deep navy. Most of the
+    // The Moon's cubelets are slate blue-greys (darker than its pale roads); the sky around
+    // them is deep navy, bluer than any grey of the planet. Most of the
     // picture's central square must be cube (small enough to fit inside the planet whether the
     // level's camera or the demo's frames it).
     int cube = 0, total = 0;
@@ -59,7 +60,7 @@ void ExpectPlanetInTheMiddle(const Picture& p, int width, int height)
         for (int x = width / 2 - side; x < width / 2 + side; x += 2) {
             const uint8_t* c = p.At(x, y);
             const int r = c[0], g = c[1], b = c[2];
-            const bool greyish = std::abs(r - g) < 40 && std::abs(g - b) < 50 && r + g + b > 150;
+            const bool greyish = std::abs(r - g) < 40 && std::abs(g - b) < 50 && b - r < 45 && r + g + b > 100;
             const bool sand = r > 150 && g > 120 && b < r;  // the roads
             cube += greyish || sand;
             total++;

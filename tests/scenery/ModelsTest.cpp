@@ -7,8 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 using ModelsTest = support::EngineTest;
+
+// The luminance contrast of two colours (1:1 the same brightness, 21:1 black on white).
+float Contrast(const Color& a, const Color& b)
+{
+    auto luminance = [](const Color& c) {
+        auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 TEST_F(ModelsTest, AstronautHasPoseablePartsAndStandsOnItsPivot)
 {
@@ -81,5 +95,15 @@ TEST_F(ModelsTest, EveryPlanetHasItsOwnPaletteAndOutOfRangeIdsClamp)
     }
     EXPECT_EQ(Models::PlanetPalette(0).planet, 1);
     EXPECT_EQ(Models::PlanetPalette(9).planet, 5);
+}
+
+TEST_F(ModelsTest, RoadsDifferFromTheirGroundByBrightnessOnEveryPlanet)
+{
+    // By brightness, not only hue: at least 3:1, with room left for the dimmer light of the
+    // planet's side faces (the rendered pictures are measured in tests/app).
+    for (int p = 1; p <= 5; ++p) {
+        const Models::Palette& pal = Models::PlanetPalette(p);
+        EXPECT_GE(Contrast(pal.road, pal.ground), 4.5f) << "planet " << p;
+    }
 }
 }  // namespace
