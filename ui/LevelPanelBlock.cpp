@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "progression/LevelId.h"
 #include "progression/LevelManager.h"
+#include "scenery/models/Models.h"
 #include "ui/LevelPanel.h"
 #include "ui/LevelPanelButton.h"
 #include "ui/UiSounds.h"
@@ -109,6 +110,8 @@ void LevelPanelBlock::ReturnClicked()
 LevelPanelBlock& LevelPanelBlock::Build(Transform* parent)
 {
     using namespace Widgets;
+    // The level numbers on the map are digit models.
+    Models::RegisterDigitTemplates();
     GameObject& root = Fill("LevelPanelBlock", parent);
     LevelPanelBlock& block = root.AddComponent<LevelPanelBlock>();
     GameObject& area = Fill("ContentArea", &root.transform());

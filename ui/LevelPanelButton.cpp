@@ -6,7 +6,9 @@
 #include "platform/core/Log.h"
 #include "progression/LevelId.h"
 #include "progression/LevelManager.h"
+#include "ui/LevelNumber.h"
 #include "ui/LevelPanel.h"
+#include "ui/ModelGraphic.h"
 #include "ui/PlanetPicture.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/UiSounds.h"
@@ -194,8 +196,17 @@ LevelPanelButton& LevelPanelButton::Build(Transform* parent, Vector2 position, i
     b.buttonImage = &pic.AddComponent<PlanetPicture>();
     b.buttonImage.Get()->discOnly = true;
     GameObject& num = Fill("Number", &root.transform());
-    b.numberText = &AddText(num, std::to_string(day), 80, TextAnchor::MiddleCenter, UiPalette::ink);
+    // The day in 3D digit models, drawn by the interface; the text carries the same number for
+    // whatever reads the screen's texts, and is not drawn over the digits.
+    b.numberText = &AddText(num, std::to_string(day), 80, TextAnchor::MiddleCenter, Color(0.0f, 0.0f, 0.0f, 0.0f));
     b.number = &num;
+    GameObject& digits = Fill("Digits", &num.transform());
+    ModelGraphic& model = digits.AddComponent<ModelGraphic>();
+    model.unitsAcross = 1.3f;
+    model.tiltDegrees = 8.0f;
+    model.turnDegrees = 8.0f;
+    GameObject& numberModel = GameObject::Create("LevelNumber", &digits.transform());
+    numberModel.AddComponent<LevelNumber>().levelNumber = day;
     GameObject& lock = Fill("Locked", &root.transform(), 50.0f);
     AddImage(lock, Sprite::Icon(IconKind::Lock), Color(1.0f, 1.0f, 1.0f, 0.9f));
     b.locked = &lock;

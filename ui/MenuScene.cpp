@@ -25,6 +25,7 @@
 #include "ui/LevelScroller.h"
 #include "ui/ObjectiveListUi.h"
 #include "ui/PanelKeys.h"
+#include "ui/PlanetMenuModels.h"
 #include "ui/SelectedBlink.h"
 #include "ui/SelectedLevelPanel.h"
 #include "ui/Settings.h"
@@ -114,6 +115,8 @@ void BuildLevelPage(Transform* page)
     LevelScroller& scroller = view.AddComponent<LevelScroller>();
     scroller.content = &Rt(content);
     scroller.missions = LevelManager::missions;
+    // The focused planet as a turning model, sliding to the next one as the focus moves.
+    PlanetMenuModels::Build(&view.transform());
     // The title stays above the cards that pass behind it.
     menu.transform().GetChild(0)->SetAsLastSibling();
     panel.planetMenu = &menu;

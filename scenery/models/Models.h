@@ -91,6 +91,12 @@ GameObject& CreateTapMarker(const Color& color, Transform* parent = nullptr);
 // A soft dark disc on y = 0.01.
 GameObject& CreateBlobShadow(float radius, Transform* parent = nullptr);
 
+// A digit 0-9, 0.26 wide and 0.44 tall (with its rim a little more), centred on its origin and
+// read from +z: its right is -x.
+GameObject& CreateDigit(int digit, Transform* parent = nullptr);
+// The object templates "Numbers/0" ... "Numbers/9", each a digit (a fresh engine has none).
+void RegisterDigitTemplates();
+
 // --- The sky and light of a planet: adds (or updates) a SkyBackground on the camera's object
 // and sets the ambient colours; a Light in the scene gets the planet's sun colour.
 void ApplyPlanetLook(int planet, Camera& camera);
