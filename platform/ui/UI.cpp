@@ -15,9 +15,11 @@
 #include "platform/ui/UIPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 namespace {
 int systemId = 0;
@@ -127,6 +129,25 @@ bool RayPlanePoint(const RectTransform& rt, const Vector3& origin, const Vector3
         return false;
     world = origin + direction * t;
     return true;
+}
+
+// World-space canvases are not cut at their masks' edges: a graphic wholly outside one of its
+// masks (a carousel's card scrolled past the view) is left out, one partly inside is drawn whole.
+bool OutsideAMask(const RectTransform& rt, const std::vector<RectTransform*>& masks)
+{
+    const std::array<Vector3, 4> corners = rt.GetWorldCorners();
+    for (const RectTransform* mask : masks) {
+        const Rect m = mask->rect();
+        Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner : corners) {
+            const Vector3 p = mask->InverseTransformPoint(corner);
+            low = glm::min(low, Vector2(p));
+            high = glm::max(high, Vector2(p));
+        }
+        if (high.x < m.x || low.x > m.x + m.width || high.y < m.y || low.y > m.y + m.height)
+            return true;
+    }
+    return false;
 }
 
 bool CanvasPlanePoint(const RectTransform& rt, const Vector2& screen, Vector3& world)
@@ -249,6 +270,8 @@ void BuildDrawList(UIDrawList& list)
             if (rt == nullptr || v.alpha <= 0.0f)
                 return;
             if (v.clipEnabled && !world && (v.clip.width <= 0 || v.clip.height <= 0))
+                return;
+            if (world && v.masks != nullptr && OutsideAMask(*rt, *v.masks))
                 return;
             Matrix4 m = rt->localToWorldMatrix();
             if (v.contentShift != Vector3(0.0f))

@@ -268,6 +268,33 @@ TEST_F(DrawListTest, LinesAreStrokedAndDashed)
     EXPECT_EQ(UILineRenderer::Dashes(line.Points, 20, 20).size(), 5u);
 }
 
+TEST_F(DrawListTest, AWorldCanvasLeavesOutWhatLiesWhollyOutsideItsMask)
+{
+    // A viewport lying flat with a mask; cards inside it, across its edge and scrolled past it.
+    GameObject& go = GameObject::Create("board");
+    RectTransform& rt = go.UseTransform<RectTransform>();
+    Canvas& canvas = go.AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::WorldSpace;
+    rt.SetSizeDelta(Vector2(1000, 1000));
+    rt.localScale = Vector3(0.01f);
+    rt.localRotation = Rotation::AngleAxis(90.0f, Vec3::right);
+    RectTransform& viewport = MakeRect("viewport", rt, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}});
+    viewport.gameObject().AddComponent<RectMask2D>();
+    struct Case {
+        const char* name;
+        float y;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"inside", 0, true}, Case{"across the edge", 220, true}, Case{"scrolled past", 400, false}}) {
+        SCOPED_TRACE(c.name);
+        Image& card = MakeImage("card", viewport, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, c.y}, {100, 100}});
+        UIDrawList list;
+        UI::BuildDrawList(list);
+        EXPECT_EQ(!list.vertices.empty(), c.drawn);
+        card.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(DrawListTest, AWorldCanvasKeepsItsShapesAtTheirSizeHoweverItIsTurned)
 {
     // A 400x100 button with its soft shadow on a canvas scaled to 0.01 world units per unit:
