@@ -2,6 +2,7 @@
 #include "mixedreality/ArHolder.h"
 
 #include "data/cloud/ErrorModal.h"
+#include "mixedreality/ArDeactivateObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunWideInstance.h"
 #include "platform/core/SceneManager.h"
@@ -60,6 +61,9 @@ void ArHolder::Awake()
     if (!RunWideInstance::Claim(Instance, *this))
         return;
     ArMode::service = Unowned(*this);
+    // Every level the run opens gets the marks for what AR hides, the one showing now as well.
+    ArDeactivateObject::PlaceInLevel();
+    levelLoaded = SceneManager::sceneLoaded.Subscribe([](const std::string&) { ArDeactivateObject::PlaceInLevel(); });
 }
 
 void ArHolder::Start()

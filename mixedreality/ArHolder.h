@@ -5,6 +5,7 @@
 // which the holder fills while it lives.
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/services/ArPlatform.h"
@@ -70,6 +71,7 @@ public:
     static ArHolder& Create();
 
 private:
+    Subscription levelLoaded;
     // The session and AR input components on ar1 and the camera rig ar2, on or off together.
     void SwitchAr(bool on);
 };

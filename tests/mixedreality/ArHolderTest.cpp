@@ -120,11 +120,14 @@ TEST_F(ArHolderTest, ThePlanetIsPlacedOnTheTableWonThereAndComesBackWhenArGoesOf
     marked.AddComponent<ArDeactivateObject>();
     replay.Frame();
     GameObject& normalCamera = *Input().normalCam;
+    GameObject* motes = GameObject::Find("Clusters");
+    ASSERT_NE(motes, nullptr) << "the level's motes drifting past the planet";
     ToggleOn();
     replay.Frames(10);
     ASSERT_TRUE(Input().ArActive());
     EXPECT_FALSE(normalCamera.activeSelf());
     EXPECT_FALSE(marked.activeSelf());
+    EXPECT_FALSE(motes->activeSelf()) << "space does not drift through the room";
     EXPECT_TRUE(holder->ar2->activeSelf());
     EXPECT_EQ(Camera::Main(), holder->getArCamera());
     EXPECT_TRUE(Input().ArPlacing);
@@ -145,6 +148,7 @@ TEST_F(ArHolderTest, ThePlanetIsPlacedOnTheTableWonThereAndComesBackWhenArGoesOf
     Input().ToggleAr(nullptr, nullptr);
     EXPECT_TRUE(normalCamera.activeSelf());
     EXPECT_TRUE(marked.activeSelf());
+    EXPECT_TRUE(motes->activeSelf());
     EXPECT_FALSE(holder->ar2->activeSelf());
     EXPECT_FALSE(platform.SessionEnabled());
     EXPECT_EQ(Input().baseCube->transform().position(), Vec3::zero);
