@@ -11,11 +11,13 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/services/GlassesService.h"
+#include "play/GlassesMode.h"
 
 class T5Toggle : public Behaviour, public GlassesService {
 public:
     static inline Ref<T5Toggle> Instance;
-    static inline Event<> OnToggle;
+    // The game's glasses-mode event (play/GlassesMode.h), so the screens hear it too.
+    static inline Event<>& OnToggle = GlassesMode::OnToggle;
     // The rig's template, by its resource path.
     static constexpr const char* rigTemplate = "T5/Tilt Five Prototype";
     // The size of a scene's canvas on the table in glasses mode: world units per canvas unit. The

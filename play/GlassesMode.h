@@ -3,6 +3,7 @@
 // ArService.h). Without one installed (the desktop) glasses mode is off and there is no AR
 // holder, which every caller handles.
 #pragma once
+#include "platform/core/Event.h"
 #include "platform/services/ArService.h"
 #include "platform/services/GlassesService.h"
 
@@ -12,6 +13,9 @@ namespace GlassesMode {
 // Installed by the mixed-reality code (or a test); null on the desktop.
 inline std::shared_ptr<GlassesService> service;
 inline bool IsOn() { return service != nullptr && service->IsOn(); }
+// Raised after every switch of glasses mode, on and off, by the glasses toggle; the menus that
+// size themselves for the glasses listen to it.
+inline Event<> OnToggle;
 }  // namespace GlassesMode
 
 namespace ArMode {

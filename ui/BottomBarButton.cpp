@@ -1,6 +1,7 @@
 // A page button of the bottom bar.
 #include "ui/BottomBarButton.h"
 
+#include "play/GlassesMode.h"
 #include "ui/BottomBar.h"
 #include "ui/SelectedBlink.h"
 #include "ui/UiSounds.h"
@@ -23,6 +24,22 @@ void BottomBarButton::Awake()
         startMinWidth = l->minWidth;
         startPreferWidth = l->preferredWidth;
     }
+}
+
+void BottomBarButton::OnEnable()
+{
+    glassesToggled = GlassesMode::OnToggle.Subscribe([this] { GlassesToggled(); });
+}
+
+void BottomBarButton::OnDisable() { glassesToggled = Subscription(); }
+
+void BottomBarButton::GlassesToggled()
+{
+    // The event carries no state: every switch, on or off, takes the wider bound.
+    ComputeSizes(520.0f);
+    if (const GameObject* a = arrows.Get(); a != nullptr && a->activeSelf())
+        if (LayoutElement* l = layout.Get())
+            l->minWidth = l->preferredWidth = selectedSize.x;
 }
 
 void BottomBarButton::ComputeSizes(float upperBound)

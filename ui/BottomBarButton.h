@@ -3,6 +3,7 @@
 // it again then leads back.
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -36,6 +37,8 @@ public:
     UIEvent<> OnSelectionChangeStartEvent;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Selected(bool noSound);
     void Deselected();
     void ShowAlternativeIcon();
@@ -43,4 +46,10 @@ public:
     bool IsSelected() const;
     // The widths, with the upper clamp bound of the current mode.
     void ComputeSizes(float upperBound);
+    // Glasses mode switched (either way): the widths again with the glasses' wider bound, the
+    // selected width applied at once.
+    void GlassesToggled();
+
+private:
+    Subscription glassesToggled;
 };

@@ -7,6 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
 #include "platform/ui/HorizontalScrollSnap.h"
+#include "play/GlassesMode.h"
 #include "ui/BottomBar.h"
 #include "ui/BottomBarButton.h"
 #include "ui/ChallengeObject.h"
@@ -157,6 +158,26 @@ TEST_F(MenuTest, TheLevelsButtonLeadsBackFromAMapOnlyWhileItShowsItsAlternativeI
     levels->Selected(false);
     EXPECT_GE(raised, 1);
     EXPECT_FALSE(LevelPanel::Instance()->MapShowing()) << "back on the planets";
+}
+
+TEST_F(MenuTest, GlassesModeSwitchedEitherWayGivesTheBarsButtonsTheWiderBound)
+{
+    OpenMenu();
+    BottomBarButton* levels = bar->ButtonAt(0);
+    BottomBarButton* settings = bar->ButtonAt(3);
+    ASSERT_EQ(bar->selectedButton.Get(), levels);
+    // A bar wide enough for the bound to matter: a quarter of it is 600 units.
+    dynamic_cast<RectTransform&>(bar->transform()).SetSizeDelta({2400.0f, 220.0f});
+    levels->ComputeSizes(324.27f);
+    EXPECT_FLOAT_EQ(levels->notSelectedSize.x, 324.27f);
+    const float settingsWidth = settings->layout.Get()->preferredWidth;
+    for (const char* way : {"on", "off"}) {
+        SCOPED_TRACE(way);
+        GlassesMode::OnToggle.Invoke();
+        EXPECT_FLOAT_EQ(levels->notSelectedSize.x, 520.0f);
+        EXPECT_FLOAT_EQ(levels->layout.Get()->preferredWidth, 520.0f * levels->sizeIncreaseMulti) << "the selected one at once";
+        EXPECT_FLOAT_EQ(settings->layout.Get()->preferredWidth, settingsWidth) << "the others on their next selection";
+    }
 }
 
 TEST_F(MenuTest, ChangingPageClosesTheSelectedLevelPanelFirst)
