@@ -189,7 +189,7 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
         const LevelFile solved = base ? *base : Layout(r, g, route, rng);
         // Scramble: the twists carry the road apart (and the astronaut, stars and devices along).
         Roads scrambled(solved);
-        const int scramble = base ? 1 + static_cast<int>(rng() % 2) : r.par + 1 + static_cast<int>(rng() % 3);
+        const int scramble = base ? 1 + static_cast<int>(rng() % 3) : r.par + 1 + static_cast<int>(rng() % 3);
         for (int i = 0; i < scramble; ++i)
             scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
         LevelFile level = scrambled.Snapshot(solved);

@@ -193,13 +193,16 @@ public:
             }
     }
 
-    // False when no sequence of at most `twists` twists can give every waiting star, and then the
-    // ship, a joined road at some moment: a proof that the state wins in no more twists. A star is
-    // only ever collected on a tile joined to the astronaut's region (the walks between twists
-    // only close roads, never open one), so it must be joined to some walkable neighbour after
-    // some twist of the sequence, and the ship after the last of them. Looking only at that local
-    // joint, and not at where the astronaut stands, makes the test cheap and leaves it a true
-    // lower bound.
+    // False when no sequence of at most `twists` twists can win from `s`: a proof that cuts the
+    // state from the search. Two tests, each of what every winning sequence must do. A star is
+    // only ever collected on a tile joined to the astronaut's region, and the ship entered over a
+    // joint (the walks between twists only close roads, never open one): every waiting star must
+    // be joined to some walkable neighbour after some twist of the sequence, and the ship after
+    // the last (cheap: only the targets' own neighbours are read). And the astronaut must get
+    // there: after each twist it can be only where the tiles it could stand on were carried, or
+    // on tiles joined to those, so a star must lie in one of those sets and the ship in the last
+    // (see ReachWithin). Neither looks at which choice of standing tile the others needed, which
+    // keeps both true lower bounds.
     bool CanWinWithin(const State& s, int twists)
     {
         if (!boundHolds || s.Wins())
@@ -214,7 +217,13 @@ public:
             if ((c & shipBit) != 0)
                 t.ship = k;
         }
-        return JoinsWithin(s.codes, t, twists);
+        if (!JoinsWithin(s.codes, t, twists))
+            return false;
+        std::vector<int>& here = reach[0];
+        here.clear();
+        here.push_back(s.astronaut);
+        ReachClosure(s.codes, 0);
+        return ReachWithin(s.codes, t, twists, 0);
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
@@ -480,6 +489,109 @@ private:
             const SlotNeighbour& n = geometry.Neighbour(slot, side);
             const uint8_t there = CodeAfter(c, tw, n.slot);
             if ((there & roadBit) != 0 && (there & SideBit(n.backSide)) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Where the astronaut may be after each twist of one sequence, whatever it stood on before
+    // each: the tiles it could stand on, carried by the twist, and everything joined to them
+    // (through device tiles too, and the ship's: both only ever close). A star outside all of
+    // them is never collected; the ship must be among the last.
+    static constexpr int reachDepth = 8;
+    std::array<std::vector<int>, reachDepth + 1> reach;
+    std::array<std::vector<uint32_t>, reachDepth + 1> reachMark;
+    std::array<uint32_t, reachDepth + 1> reachStamp{};
+
+    // Closes reach[level] (its seeds already in it) over the joints of `c`, and marks it.
+    void ReachClosure(const std::array<uint8_t, maxSlots>& c, int level)
+    {
+        std::vector<int>& list = reach[static_cast<size_t>(level)];
+        std::vector<uint32_t>& marks = reachMark[static_cast<size_t>(level)];
+        if (marks.size() != static_cast<size_t>(slots))
+            marks.assign(static_cast<size_t>(slots), 0);
+        const uint32_t stamp = ++reachStamp[static_cast<size_t>(level)];
+        size_t kept = 0;
+        for (int seed : list)
+            if ((c[static_cast<size_t>(seed)] & roadBit) != 0 && marks[static_cast<size_t>(seed)] != stamp) {
+                marks[static_cast<size_t>(seed)] = stamp;
+                list[kept++] = seed;
+            }
+        list.resize(kept);
+        for (size_t k = 0; k < list.size(); ++k) {
+            const int at = list[k];
+            const uint8_t code = c[static_cast<size_t>(at)];
+            for (int side = 0; side < 4; ++side) {
+                if ((code & SideBit(side)) == 0)
+                    continue;
+                const SlotNeighbour& n = geometry.Neighbour(at, side);
+                const uint8_t there = c[static_cast<size_t>(n.slot)];
+                if ((there & roadBit) == 0 || (there & SideBit(n.backSide)) == 0 || marks[static_cast<size_t>(n.slot)] == stamp)
+                    continue;
+                marks[static_cast<size_t>(n.slot)] = stamp;
+                list.push_back(n.slot);
+            }
+        }
+    }
+
+    bool InReach(int level, int slot) const
+    {
+        return reachMark[static_cast<size_t>(level)][static_cast<size_t>(slot)] == reachStamp[static_cast<size_t>(level)];
+    }
+
+    bool ReachWithin(const std::array<uint8_t, maxSlots>& c, Targets t, int twists, int level)
+    {
+        int kept = 0;
+        for (int i = 0; i < t.stars; ++i)
+            if (!InReach(level, t.star[static_cast<size_t>(i)]))
+                t.star[static_cast<size_t>(kept++)] = t.star[static_cast<size_t>(i)];
+        t.stars = kept;
+        if (t.stars == 0 && (t.ship < 0 || InReach(level, t.ship)))
+            return true;
+        if (twists == 0 || level >= reachDepth)
+            return twists > 0;  // deeper than the test looks: claim nothing
+        std::array<bool, 17> joinedNow{};
+        if (twists == 1)
+            for (int i = 0; i <= t.stars; ++i) {
+                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                joinedNow[static_cast<size_t>(i)] = target >= 0 && JoinedLocally(c, target);
+            }
+        std::array<uint8_t, maxSlots> next;
+        for (size_t tw = 0; tw < geometry.Twists().size(); ++tw) {
+            const TwistMap& m = geometry.Twists()[tw];
+            if (twists == 1) {
+                // After the last twist every star still waiting is collected, and the ship
+                // entered, over a joint; a target the twist moves nothing at or beside keeps
+                // the joint it has now.
+                const std::vector<uint8_t>& near = touched[tw];
+                bool joins = true;
+                for (int i = 0; i <= t.stars && joins; ++i) {
+                    const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                    if (target < 0)
+                        continue;
+                    joins = near[static_cast<size_t>(target)] != 0
+                                ? JoinedAfter(c, tw, m.destination[static_cast<size_t>(target)])
+                                : joinedNow[static_cast<size_t>(i)];
+                }
+                if (!joins)
+                    continue;
+            }
+            std::memcpy(next.data(), c.data(), static_cast<size_t>(slots));
+            for (int from : m.moved) {
+                const auto i = static_cast<size_t>(from);
+                next[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][c[i]];
+            }
+            Targets moved = t;
+            for (int i = 0; i < moved.stars; ++i)
+                moved.star[static_cast<size_t>(i)] = static_cast<uint8_t>(m.destination[moved.star[static_cast<size_t>(i)]]);
+            if (moved.ship >= 0)
+                moved.ship = m.destination[static_cast<size_t>(moved.ship)];
+            std::vector<int>& after = reach[static_cast<size_t>(level + 1)];
+            after.clear();
+            for (int at : reach[static_cast<size_t>(level)])
+                after.push_back(m.destination[static_cast<size_t>(at)]);
+            ReachClosure(next, level + 1);
+            if (ReachWithin(next, moved, twists - 1, level + 1))
                 return true;
         }
         return false;

@@ -12,8 +12,9 @@
 //
 // The search deepens: it looks for a solution shorter than 2, 3, ... twists in turn, and in each
 // round drops the states of its last layers that cannot win in the twists left: every waiting
-// star, and then the ship, must be joined to some road at some moment, and a state whose stars no
-// short sequence of twists can join that way is not expanded.
+// star, and then the ship, must be joined to some road at some moment and lie where the astronaut
+// can be by then, and a state whose stars no short sequence of twists brings there is not
+// expanded.
 //
 // The answer is exact when the search ends by itself. When it runs out of time or nodes, it
 // reports the lower bound proven so far (every shorter sequence was tried) and the best solution

@@ -1,12 +1,15 @@
 // How long the solver takes to prove the par of planet 1's hardest level (120, par 8), of a
-// middle one (112) and of the hardest ones of planet 2 (218 and 220, with ice and avalanches),
-// and what one twist of the road model costs.
+// middle one (112), of the hardest ones of planet 2 (218 and 220, with ice and avalanches), of
+// made-up deeper levels (a winding road on a 3×3×3 cube scrambled by ten twists, and on a 5×5×5
+// cube by six) and what one twist of the road model costs.
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -38,6 +41,92 @@ BENCHMARK(SolveLevel)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveLevel)->Arg(218)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(220)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A winding road of `length` tiles from the astronaut to the ship, two stars on it, stray roads
+// about, on a cube of `size`, scrambled by `twists` random twists, each about another axis than
+// the one before (a fixed seed: the same level every run).
+LevelFile Scrambled(int size, int length, int twists, unsigned seed)
+{
+    const CubeGeometry g(size);
+    std::mt19937 rng(seed);
+    std::vector<int> route;
+    while (static_cast<int>(route.size()) < length) {
+        route = {static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()))};
+        while (static_cast<int>(route.size()) < length) {
+            std::vector<int> next;
+            for (int side = 0; side < 4; ++side) {
+                const int n = g.Neighbour(route.back(), side).slot;
+                if (std::find(route.begin(), route.end(), n) == route.end())
+                    next.push_back(n);
+            }
+            if (next.empty())
+                break;
+            route.push_back(next[rng() % next.size()]);
+        }
+    }
+    LevelFile level;
+    level.id = 120;
+    level.planet = 1;
+    level.size = size;
+    for (size_t i = 0; i < route.size(); ++i) {
+        int bits = 0;
+        if (i > 0)
+            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
+        if (i + 1 < route.size())
+            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
+        LevelTile tile;
+        tile.at = g.Slot(route[i]).ref;
+        for (RoadShape shape : {RoadShape::S, RoadShape::C, RoadShape::D})
+            for (int turn = 0; turn < 4; ++turn)
+                if (ShapeOpenings(shape, turn) == bits) {
+                    tile.shape = shape;
+                    tile.turn = turn;
+                }
+        level.tiles.push_back(tile);
+    }
+    level.astronaut = g.Slot(route.front()).ref;
+    level.ship = {g.Slot(route.back()).ref, g.Slot(g.Neighbour(route.back(), 0).slot).ref};
+    level.stars = {{g.Slot(route[route.size() / 3]).ref, StarKind::Low},
+                   {g.Slot(route[2 * route.size() / 3]).ref, StarKind::Low}};
+    const RoadShape shapes[] = {RoadShape::S, RoadShape::C, RoadShape::T, RoadShape::D};
+    for (int k = 0; k < 2 * size; ++k) {
+        const TileRef at = g.Slot(static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()))).ref;
+        if (level.FindTile(at) == nullptr && at != level.ship.flag)
+            level.tiles.push_back({at, shapes[rng() % 4], static_cast<int>(rng() % 4), false});
+    }
+    Roads roads(level);
+    int axis = -1;
+    for (int k = 0; k < twists; ++k) {
+        Twist t;
+        do
+            t = g.Twists()[rng() % g.Twists().size()].twist;
+        while (t.axis == axis);
+        axis = t.axis;
+        roads.Apply(t);
+    }
+    return roads.Snapshot(level);
+}
+
+void SolveMadeUp(benchmark::State& state)
+{
+    const LevelFile level = Scrambled(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                      static_cast<int>(state.range(2)), static_cast<unsigned>(state.range(3)));
+    SolverLimits limits;
+    limits.seconds = 600;
+    SolverResult result;
+    for (auto _ : state) {
+        result = Solver::Solve(level, limits);
+        benchmark::DoNotOptimize(result.found);
+    }
+    if (!result.optimal)
+        state.SkipWithError(result.Summary().c_str());
+    state.counters["par"] = result.solution.twists;
+    state.counters["states_kept"] = static_cast<double>(result.states);
+    state.counters["ends_checked"] = static_cast<double>(result.checked);
+}
+// Arguments: cube size, road length, scramble twists, seed.
+BENCHMARK(SolveMadeUp)->Args({3, 10, 10, 2})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(SolveMadeUp)->Args({5, 14, 8, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
 void RoadModelTwist(benchmark::State& state)
 {

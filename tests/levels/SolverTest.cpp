@@ -163,7 +163,7 @@ TEST(Solver, EarlyStopReportsTheProvenBoundAndTheBestFound)
 {
     const Puzzle three = Puzzles()[3];
     SolverLimits tight;
-    tight.nodes = 5;
+    tight.nodes = 0;  // stops at once: the lower bounds leave so few states that any more may finish
     const SolverResult r = Solver::Solve(three.level, tight);
     EXPECT_FALSE(r.stopReason.empty());
     EXPECT_GE(r.lowerBound, 1);
