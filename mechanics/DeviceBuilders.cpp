@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenery/AmbientDecor.h"
 #include "scenery/LevelDressing.h"
 #include "scenery/StartVariety.h"
 #include "scenery/models/Models.h"
@@ -115,7 +116,15 @@ void RegisterPropTemplates()
                     GameObject& decor = Models::CreateTileDecor(planet, seed + static_cast<int>(n), &root.transform());
                     decor.transform().localPosition = Vector3(n == 0 ? 0.0f : 0.22f, 0.0f, n == 0 ? 0.0f : -0.18f);
                     decor.transform().localScale = Vector3(k == 1 ? 1.4f : 0.8f);
+                    // The Ice planet's come alive: the tall shard is a glowing crystal, the small
+                    // one sits by a frozen puddle, the pair grows a frost flower.
+                    if (planet == 2 && k == 1)
+                        AmbientDecor::Crystal(decor);
                 }
+                if (planet == 2 && k == 0)
+                    AmbientDecor::FrostPool(root);
+                if (planet == 2 && k == 2)
+                    AmbientDecor::FrostFlower(root);
             });
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenery/AmbientDecor.h"
 #include "scenery/MaterialEffects.h"
 #include "scenery/MeshDeformer.h"
 #include "scenery/ParticleEffects.h"
@@ -180,6 +181,7 @@ void Dress(int planet, Transform& cubeRoot, GameObject* astronaut)
     clusters.ClusterAcceleration = planet == icePlanet ? 1.0f : 0.3f;
     clusters.Size = Vector2(0.7f, 1.3f);
     clusters.Shape = Vector2(1.5f, 3.0f);
+    AmbientDecor::AddSatellite(planet);
     // One of three start effects on the planet.
     GameObject& start = GameObject::Create("StartEffect", &cubeRoot);
     start.AddComponent<StartAnimation>().particles = {"StartEffect1", "StartEffect2", "StartEffect3"};

@@ -11,6 +11,7 @@
 #include "play/LevelBuilder.h"
 #include "play/Player.h"
 #include "progression/LevelManager.h"
+#include "progression/ObjectiveManager.h"
 #include "scenery/MeshDeformer.h"
 #include "tests/support/SampleLevels.h"
 
@@ -90,6 +91,40 @@ TEST_F(HazardScenarioTest, AnAvalancheClosesItsTileHalfASecondAfterTheAstronautL
     const Result<void> back = replay.Walk(*LevelParser::ParseTileRef("front,1,0"));
     EXPECT_FALSE(back.ok());
     EXPECT_FALSE(Controller().failed);
+}
+
+// A death on the ice, the failure panel, a restart and a win: every event of both runs counts
+// once toward the objectives (the reloaded level must not count anything twice, nor lose the
+// first run's).
+TEST_F(HazardScenarioTest, AfterADeathAndARestartEveryEventCountsOnce)
+{
+    OpenAndPlay(iceRow);
+    GameObject& holder = GameObject::Create("Objectives");
+    SceneManager::DontDestroyOnLoad(holder);
+    ObjectiveManager& objectives = holder.AddComponent<ObjectiveManager>();
+    auto total = [&objectives](ObjectiveType type) {
+        Objective probe;
+        probe.objType = type;
+        probe.targetValue = 1000;
+        return objectives.GetCurrentProgress(probe);
+    };
+    ASSERT_TRUE(replay.Walk(*LevelParser::ParseTileRef("front,1,2")).ok());
+    (void)replay.Walk(*LevelParser::ParseTileRef("front,1,1"));  // back over the crack: drowned
+    ASSERT_TRUE(replay.RunUntil([] { return LevelReplay::Controller()->failShown; }, 8.0f));
+    EXPECT_EQ(total(ObjectiveType::CollectStarsOnIce), 1);
+    EXPECT_EQ(total(ObjectiveType::CrackTiles), 2);  // the crack and the break
+
+    Controller().Restart();
+    replay.Frame();
+    ASSERT_NE(LevelReplay::Controller(), nullptr);
+    EXPECT_EQ(Controller().twistsUsed, 0);
+    EXPECT_FALSE(Controller().failed);
+    const ReplayOutcome won = replay.PlaySolution();
+    ASSERT_TRUE(won.won) << won.failure;
+    EXPECT_EQ(Controller().counter["CrackedIceTiles"], 1);  // this run's own counter starts afresh
+    EXPECT_EQ(total(ObjectiveType::CollectStarsOnIce), 2);
+    EXPECT_EQ(total(ObjectiveType::CrackTiles), 3);
+    EXPECT_EQ(total(ObjectiveType::CollectStarsTotal), 2);
 }
 
 TEST_F(HazardScenarioTest, TheReplayNamesTheDeviceThatEndedAFailedRun)
