@@ -41,8 +41,10 @@ set_property(TARGET cubehoard-web PROPERTY LINK_DEPENDS ${pack_depends})
 
 # A page of its own (no generated shell), sized for the web only, one thread, the data folder on
 # IndexedDB. -Os: the frame cost of smaller code is within noise for this game (see bench/web).
+# No download cache for fetch: the game caches nothing it fetches that way, and the cache's
+# database would otherwise be opened before main may run.
 target_link_options(cubehoard-web PRIVATE ${pack} -sENVIRONMENT=web -sFILESYSTEM=1 -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main)
+  -sFETCH_SUPPORT_INDEXEDDB=0 -sEXPORTED_FUNCTIONS=_main)
 
 add_custom_command(TARGET cubehoard-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${CUBEHOARD_SITE_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/app/web

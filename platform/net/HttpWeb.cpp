@@ -59,7 +59,10 @@ void Send(HttpRequest request, std::function<void(HttpResponse)> done)
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, request.method.c_str(), sizeof attr.requestMethod - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // REPLACE: straight to the network. Without it emscripten first looks the address up in its
+    // IndexedDB download cache, which no call to the backend is ever in, and in a busy page that
+    // look-up held each request back by a frame or more.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.requestHeaders = pending->headerPointers.data();
     attr.requestData = pending->body.data();
     attr.requestDataSize = pending->body.size();
