@@ -13,10 +13,12 @@
 #include "platform/host/web/WebAudio.h"
 #include "platform/host/web/WebHost.h"
 #include "platform/host/web/WebSaves.h"
+#include "platform/host/web/WebXrAr.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UI.h"
+#include "play/PlayerInput.h"
 
 #include <emscripten.h>
 
@@ -110,6 +112,16 @@ void Start()
         UI::BuildDrawList(list);
         return &list;
     });
+    // Phone AR where the browser has WebXR at all: whether it offers AR sessions is asked when
+    // the player presses the AR button. A session the browser ends takes the level out of AR.
+    if (WebXrAr::BrowserHasXr()) {
+        auto ar = std::make_shared<WebXrAr>(*host);
+        ar->onSessionLost = [] {
+            if (PlayerInput* input = PlayerInput::instance.Get(); input != nullptr && input->ArActive())
+                input->ToggleAr(nullptr, nullptr);
+        };
+        ArPlatform::current = ar;
+    }
     WebAudio::Install();
     WebProbe::Install(*host);
     LoadFirstScene(PageText(1));

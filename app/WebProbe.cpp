@@ -1,6 +1,7 @@
 // WebProbe: answers the queries "scene", "element NAME", "tile SIZE FACE,ROW,COL", "level",
-// "input" (the gyroscope and the safe area as the game reads them), "frame"; screen points in
-// CSS pixels from the canvas's top left, as the page's events use.
+// "input" (the gyroscope and the safe area as the game reads them), "texts" (what the screen
+// says), "ar" (the phone AR session and the planet's placement), "frame"; screen points in CSS
+// pixels from the canvas's top left, as the page's events use.
 // The JavaScript in EM_JS/EM_ASM bodies is not C++: the formatter leaves this file as written.
 // clang-format off
 #include "app/WebProbe.h"
@@ -14,12 +15,15 @@
 #include "platform/host/web/WebSaves.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/services/ArPlatform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "play/CharacterMovement.h"
 #include "play/CubeMotion.h"
 #include "play/GameController.h"
 #include "play/Player.h"
+#include "play/PlayerInput.h"
 #include "play/TilePlaces.h"
 #include "ui/WinPanel.h"
 
@@ -131,6 +135,35 @@ nlohmann::json Level(int size)
     return j;
 }
 
+nlohmann::json Position(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+// The phone AR as the game runs it: the platform's state, the level's AR mode and placement,
+// where the planet and the camera the player looks through are.
+nlohmann::json ArState()
+{
+    const ArPlatform* platform = ArPlatform::current.get();
+    const PlayerInput* input = PlayerInput::instance.Get();
+    const Camera* cam = Camera::Main();
+    nlohmann::json j = {{"platform", platform != nullptr},
+                        {"state", platform != nullptr ? static_cast<int>(platform->State()) : -1},
+                        {"session", platform != nullptr && platform->SessionEnabled()},
+                        {"on", input != nullptr && input->ArActive()},
+                        {"placing", input != nullptr && input->ArPlacing},
+                        {"surface", input != nullptr && input->placementPoseIsValid}};
+    if (cam != nullptr) {
+        j["camera"] = Position(cam->transform().position());
+        j["cameraForward"] = Position(cam->transform().forward());
+        j["cameraName"] = cam->gameObject().name;
+        j["fieldOfView"] = cam->fieldOfView;
+    }
+    if (input != nullptr)
+        if (const GameObject* cube = input->baseCube.Get()) {
+            j["planet"] = Position(cube->transform().position());
+            j["planetShown"] = cube->activeInHierarchy();
+        }
+    return j;
+}
+
 nlohmann::json Answer(const std::string& q)
 {
     const size_t space = q.find(' ');
@@ -146,6 +179,19 @@ nlohmann::json Answer(const std::string& q)
     }
     if (verb == "level")
         return Level(std::atoi(rest.c_str()));
+    if (verb == "texts") {
+        // Every text the player can see, in the order the scenes hold them.
+        nlohmann::json texts = nlohmann::json::array();
+        for (Scene* scene : LoadedScenes())
+            scene->Visit(false, [&texts](const GameObject& go) {
+                if (const Text* t = go.GetComponent<Text>(); t != nullptr && t->enabled() && !t->text.empty())
+                    texts.push_back(t->text);
+                return true;
+            });
+        return texts;
+    }
+    if (verb == "ar")
+        return ArState();
     if (verb == "input") {
         // The safe area as insets from the canvas's edges, in CSS pixels.
         const float s = probed->pixelScale();

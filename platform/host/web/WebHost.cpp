@@ -12,6 +12,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -86,6 +88,9 @@ KeyCode MapKey(const char* key, const char* code)
 
 WebHost* Self(void* user) { return static_cast<WebHost*>(user); }
 
+// The page's element that takes the touches during an XR session (WebXR's DOM overlay).
+const char* const xrOverlay = "#xr-overlay";
+
 EM_BOOL TouchEvent(int type, const EmscriptenTouchEvent* e, void* user)
 {
     Self(user)->OnTouch(type, e);
@@ -159,10 +164,14 @@ Result<std::unique_ptr<WebHost>> WebHost::Open(const WebHostOptions& options)
     host->UpdateSize();
 
     WebHost* self = host.get();
-    emscripten_set_touchstart_callback(canvas, self, EM_TRUE, TouchEvent);
-    emscripten_set_touchmove_callback(canvas, self, EM_TRUE, TouchEvent);
-    emscripten_set_touchend_callback(canvas, self, EM_TRUE, TouchEvent);
-    emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, TouchEvent);
+    // The canvas's touches, and in an XR session those on the page's overlay (the canvas is
+    // not shown then).
+    for (const char* target : {canvas, xrOverlay}) {
+        emscripten_set_touchstart_callback(target, self, EM_TRUE, TouchEvent);
+        emscripten_set_touchmove_callback(target, self, EM_TRUE, TouchEvent);
+        emscripten_set_touchend_callback(target, self, EM_TRUE, TouchEvent);
+        emscripten_set_touchcancel_callback(target, self, EM_TRUE, TouchEvent);
+    }
     emscripten_set_mousedown_callback(canvas, self, EM_TRUE, MouseEvent);
     emscripten_set_mousemove_callback(canvas, self, EM_TRUE, MouseEvent);
     // Released outside the canvas (over the browser's own bar) still ends the press.
@@ -187,10 +196,12 @@ Result<std::unique_ptr<WebHost>> WebHost::Open(const WebHostOptions& options)
 WebHost::~WebHost()
 {
     const char* canvas = opts.canvas.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    for (const char* target : {canvas, xrOverlay}) {
+        emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
+    }
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -211,11 +222,24 @@ void WebHost::UpdateSize()
 {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(opts.canvas.c_str(), &w, &h);
+    if (xrDriving && xrWidth > 0 && xrHeight > 0) {
+        // The session's framebuffer has the device's own size; touches still come in CSS pixels.
+        if (xrWidth != drawableWidth || xrHeight != drawableHeight || w != cssWidth) {
+            cssWidth = w;
+            cssHeight = h;
+            drawableWidth = xrWidth;
+            drawableHeight = xrHeight;
+            scale = static_cast<float>(w > 0.0 ? xrWidth / w : 1.0);
+            Screen::SetSize(drawableWidth, drawableHeight);
+        }
+        return;
+    }
     const double dpr = emscripten_get_device_pixel_ratio();
     // Checked every frame: a resize, a turn of the phone, a zoom or another monitor all change
     // one of the three, and not all of them fire a resize event.
-    if (w == cssWidth && h == cssHeight && dpr == devicePixelRatio && drawableWidth > 0)
+    if (w == cssWidth && h == cssHeight && dpr == devicePixelRatio && drawableWidth > 0 && !sizedForXr)
         return;
+    sizedForXr = false;
     cssWidth = w;
     cssHeight = h;
     devicePixelRatio = dpr;
@@ -351,15 +375,44 @@ double WebHost::averageFrameMilliseconds() const
     return n > 0 ? sum / n : 0.0;
 }
 
+double WebHost::FrameSeconds(double time)
+{
+    // Animation frames stop while the page is hidden: the first one after that must not play
+    // the whole absence at once, so a frame counts at most a tenth of a second.
+    const double seconds = lastFrameTime < 0.0 ? 1.0 / 60.0 : (time - lastFrameTime) / 1000.0;
+    lastFrameTime = time;
+    return std::clamp(seconds, 0.0, 0.1);
+}
+
 bool WebHost::OnAnimationFrame(double time, void* user)
 {
     WebHost* host = Self(user);
-    // Animation frames stop while the page is hidden: the first one after that must not play
-    // the whole absence at once, so a frame counts at most a tenth of a second.
-    const double seconds = host->lastFrameTime < 0.0 ? 1.0 / 60.0 : (time - host->lastFrameTime) / 1000.0;
-    host->lastFrameTime = time;
-    host->Frame(static_cast<float>(std::clamp(seconds, 0.0, 0.1)));
+    if (!host->xrDriving)
+        host->Frame(static_cast<float>(host->FrameSeconds(time)));
     return !Device::QuitRequested();
+}
+
+void WebHost::SetXrFrames(bool on)
+{
+    if (on == xrDriving)
+        return;
+    xrDriving = on;
+    xrWidth = xrHeight = 0;
+    lastFrameTime = -1.0;
+    // Back from the session: the canvas's own size again on the next frame.
+    sizedForXr = true;
+}
+
+void WebHost::XrFrame(double time, int framebuffer, int width, int height)
+{
+    if (!xrDriving)
+        return;
+    xrWidth = width;
+    xrHeight = height;
+    // The renderer draws into whatever framebuffer is bound when the frame begins.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    Frame(static_cast<float>(FrameSeconds(time)));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void WebHost::Run(std::function<void()> afterFrame)

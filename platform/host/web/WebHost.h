@@ -48,6 +48,13 @@ public:
     // the page's thread, not the wait for the next animation frame.
     double averageFrameMilliseconds() const;
 
+    // While an XR session runs its frames drive the game (a phone stops the page's own frames
+    // for it): each one draws into the session's framebuffer (a number of the GL library's
+    // table; 0 is the canvas) of `width` x `height` pixels, which the screen then measures.
+    void SetXrFrames(bool on);
+    void XrFrame(double time, int framebuffer, int width, int height);
+    bool xrFrames() const { return xrDriving; }
+
     // The browser's events, from the html5 callbacks.
     void OnTouch(int type, const void* touchEvent);
     void OnMouse(int type, const void* mouseEvent);
@@ -58,6 +65,7 @@ public:
     static bool OnAnimationFrame(double time, void* host);
 
 private:
+    double FrameSeconds(double time);
     WebHost() = default;
     void UpdateSize();
     Vector2 ToScreen(double cssX, double cssY) const;
@@ -72,6 +80,9 @@ private:
     float scale = 1.0f;
     bool hidden = false;
     double lastFrameTime = -1.0;
+    bool xrDriving = false;
+    int xrWidth = 0, xrHeight = 0;
+    bool sizedForXr = false;
     double frameMs[120] = {};
     int framesTimed = 0;
     std::function<void()> afterEachFrame;
