@@ -5,6 +5,7 @@
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/DeviceLooks.h"
 #include "mechanics/IceTrap.h"
+#include "mechanics/lava/LavaBuilders.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -151,6 +152,9 @@ const std::vector<std::pair<std::string, Builder>>& Registry()
         {"iceTile", BuildIce},
         {"avalanche", BuildAvalanche},
         {"props", BuildProps},
+        {"volcano", LavaBuilders::BuildVolcano},
+        {"randomLava", LavaBuilders::BuildRandomLava},
+        {"asteroidTile", LavaBuilders::BuildAsteroidTile},
     };
     return registry;
 }
@@ -176,6 +180,7 @@ std::vector<std::string> Kinds()
 void Install()
 {
     RegisterPropTemplates();
+    LavaBuilders::RegisterTemplates();
     LevelBuilder::SetDeviceBuilder(Build);
     LevelBuilder::SetDresser([](const LevelFile& level, Transform& cubeRoot, GameObject* astronaut) {
         LevelDressing::Dress(level.planet, cubeRoot, astronaut);
