@@ -33,6 +33,8 @@ std::vector<DeviceTypeSpec> MakeTable()
          {Home(), Field("group", K::TileList, true, std::nullopt, 0, 0, 4),
           Field("parameter", K::String, false, DeviceValue{std::string("down")})},
          true,
+         true,
+         DeviceWalkRule::None,
          true},
         {"asteroidTile",
          "a tile that breaks away half a second after the astronaut walks off it",

@@ -150,11 +150,11 @@ const std::vector<std::pair<std::string, Builder>>& Registry()
 {
     static const std::vector<std::pair<std::string, Builder>> registry = {
         {"iceTile", BuildIce},
-        {"avalanche", BuildAvalanche},
-        {"props", BuildProps},
         {"volcano", LavaBuilders::BuildVolcano},
         {"randomLava", LavaBuilders::BuildRandomLava},
         {"asteroidTile", LavaBuilders::BuildAsteroidTile},
+        {"avalanche", BuildAvalanche},
+        {"props", BuildProps},
     };
     return registry;
 }
