@@ -50,6 +50,9 @@ struct DeviceTypeSpec {
     // false: the validator refuses a level with it, which would otherwise play without it.
     bool built = false;
     DeviceWalkRule walk = DeviceWalkRule::None;
+    // The device draws at random while the level plays (random lava, blinking lasers): CI
+    // replays a level with one under several seeds of the game's random source.
+    bool random = false;
 };
 
 class DeviceSchema {

@@ -2,6 +2,7 @@
 #include "levels/LevelMaker.h"
 
 #include "levels/CubeGeometry.h"
+#include "levels/LavaRules.h"
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 
@@ -56,7 +57,7 @@ LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<
     level.id = r.id;
     level.planet = r.id / 100;
     level.theme = r.theme;
-    level.size = 3;
+    level.size = r.size;
     std::set<int> onRoute(route.begin(), route.end());
     for (size_t i = 0; i < route.size(); ++i) {
         int bits = 0;
@@ -124,6 +125,19 @@ LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<
         else if (d < deviceTiles.size())
             device("avalanche", deviceTiles[d++]);
     }
+    for (int i = 0; i < r.asteroids && d < deviceTiles.size(); ++i)
+        device("asteroidTile", deviceTiles[d++]);
+    // Volcanoes on bare tiles within reach of the road's lava (the tiles around them on a face).
+    for (int i = 0, placed = 0; placed < r.volcanoes && i < static_cast<int>(others.size()); ++i) {
+        const int s = others[static_cast<size_t>(i)];
+        bool besideRoad = false;
+        for (int f : LavaRules::FloodedBy(g, s))
+            besideRoad = besideRoad || onRoute.count(f) > 0;
+        if (level.FindTile(g.Slot(s).ref) != nullptr || s == flag || !besideRoad)
+            continue;
+        device("volcano", s);
+        ++placed;
+    }
     for (int i = 0, placed = 0; placed < r.props && i < static_cast<int>(others.size()); ++i) {
         const int s = others[static_cast<size_t>(i)];
         if (level.FindTile(g.Slot(s).ref) != nullptr || s == flag)
@@ -170,7 +184,7 @@ std::vector<LevelChallenge> LevelMaker::Challenges(const LevelFile& level, int c
 std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
 {
     std::mt19937 rng(r.seed);
-    const CubeGeometry g(3);
+    const CubeGeometry g(r.size);
     std::optional<LevelFile> base;
     if (!r.from.empty()) {
         LevelCheck check = LevelValidator::CheckFile(r.from);
@@ -214,7 +228,7 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
         const SolutionPlay play = Roads::Play(level, level.solution->actions);
         if (!play.won)
             continue;
-        const bool hasDevices = r.ice + r.avalanches > 0;
+        const bool hasDevices = r.ice + r.avalanches + r.asteroids + r.volcanoes > 0;
         if (r.ice > 0 && play.crackedIce == 0)
             continue;  // the ice is never met on the way
         LevelDraft draft;

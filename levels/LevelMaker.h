@@ -21,6 +21,9 @@ struct LevelRecipe {
     int avalanches = 0;  // avalanche tiles on the road (the astronaut's tile may be one)
     int strays = 8;      // roads off the route
     int props = 0;       // decorations on bare tiles
+    int asteroids = 0;   // asteroid tiles on the road (closing behind the astronaut, as avalanches)
+    int volcanoes = 0;   // volcanoes on bare tiles beside the road (their eruptions flood it)
+    int size = 3;        // the cube: 3 or 5
     // The devices must matter: without them the level would be solved in fewer twists.
     bool devicesMustMatter = false;
     // Start from this level file instead of a fresh road: one or two more twists of scramble

@@ -2,6 +2,7 @@
 #include "levels/LevelValidator.h"
 
 #include "levels/DeviceSchema.h"
+#include "levels/LavaRules.h"
 #include "levels/Roads.h"
 #include "progression/LevelId.h"
 
@@ -27,6 +28,8 @@ public:
         CheckStars();
         CheckTutorial();
         CheckDevices();
+        for (const auto& [path, message] : LavaRules::Faults(level))
+            Fault(path, message);
         CheckChallenges();
         CheckSolution();
         return issues;
@@ -385,6 +388,8 @@ private:
             Fault(At("solution.actions", static_cast<size_t>(play.failedAction)), "the stored solution fails at " + play.failure);
         else if (!play.won)
             Fault("solution.actions", "the stored solution does not win: " + play.failure);
+        for (const auto& [path, message] : LavaRules::SolutionDependsOnGroups(level))
+            Fault(path, message);
         // A CrackedIceTiles challenge must be reachable; the stored solution shows it is.
         for (size_t i = 0; i < level.challenges.size(); ++i) {
             const LevelChallenge& c = level.challenges[i];

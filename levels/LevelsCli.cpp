@@ -2,6 +2,7 @@
 // solver say, in the file's own notation, and (with --write) store a solution in the file.
 #include "levels/LevelsCli.h"
 
+#include "levels/LavaRules.h"
 #include "levels/LevelMaker.h"
 #include "levels/LevelValidator.h"
 #include "levels/LevelWriter.h"
@@ -19,7 +20,7 @@ void Usage(std::ostream& err)
            "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n"
            "       cubehoard-tool levels prove FILE...   (each stored solution wins and its par is the proven optimum)\n"
            "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
-           "                                  [--strays K] [--props K] [--seed N] [--attempts N] [--matter] [--out FILE]\n";
+           "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n";
 }
 
 int Validate(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -151,6 +152,15 @@ int Prove(const std::vector<std::string>& files, std::ostream& out, std::ostream
                 fault = "the stored solution has " + std::to_string(check.level->solution->twists) +
                         " twist(s), the proven optimum " + std::to_string(result.solution.twists);
         }
+        // Random lava groups are played raised; lowered for good they must not make it shorter.
+        const LevelFile lowered = fault.empty() ? LavaRules::AllLowered(*check.level) : LevelFile{};
+        if (fault.empty() && lowered.devices.size() != check.level->devices.size()) {
+            SolverLimits limits;
+            limits.seconds = 600;
+            const SolverResult open = Solver::Solve(lowered, limits);
+            if (!open.found || !open.optimal || open.solution.twists != result.solution.twists)
+                fault = "with its random lava tiles lowered the level is " + open.Summary() + ": it depends on them";
+        }
         if (fault.empty()) {
             out << file << ": par " << result.solution.twists << " proven (" << result.seconds << " s)\n";
         } else {
@@ -208,6 +218,12 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             recipe.strays = n;
         else if (a == "--props")
             recipe.props = n;
+        else if (a == "--asteroids")
+            recipe.asteroids = n;
+        else if (a == "--volcanoes")
+            recipe.volcanoes = n;
+        else if (a == "--size")
+            recipe.size = n == 5 ? 5 : 3;
         else if (a == "--seed")
             recipe.seed = static_cast<unsigned>(n);
         else if (a == "--attempts")
@@ -217,6 +233,9 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return 2;
         }
     }
+    static const char* const themes[] = {"moon", "ice", "jungle", "lava", "steam"};
+    if (recipe.id / 100 >= 1 && recipe.id / 100 <= 5)
+        recipe.theme = themes[recipe.id / 100 - 1];
     const std::optional<LevelDraft> draft = LevelMaker::Make(recipe);
     if (!draft) {
         err << "no level met the recipe in " << recipe.attempts << " attempts\n";

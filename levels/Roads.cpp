@@ -2,6 +2,7 @@
 #include "levels/Roads.h"
 
 #include "levels/DeviceSchema.h"
+#include "levels/LavaRules.h"
 #include "levels/LevelParser.h"
 
 #include <algorithm>
@@ -75,14 +76,23 @@ Roads::Roads(const LevelFile& level) : geometry(level.size)
     iceEntries.assign(n, 0);
     avalanche.assign(n, false);
     buried.assign(n, false);
+    volcano.assign(n, false);
     for (const auto& device : level.devices) {
         const int home = geometry.SlotOf(device.Tile());
         if (home >= 0) {
             const auto h = static_cast<size_t>(home);
             passOnce[h] = passOnce[h] || DeviceSchema::WalkRule(device.type) == DeviceWalkRule::PassOnce;
             ice[h] = ice[h] || device.type == "iceTile";
-            avalanche[h] = avalanche[h] || device.type == "avalanche";
+            // An asteroid tile breaks away behind the astronaut as an avalanche buries its tile.
+            avalanche[h] = avalanche[h] || device.type == "avalanche" || device.type == "asteroidTile";
+            volcano[h] = volcano[h] || device.type == "volcano";
         }
+        // The model plays a random lava group as raised for good (LavaRules.h).
+        const DeviceValue* group = device.type == "randomLava" ? device.Find("group") : nullptr;
+        if (const auto* tiles = group != nullptr ? std::get_if<std::vector<TileRef>>(group) : nullptr)
+            for (const TileRef& t : *tiles)
+                if (geometry.SlotOf(t) >= 0)
+                    blocked[static_cast<size_t>(geometry.SlotOf(t))] = true;
         std::vector<int> tiles;
         tiles.push_back(geometry.SlotOf(device.Tile()));
         for (const auto& [name, value] : device.fields) {
@@ -113,6 +123,8 @@ bool Roads::Walkable(int slot) const
 {
     const int tile = TileAt(slot);
     if (!hasRoad[static_cast<size_t>(tile)] || blocked[static_cast<size_t>(tile)] || buried[static_cast<size_t>(tile)])
+        return false;
+    if (Flooded(slot) && tile != shipTile)
         return false;
     return tile != shipTile || ShipReady();
 }
@@ -157,10 +169,34 @@ void Roads::Apply(const Twist& twist)
         newTileAt[to] = tileAt[from];
         newQuarter[to] = static_cast<uint8_t>((quarterAt[from] + m.quarter[from]) & 3);
     }
+    flooded.clear();  // the lava recedes as the twist starts
     tileAt.swap(newTileAt);
     quarterAt.swap(newQuarter);
     for (size_t s = 0; s < tileAt.size(); ++s)
         slotOf[static_cast<size_t>(tileAt[s])] = static_cast<int>(s);
+    twistsDone += 1;
+    if (LavaRules::Erupted(twistsDone))
+        Erupt();
+}
+
+void Roads::Erupt()
+{
+    for (size_t tile = 0; tile < volcano.size(); ++tile) {
+        if (!volcano[tile])
+            continue;
+        const int at = SlotOfTile(static_cast<int>(tile));
+        if (flooded.empty())
+            flooded.assign(static_cast<size_t>(SlotCount()), false);
+        for (int s : LavaRules::FloodedBy(geometry, at))
+            flooded[static_cast<size_t>(s)] = true;
+        const int astronaut = AstronautSlot();
+        const bool near = astronaut == at || flooded[static_cast<size_t>(astronaut)];
+        if (near && !dead && !won) {
+            dead = true;
+            twistDeath = "the volcano on " + TileRefText(geometry.Slot(at).ref) +
+                         " erupts and its lava reaches the astronaut on " + TileRefText(geometry.Slot(astronaut).ref);
+        }
+    }
 }
 
 int Roads::StarsLeft() const
@@ -385,6 +421,10 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
                 return fail("the two tiles are not neighbours on one face, so the swipe twists nothing");
             roads.Apply(*twist);
             play.twists += 1;
+            if (roads.Dead()) {
+                play.deathDevice = "volcano";
+                return fail(roads.TwistDeath());
+            }
             continue;
         }
         const int target = g.SlotOf(a.tile);

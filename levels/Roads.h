@@ -104,6 +104,11 @@ public:
     bool PassOnceOpen(int slot) const;
     bool Dead() const { return dead; }
     int CrackedIce() const { return crackedIce; }
+    // A volcano's lava lies on the slot now (LavaRules.h): it floods the tiles around a volcano
+    // from the end of every second twist to the start of the next.
+    bool Flooded(int slot) const { return !flooded.empty() && flooded[static_cast<size_t>(slot)]; }
+    // How the astronaut died in the last twist, if it did (empty otherwise).
+    const std::string& TwistDeath() const { return twistDeath; }
 
     // Plays a stored solution's actions from the level's start and reports the outcome.
     static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
@@ -138,8 +143,14 @@ private:
     std::vector<bool> ice;        // an iceTile
     std::vector<int> iceEntries;  // the astronaut's entries so far
     std::vector<bool> avalanche;  // an avalanche
-    std::vector<bool> buried;     // the avalanche has closed the tile
+    std::vector<bool> buried;     // the avalanche (or asteroid tile) has closed the tile
     int crackedIce = 0;
+    std::vector<bool> volcano;  // per tile
+    std::vector<bool> flooded;  // per slot, while an eruption shows (empty otherwise)
+    int twistsDone = 0;
+    std::string twistDeath;
+
+    void Erupt();
 
     void Enter(int tile, WalkOutcome& outcome);
     void Leave(int tile);

@@ -12,6 +12,7 @@
 
 #include "levels/CubeGeometry.h"
 #include "levels/DeviceSchema.h"
+#include "levels/LavaRules.h"
 #include "levels/LevelParser.h"
 #include "levels/Roads.h"
 
@@ -29,8 +30,11 @@ namespace {
 constexpr uint8_t roadBit = 16;  // a road that can be walked (blocked, bare and closed tiles have none)
 constexpr uint8_t starBit = 32;  // a star still waiting here
 constexpr uint8_t shipBit = 64;
-constexpr uint8_t onceBit = 128;        // a pass-once device not yet crossed: entering it is a walk move
-constexpr int maxSlots = 150;           // 5×5×5
+constexpr uint8_t onceBit = 128;  // a pass-once device not yet crossed: entering it is a walk move
+constexpr int maxSlots = 150;     // 5×5×5
+// A volcano stands on a tile without a road: all four side bits and no road bit, which no other
+// tile has (a bare tile's code is 0), and which every twist leaves as it is.
+constexpr uint8_t volcanoCode = 15;
 constexpr size_t maxClosure = 1 << 16;  // walk-closure states of one state (far above any level's)
 
 struct State {
@@ -43,6 +47,10 @@ struct State {
     bool onDevice = false;
     bool won = false;       // won as it stands
     bool walkWins = false;  // some walk moves from here win (won is false then)
+    // Devices that keep a rhythm of twists (volcanoes): twists made, modulo the rhythm. Part of
+    // the key; `lava` follows from it and the codes, so it is not.
+    uint8_t phase = 0;
+    std::array<uint64_t, (maxSlots + 63) / 64> lava{};  // slots flooded now (never the ship's)
     bool Wins() const { return won || walkWins; }
 };
 
@@ -166,6 +174,14 @@ public:
             }
             root.codes[static_cast<size_t>(s)] = code;
         }
+        for (const auto& d : level.devices)
+            if (d.type == "volcano" && geometry.SlotOf(d.Tile()) >= 0) {
+                root.codes[static_cast<size_t>(geometry.SlotOf(d.Tile()))] = volcanoCode;
+                volcanoes = true;
+            }
+        if (volcanoes)
+            for (int s = 0; s < slots; ++s)
+                floodOf.push_back(LavaRules::FloodedBy(geometry, s));
         root.starsLeft = static_cast<uint8_t>(std::min(255, roads.StarsLeft()));
         mark.assign(static_cast<size_t>(slots), 0);
         walkMark.assign(static_cast<size_t>(slots), 0);
@@ -229,7 +245,7 @@ public:
     const CubeGeometry& Geometry() const { return geometry; }
     int TwistCount() const { return static_cast<int>(geometry.Twists().size()); }
     const State& Root() const { return root; }
-    size_t PackedSize() const { return static_cast<size_t>(slots) + 3; }
+    size_t PackedSize() const { return static_cast<size_t>(slots) + 4; }
 
     // The bytes that make a state what it is: equal bytes, equal states.
     void Pack(const State& s, uint8_t* out) const
@@ -238,10 +254,11 @@ public:
         out[slots] = s.lowest;
         out[slots + 1] = s.starsLeft;
         out[slots + 2] = s.onDevice ? 1 : 0;
+        out[slots + 3] = s.phase;
     }
     uint64_t Key(const State& s) const
     {
-        std::array<uint8_t, maxSlots + 3> packed{};
+        std::array<uint8_t, maxSlots + 4> packed{};
         Pack(s, packed.data());
         return HashBytes(packed.data(), PackedSize());
     }
@@ -353,6 +370,8 @@ public:
                     const int to = m.destination[static_cast<size_t>(x)];
                     if (mark[static_cast<size_t>(to)] == stamp)
                         continue;  // same region as a tile already tried
+                    if (LavaKills(turned, to))
+                        continue;  // the eruption after this twist reaches the astronaut
                     State child = turned;
                     if (s.onDevice) {
                         RideOnDevice(child, to);
@@ -597,6 +616,8 @@ private:
         return false;
     }
 
+    bool volcanoes = false;
+    std::vector<std::vector<int>> floodOf;  // per slot: what a volcano there floods
     State root;
     uint8_t rotated[4][256]{};
     // Marks of the twist loop in Expand (tiles of a region already tried), and of everything else
@@ -608,7 +629,7 @@ private:
     bool Walkable(const State& s, int slot) const
     {
         const uint8_t c = s.codes[static_cast<size_t>(slot)];
-        return (c & roadBit) != 0 && ((c & shipBit) == 0 || s.starsLeft == 0);
+        return (c & roadBit) != 0 && ((c & shipBit) == 0 || s.starsLeft == 0) && !Flooded(s, slot);
     }
     bool Joined(const State& s, int slot, int side) const
     {
@@ -646,6 +667,33 @@ private:
             const auto i = static_cast<size_t>(s);
             out.codes[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][from.codes[i]];
         }
+        KeepRhythm(out);
+    }
+
+    // Volcanoes (LavaRules.h): the lava of the last eruption recedes as the twist starts, and
+    // after every second twist they erupt again, flooding the tiles around them.
+    void KeepRhythm(State& s) const
+    {
+        if (!volcanoes)
+            return;
+        s.phase = static_cast<uint8_t>((s.phase + 1) % LavaRules::volcanoRhythm);
+        s.lava.fill(0);
+        if (!LavaRules::Erupted(s.phase))
+            return;
+        for (int v = 0; v < slots; ++v) {
+            if (s.codes[static_cast<size_t>(v)] != volcanoCode)
+                continue;
+            for (int f : floodOf[static_cast<size_t>(v)])
+                if ((s.codes[static_cast<size_t>(f)] & shipBit) == 0)
+                    s.lava[static_cast<size_t>(f) / 64] |= uint64_t{1} << (f % 64);
+        }
+    }
+    static bool Flooded(const State& s, int slot) { return ((s.lava[static_cast<size_t>(slot) / 64] >> (slot % 64)) & 1) != 0; }
+    // The astronaut, carried onto `slot` by the twist just made, dies in its eruption.
+    bool LavaKills(const State& s, int slot) const
+    {
+        return volcanoes && LavaRules::Erupted(s.phase) &&
+               (Flooded(s, slot) || s.codes[static_cast<size_t>(slot)] == volcanoCode);
     }
 
     // The region: joined walkable tiles, never into an uncrossed pass-once device.
@@ -1174,6 +1222,8 @@ std::string Refusal(const LevelFile& level)
 {
     if (level.size != 3 && level.size != 5)
         return "the solver works on 3×3×3 and 5×5×5 cubes only";
+    if (std::string lava = LavaRules::SolverRefusal(level); !lava.empty())
+        return lava;
     for (const auto& d : level.devices) {
         const DeviceTypeSpec* spec = DeviceSchema::Find(d.type);
         if (spec && !spec->solverModels)

@@ -5,6 +5,7 @@
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/DeviceLooks.h"
 #include "mechanics/IceTrap.h"
+#include "mechanics/lava/LavaBuilders.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -149,6 +150,9 @@ const std::vector<std::pair<std::string, Builder>>& Registry()
 {
     static const std::vector<std::pair<std::string, Builder>> registry = {
         {"iceTile", BuildIce},
+        {"volcano", LavaBuilders::BuildVolcano},
+        {"randomLava", LavaBuilders::BuildRandomLava},
+        {"asteroidTile", LavaBuilders::BuildAsteroidTile},
         {"avalanche", BuildAvalanche},
         {"props", BuildProps},
     };
@@ -176,6 +180,7 @@ std::vector<std::string> Kinds()
 void Install()
 {
     RegisterPropTemplates();
+    LavaBuilders::RegisterTemplates();
     LevelBuilder::SetDeviceBuilder(Build);
     LevelBuilder::SetDresser([](const LevelFile& level, Transform& cubeRoot, GameObject* astronaut) {
         LevelDressing::Dress(level.planet, cubeRoot, astronaut);

@@ -4,6 +4,7 @@
 #include "levels/LevelParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -82,6 +83,8 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     notes.clear();
     if (afterReset)
         afterReset();
+    if (seed != 0)
+        Random::InitState(seed);
     LevelBuilder::RegisterTemplates();
     const LevelFile copy = level;
     const std::string name = std::to_string(level.id);

@@ -40,6 +40,9 @@ public:
     float frameSeconds = 1.0f / 60.0f;
     // Longest wait for one action's effect, in simulated seconds.
     float actionTimeout = 30.0f;
+    // The game's random source is seeded with this as the level opens (0: left as it is), so a
+    // level with random devices (lava tiles, lasers) can be played under several seeds.
+    uint32_t seed = 0;
     // Called after every frame (tests watch the game from here).
     std::function<void()> onFrame;
     // Runs one frame with the finger as given. Empty: the finger goes straight into Input and the

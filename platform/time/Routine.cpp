@@ -124,15 +124,17 @@ RoutineId RoutineRunner::Start(Routine routine)
     h.resume();
     --executing;
     // Look the entry up again: the first segment may have started other routines.
+    // Read before Collect, which frees a routine that has already run to its end.
+    const bool finished = h.done();
     for (Entry& e : entries) {
         if (e.id == id) {
-            if (h.done())
+            if (finished)
                 e.stopped = true;
             break;
         }
     }
     Collect();
-    return h.done() ? 0 : id;
+    return finished ? 0 : id;
 }
 
 void RoutineRunner::Stop(RoutineId id)

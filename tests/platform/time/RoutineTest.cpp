@@ -41,6 +41,21 @@ TEST_F(RoutineTest, RunsAtOnceUntilItsFirstWait)
     EXPECT_EQ(log.back(), "frame");
 }
 
+Routine NoWait(int& runs)
+{
+    ++runs;
+    co_return;
+}
+
+TEST_F(RoutineTest, ARoutineThatEndsWithoutWaitingRunsOnceAndLeavesNoId)
+{
+    int runs = 0;
+    EXPECT_EQ(host().StartRoutine(NoWait(runs)), 0u);
+    EXPECT_EQ(runs, 1);
+    Frame(0.1f);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(RoutineTest, GameSecondsStopWhileTheGameIsPausedButRealSecondsGoOn)
 {
     std::vector<std::string> log;

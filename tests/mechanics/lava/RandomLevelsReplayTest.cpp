@@ -1,0 +1,54 @@
+// Every shipped level with a device that draws at random (a random lava group, ...) is won by its
+// stored solution under several seeds of the game's random source, not only the one CI's plain
+// replay happens to use.
+#include "tests/play/PlayFixtures.h"
+
+#include "levels/DeviceSchema.h"
+#include "play/LevelBuilder.h"
+
+#include <filesystem>
+
+using playfixtures::LevelTest;
+
+namespace {
+
+std::vector<std::string> RandomLevels()
+{
+    std::vector<std::string> files;
+    const std::filesystem::path dir = LevelBuilder::ContentDir() + "/levels";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const Result<LevelFile> level = LevelBuilder::Load(entry.path().string());
+        bool random = false;
+        for (const LevelDevice& d : level ? level.value().devices : std::vector<LevelDevice>{})
+            if (const DeviceTypeSpec* spec = DeviceSchema::Find(d.type))
+                random = random || spec->random;
+        if (random)
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class RandomLevelReplay : public LevelTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RandomLevelReplay, StoredSolutionWinsUnderEverySeed)
+{
+    for (uint32_t seed : {11u, 23u, 37u, 41u}) {
+        replay.seed = seed;
+        const Result<void> opened = replay.Open(GetParam());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        const ReplayOutcome outcome = replay.PlaySolution();
+        EXPECT_TRUE(outcome.won) << "seed " << seed << ": " << outcome.failure;
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(ContentLevels, RandomLevelReplay, ::testing::ValuesIn(RandomLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             return std::filesystem::path(param.param).stem().string();
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RandomLevelReplay);
