@@ -233,6 +233,15 @@ private:
         if (d.type == "iceTile" && at == level.astronaut)
             Fault(p + ".tile", "the astronaut would crack the ice on " + TileRefText(at) +
                                    " before play starts: it may not start on an ice tile");
+        else if (at == level.astronaut && d.type != "avalanche")
+            Fault(p + ".tile", "the astronaut may not start on the " + d.type + " on " + TileRefText(at));
+        if (d.type == "portalGate")
+            if (const DeviceValue* to = d.Find("to"); to != nullptr && std::holds_alternative<TileRef>(*to)) {
+                const TileRef b = std::get<TileRef>(*to);
+                const LevelTile* gateB = Road(b);
+                if (gateB == nullptr || gateB->blocked || b == at)
+                    Fault(p + ".to", "gate B on " + TileRefText(b) + " needs a road of its own to arrive on");
+            }
         auto [it, fresh] = taken.emplace(at, p);
         if (!fresh)
             Fault(p + ".tile", TileRefText(at) + " already carries " + it->second + "; one such device per tile");
@@ -253,7 +262,7 @@ private:
                                        "\" devices yet, so the level would play "
                                        "without them; the devices it builds are " +
                                        DeviceSchema::BuiltList());
-            if (spec != nullptr && spec->walk == DeviceWalkRule::PassOnce)
+            if (spec != nullptr && spec->walk != DeviceWalkRule::None && d.type != "flyTrap")
                 CheckPassOnce(d, p, passOnceAt);
             if (!d.id.empty()) {
                 auto [it, fresh] = ids.emplace(d.id, i);
@@ -392,6 +401,10 @@ private:
                 Fault(At("challenges", i) + ".value", "CrackedIceTiles " + std::to_string(c.value) +
                                                           " is more than the stored solution cracks (" +
                                                           std::to_string(play.crackedIce) + "): show it can be met");
+            if (play.won && c.requirementType == "UsePortals" && c.value > play.usePortals)
+                Fault(At("challenges", i) + ".value",
+                      "UsePortals " + std::to_string(c.value) + " is more than the stored solution's teleports count (" +
+                          std::to_string(play.usePortals) + ", 2 a teleport): show it can be met");
         }
     }
 };

@@ -12,6 +12,7 @@
 // collected are not walkable.
 #pragma once
 #include "levels/CubeGeometry.h"
+#include "levels/JungleRoads.h"
 #include "levels/LevelFile.h"
 
 #include <string>
@@ -26,6 +27,7 @@ struct SolutionPlay {
     bool won = false;
     int twists = 0;
     int crackedIce = 0;       // the game's "CrackedIceTiles" counter at the end
+    int usePortals = 0;       // the game's "UsePortals" counter at the end (2 per teleport)
     int failedAction = -1;    // index of the first action that could not be played, -1 if none
     std::string failure;      // why, in plain words
     std::string deathDevice;  // the device type that killed the astronaut ("iceTile"), if one did
@@ -104,6 +106,10 @@ public:
     bool PassOnceOpen(int slot) const;
     bool Dead() const { return dead; }
     int CrackedIce() const { return crackedIce; }
+    // The Jungle devices' state (portals, gates, acid, sand).
+    const JungleRoads& Jungle() const { return jungle; }
+    // Twists refused now (the astronaut walked into a portal and has not walked out of one).
+    bool TwistsBlocked() const { return jungle.twistsBlocked; }
 
     // Plays a stored solution's actions from the level's start and reports the outcome.
     static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
@@ -140,6 +146,8 @@ private:
     std::vector<bool> avalanche;  // an avalanche
     std::vector<bool> buried;     // the avalanche has closed the tile
     int crackedIce = 0;
+    JungleRoads jungle;
+    friend struct JungleRoads;
 
     void Enter(int tile, WalkOutcome& outcome);
     void Leave(int tile);
