@@ -203,10 +203,10 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
             level.devices.push_back(dev);
         }
     };
-    // The first acid guards the ship: the road's last tile before it (the cheapest way round is
-    // then rarely free).
-    if (r.acid > 0 && route.size() >= 3) {
-        const int guard = route[route.size() - 2];
+    // The first acid lies under the first star, which must be paid for (a twist costs as much as
+    // the acid, so acid that can be gone round rarely is paid).
+    if (r.acid > 0 && !level.stars.empty()) {
+        const int guard = g.SlotOf(level.stars.front().at);
         if (guard != portalA && guard != portalB) {
             deviceTiles.erase(std::remove(deviceTiles.begin(), deviceTiles.end(), guard), deviceTiles.end());
             deviceTiles.insert(deviceTiles.begin() + static_cast<long>(d), guard);
@@ -251,11 +251,17 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
             if (t == nullptr || !t->shape)
                 break;
         }
-        if (!LevelValidator::Validate(level).empty())
+        if (!LevelValidator::Validate(level).empty()) {
+            if (getenv("JUNGLE_DEBUG"))
+                fprintf(stderr, "invalid: %s\n", FormatLevelIssue("draft", LevelValidator::Validate(level)[0]).c_str());
             continue;
+        }
         SolverResult result;
-        if (ProvenPar(level, r.secondsPerAttempt, &result) != r.par)
+        if (ProvenPar(level, r.secondsPerAttempt, &result) != r.par) {
+            if (getenv("JUNGLE_DEBUG"))
+                fprintf(stderr, "par: %s\n", result.Summary().c_str());
             continue;
+        }
         level.solution = result.solution;
         const SolutionPlay play = Roads::Play(level, level.solution->actions);
         if (!play.won)
