@@ -252,20 +252,23 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
                 break;
         }
         if (!LevelValidator::Validate(level).empty()) {
-            if (getenv("JUNGLE_DEBUG"))
-                fprintf(stderr, "invalid: %s\n", FormatLevelIssue("draft", LevelValidator::Validate(level)[0]).c_str());
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << FormatLevelIssue("draft", LevelValidator::Validate(level)[0]) << "\n";
             continue;
         }
         SolverResult result;
         if (ProvenPar(level, r.secondsPerAttempt, &result) != r.par) {
-            if (getenv("JUNGLE_DEBUG"))
-                fprintf(stderr, "par: %s\n", result.Summary().c_str());
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << result.Summary() << "\n";
             continue;
         }
         level.solution = result.solution;
         const SolutionPlay play = Roads::Play(level, level.solution->actions);
-        if (!play.won)
+        if (!play.won) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": the solution does not replay: " << play.failure << "\n";
             continue;
+        }
         int twistActions = 0;
         for (const SolutionAction& a : level.solution->actions)
             twistActions += a.kind == SolutionActionKind::Twist ? 1 : 0;
@@ -292,8 +295,11 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
             level.challenges.push_back({"UsePortals", play.usePortals, 12});
         }
         draft.level = level;
-        if (!LevelValidator::Validate(draft.level).empty())
+        if (!LevelValidator::Validate(draft.level).empty()) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << FormatLevelIssue("draft", LevelValidator::Validate(level)[0]) << "\n";
             continue;
+        }
         return draft;
     }
     return std::nullopt;
@@ -305,12 +311,16 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
     std::string file;
     auto usage = [&] {
         err << "usage: cubehoard-tool levels make-jungle --id N --par P [--length L] [--stars S] [--portals K]\n"
-               "         [--limit K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N]\n"
-               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--out FILE]\n";
+               "         [--limit K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
+               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n";
         return 2;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--verbose") {
+            r.log = &err;
+            continue;
+        }
         if (a == "--teleport" || a == "--pay-acid" || a == "--matter" || a == "--hardest") {
             (a == "--teleport"   ? r.mustTeleport
              : a == "--pay-acid" ? r.mustPayAcid
@@ -358,6 +368,8 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
             r.seed = static_cast<unsigned>(n);
         else if (a == "--attempts")
             r.attempts = n;
+        else if (a == "--seconds")
+            r.secondsPerAttempt = n;
         else
             return usage();
     }

@@ -30,6 +30,7 @@ struct JungleRecipe {
     unsigned seed = 1;
     int attempts = 200;
     double secondsPerAttempt = 10.0;
+    std::ostream* log = nullptr;  // why each attempt was dropped, when set
 };
 
 struct JungleDraft {

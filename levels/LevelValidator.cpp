@@ -382,14 +382,17 @@ private:
         if (!level.solution || !issues.empty())
             return;  // replaying a level with faults would only repeat them
         const LevelSolution& s = *level.solution;
+        // The twists the game counts: the swipes, and the steps onto acid, which cost one each.
+        const SolutionPlay play = Roads::Play(level, s.actions);
         int twists = 0;
         for (const auto& a : s.actions)
             twists += a.kind == SolutionActionKind::Twist ? 1 : 0;
+        if (play.failedAction < 0)
+            twists = play.twists;
         if (twists != s.twists)
             Fault("solution.twists",
                   "says " + std::to_string(s.twists) + " twist(s) but the actions make " + std::to_string(twists));
         CheckTutorialOrder(s);
-        const SolutionPlay play = Roads::Play(level, s.actions);
         if (play.failedAction >= 0)
             Fault(At("solution.actions", static_cast<size_t>(play.failedAction)), "the stored solution fails at " + play.failure);
         else if (!play.won)
