@@ -34,10 +34,14 @@ struct DeviceFieldSpec {
 // value here plus its handling in Roads (the referee) and Solver (the search); every device of
 // that rule then shares both.
 enum class DeviceWalkRule : uint8_t {
-    None,      // leaves walking alone (decorations)
-    PassOnce,  // the astronaut may cross the tile once: after it has left, the tile is closed
-               // (ice cracks on the first entry and kills on the second; an avalanche buries the
-               // tile behind the astronaut)
+    None,         // leaves walking alone (decorations)
+    PassOnce,     // the astronaut may cross the tile once: after it has left, the tile is closed
+                  // (ice cracks on the first entry and kills on the second; an avalanche buries the
+                  // tile behind the astronaut)
+    StepMatters,  // each step onto the tile is a move of its own, the tile stays (a portal: a
+                  // tap teleports from it; gate A beams on; acid costs a twist)
+    NoStand,      // walked over freely, but never the place to twist from (a sand heap rises
+                  // under the astronaut, a fly trap bites)
 };
 
 struct DeviceTypeSpec {

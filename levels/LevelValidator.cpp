@@ -236,6 +236,15 @@ private:
         if (d.type == "iceTile" && at == level.astronaut)
             Fault(p + ".tile", "the astronaut would crack the ice on " + TileRefText(at) +
                                    " before play starts: it may not start on an ice tile");
+        else if (at == level.astronaut && d.type != "avalanche")
+            Fault(p + ".tile", "the astronaut may not start on the " + d.type + " on " + TileRefText(at));
+        if (d.type == "portalGate")
+            if (const DeviceValue* to = d.Find("to"); to != nullptr && std::holds_alternative<TileRef>(*to)) {
+                const TileRef b = std::get<TileRef>(*to);
+                const LevelTile* gateB = Road(b);
+                if (gateB == nullptr || gateB->blocked || b == at)
+                    Fault(p + ".to", "gate B on " + TileRefText(b) + " needs a road of its own to arrive on");
+            }
         auto [it, fresh] = taken.emplace(at, p);
         if (!fresh)
             Fault(p + ".tile", TileRefText(at) + " already carries " + it->second + "; one such device per tile");
@@ -256,7 +265,7 @@ private:
                                        "\" devices yet, so the level would play "
                                        "without them; the devices it builds are " +
                                        DeviceSchema::BuiltList());
-            if (spec != nullptr && spec->walk == DeviceWalkRule::PassOnce)
+            if (spec != nullptr && spec->walk != DeviceWalkRule::None && d.type != "flyTrap")
                 CheckPassOnce(d, p, passOnceAt);
             if (!d.id.empty()) {
                 auto [it, fresh] = ids.emplace(d.id, i);
@@ -376,14 +385,17 @@ private:
         if (!level.solution || !issues.empty())
             return;  // replaying a level with faults would only repeat them
         const LevelSolution& s = *level.solution;
+        // The twists the game counts: the swipes, and the steps onto acid, which cost one each.
+        const SolutionPlay play = Roads::Play(level, s.actions);
         int twists = 0;
         for (const auto& a : s.actions)
             twists += a.kind == SolutionActionKind::Twist ? 1 : 0;
+        if (play.failedAction < 0)
+            twists = play.twists;
         if (twists != s.twists)
             Fault("solution.twists",
                   "says " + std::to_string(s.twists) + " twist(s) but the actions make " + std::to_string(twists));
         CheckTutorialOrder(s);
-        const SolutionPlay play = Roads::Play(level, s.actions);
         if (play.failedAction >= 0)
             Fault(At("solution.actions", static_cast<size_t>(play.failedAction)), "the stored solution fails at " + play.failure);
         else if (!play.won)
@@ -397,6 +409,10 @@ private:
                 Fault(At("challenges", i) + ".value", "CrackedIceTiles " + std::to_string(c.value) +
                                                           " is more than the stored solution cracks (" +
                                                           std::to_string(play.crackedIce) + "): show it can be met");
+            if (play.won && c.requirementType == "UsePortals" && c.value > play.usePortals)
+                Fault(At("challenges", i) + ".value",
+                      "UsePortals " + std::to_string(c.value) + " is more than the stored solution's teleports count (" +
+                          std::to_string(play.usePortals) + ", 2 a teleport): show it can be met");
         }
     }
 };

@@ -2,6 +2,7 @@
 // solver say, in the file's own notation, and (with --write) store a solution in the file.
 #include "levels/LevelsCli.h"
 
+#include "levels/JungleMaker.h"
 #include "levels/LavaRules.h"
 #include "levels/LevelMaker.h"
 #include "levels/LevelValidator.h"
@@ -274,6 +275,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Prove(rest, out, err);
     if (args[0] == "make")
         return Make(rest, out, err);
+    if (args[0] == "make-jungle")
+        return JungleMaker::Command(rest, out, err);
     Usage(err);
     return 2;
 }

@@ -106,6 +106,9 @@ Roads::Roads(const LevelFile& level) : geometry(level.size)
         }
         deviceTiles.push_back(tiles);
     }
+    jungle.Setup(level, geometry, n);
+    for (size_t t = 0; t < n; ++t)
+        passOnce[t] = passOnce[t] || jungle.CrossingMatters(static_cast<int>(t));
     // Standing on ice at the start is its first entry: the game's trigger sees the astronaut arrive.
     if (ice[static_cast<size_t>(astronautTile)]) {
         iceEntries[static_cast<size_t>(astronautTile)] = 1;
@@ -122,7 +125,8 @@ int Roads::OpenSides(int slot) const
 bool Roads::Walkable(int slot) const
 {
     const int tile = TileAt(slot);
-    if (!hasRoad[static_cast<size_t>(tile)] || blocked[static_cast<size_t>(tile)] || buried[static_cast<size_t>(tile)])
+    if (!hasRoad[static_cast<size_t>(tile)] || blocked[static_cast<size_t>(tile)] || buried[static_cast<size_t>(tile)] ||
+        jungle.Closed(tile))
         return false;
     if (Flooded(slot) && tile != shipTile)
         return false;
@@ -172,6 +176,7 @@ void Roads::Apply(const Twist& twist)
     flooded.clear();  // the lava recedes as the twist starts
     tileAt.swap(newTileAt);
     quarterAt.swap(newQuarter);
+    jungle.OnTwist();
     for (size_t s = 0; s < tileAt.size(); ++s)
         slotOf[static_cast<size_t>(tileAt[s])] = static_cast<int>(s);
     twistsDone += 1;
@@ -337,6 +342,7 @@ void Roads::Leave(int tile)
     const auto t = static_cast<size_t>(tile);
     if (avalanche[t])
         buried[t] = true;
+    jungle.Leave(*this, tile);
 }
 
 void Roads::Enter(int tile, WalkOutcome& outcome)
@@ -354,6 +360,7 @@ void Roads::Enter(int tile, WalkOutcome& outcome)
                               " breaks under the astronaut, who drowns (the tile was cracked before)";
         }
     }
+    jungle.Enter(*this, tile, outcome);
     if (tile == shipTile)
         won = true;
 }
@@ -363,6 +370,10 @@ WalkOutcome Roads::Walk(int slot)
     WalkOutcome outcome;
     if (won || dead || slot < 0 || slot >= SlotCount()) {
         outcome.failure = won ? "the level is already won" : dead ? "the astronaut is dead" : "no such tile";
+        return outcome;
+    }
+    if (jungle.Teleports(*this, slot)) {
+        jungle.Teleport(*this, slot, outcome);
         return outcome;
     }
     const WalkPlan plan = PlanWalk(AstronautSlot(), slot);
@@ -383,6 +394,7 @@ WalkOutcome Roads::Walk(int slot)
         if (dead || won)
             break;
     }
+    jungle.AfterWalk(*this, outcome);
     return outcome;
 }
 
@@ -419,6 +431,8 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
             auto twist = g.TwistFromSwipe(a.tile, a.to);
             if (!twist)
                 return fail("the two tiles are not neighbours on one face, so the swipe twists nothing");
+            if (roads.TwistsBlocked())
+                return fail("twists are refused while the astronaut stands in a portal it walked into");
             roads.Apply(*twist);
             play.twists += 1;
             if (roads.Dead()) {
@@ -434,6 +448,7 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
         const WalkOutcome walked = roads.Walk(target);
         play.crackedIce = roads.CrackedIce();
         if (walked.died) {
+            play.twists += roads.jungle.acidTwists;
             play.deathDevice = walked.deathDevice;
             return fail(walked.failure);
         }
@@ -446,6 +461,8 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
         }
     }
     play.crackedIce = roads.CrackedIce();
+    play.twists += roads.jungle.acidTwists;
+    play.usePortals = 2 * roads.jungle.teleports;
     play.won = roads.Won();
     if (!play.won)
         play.failure = roads.StarsLeft() > 0
@@ -478,7 +495,10 @@ LevelFile Roads::Snapshot(const LevelFile& level) const
     }
     out.astronaut = geometry.Slot(AstronautSlot()).ref;
     out.ship = {now(level.ship.at), now(level.ship.flag)};
-    for (auto& d : out.devices)
+    for (auto& d : out.devices) {
+        // A heap's state now is where the puzzle starts.
+        if (const int tile = geometry.SlotOf(d.Tile()); d.type == "sand" && tile >= 0)
+            d.fields["startUp"] = DeviceValue{static_cast<bool>(jungle.sandUp[static_cast<size_t>(tile)])};
         for (auto& [name, value] : d.fields) {
             if (auto* t = std::get_if<TileRef>(&value))
                 *t = now(*t);
@@ -486,6 +506,7 @@ LevelFile Roads::Snapshot(const LevelFile& level) const
                 for (auto& ref : *list)
                     ref = now(ref);
         }
+    }
     out.solution.reset();
     return out;
 }

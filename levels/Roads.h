@@ -12,6 +12,7 @@
 // collected are not walkable.
 #pragma once
 #include "levels/CubeGeometry.h"
+#include "levels/JungleRoads.h"
 #include "levels/LevelFile.h"
 
 #include <string>
@@ -26,6 +27,7 @@ struct SolutionPlay {
     bool won = false;
     int twists = 0;
     int crackedIce = 0;       // the game's "CrackedIceTiles" counter at the end
+    int usePortals = 0;       // the game's "UsePortals" counter at the end (2 per teleport)
     int failedAction = -1;    // index of the first action that could not be played, -1 if none
     std::string failure;      // why, in plain words
     std::string deathDevice;  // the device type that killed the astronaut ("iceTile"), if one did
@@ -109,6 +111,10 @@ public:
     bool Flooded(int slot) const { return !flooded.empty() && flooded[static_cast<size_t>(slot)]; }
     // How the astronaut died in the last twist, if it did (empty otherwise).
     const std::string& TwistDeath() const { return twistDeath; }
+    // The Jungle devices' state (portals, gates, acid, sand).
+    const JungleRoads& Jungle() const { return jungle; }
+    // Twists refused now (the astronaut walked into a portal and has not walked out of one).
+    bool TwistsBlocked() const { return jungle.twistsBlocked; }
 
     // Plays a stored solution's actions from the level's start and reports the outcome.
     static SolutionPlay Play(const LevelFile& level, const std::vector<SolutionAction>& actions);
@@ -151,6 +157,8 @@ private:
     std::string twistDeath;
 
     void Erupt();
+    JungleRoads jungle;
+    friend struct JungleRoads;
 
     void Enter(int tile, WalkOutcome& outcome);
     void Leave(int tile);

@@ -51,8 +51,14 @@ struct State {
     // the key; `lava` follows from it and the codes, so it is not.
     uint8_t phase = 0;
     std::array<uint64_t, (maxSlots + 63) / 64> lava{};  // slots flooded now (never the ship's)
+    // Devices whose state the search carries (SolverJungleRules.h): where each one's tile is now,
+    // a byte of its state, and how the astronaut came onto the device it stands on.
+    std::array<uint8_t, 24> devSlot{}, devState{};
+    uint8_t devMode = 0;
     bool Wins() const { return won || walkWins; }
 };
+
+#include "levels/SolverJungleRules.h"
 
 // The walk moves from one state to one of its walk-closure states: the slots stepped onto.
 using WalkSteps = std::vector<uint8_t>;
@@ -183,6 +189,8 @@ public:
             for (int s = 0; s < slots; ++s)
                 floodOf.push_back(LavaRules::FloodedBy(geometry, s));
         root.starsLeft = static_cast<uint8_t>(std::min(255, roads.StarsLeft()));
+        jungle.Setup(level, geometry, root);
+        devices = devices || jungle.Any();
         mark.assign(static_cast<size_t>(slots), 0);
         walkMark.assign(static_cast<size_t>(slots), 0);
         const int start = roads.AstronautSlot();
@@ -245,7 +253,8 @@ public:
     const CubeGeometry& Geometry() const { return geometry; }
     int TwistCount() const { return static_cast<int>(geometry.Twists().size()); }
     const State& Root() const { return root; }
-    size_t PackedSize() const { return static_cast<size_t>(slots) + 4; }
+    size_t PackedSize() const { return static_cast<size_t>(slots) + 4 + jungle.PackedBytes(); }
+    const JungleRules& Jungle() const { return jungle; }
 
     // The bytes that make a state what it is: equal bytes, equal states.
     void Pack(const State& s, uint8_t* out) const
@@ -255,10 +264,11 @@ public:
         out[slots + 1] = s.starsLeft;
         out[slots + 2] = s.onDevice ? 1 : 0;
         out[slots + 3] = s.phase;
+        jungle.Pack(s, out + slots + 4);
     }
     uint64_t Key(const State& s) const
     {
-        std::array<uint8_t, maxSlots + 4> packed{};
+        std::array<uint8_t, maxSlots + 5 + 2 * maxTracked> packed{};
         Pack(s, packed.data());
         return HashBytes(packed.data(), PackedSize());
     }
@@ -267,6 +277,11 @@ public:
     State Step(const State& from, int twist, int stand)
     {
         State next = from;
+        if (twist == acidMove) {
+            EnterAcid(next, stand);
+            next.walkWins = !next.won && ClosureWins(next);
+            return next;
+        }
         Turn(from, twist, next);
         const TwistMap& m = geometry.Twists()[static_cast<size_t>(twist)];
         const int to = m.destination[static_cast<size_t>(stand)];
@@ -367,6 +382,8 @@ public:
                     continue;
                 const uint32_t stamp = ++epoch;
                 for (int x : stands) {
+                    if (jungle.NoStand(s, x))
+                        continue;
                     const int to = m.destination[static_cast<size_t>(x)];
                     if (mark[static_cast<size_t>(to)] == stamp)
                         continue;  // same region as a tile already tried
@@ -383,6 +400,14 @@ public:
                     if (!visit(child, static_cast<int>(ci), closure[ci].steps, t, x))
                         return;
                 }
+            }
+            // Steps onto acid cost a twist: they are moves of this layer too.
+            for (int a : AcidDoors(s)) {
+                State child = s;
+                EnterAcid(child, a);
+                child.walkWins = !child.won && ClosureWins(child);
+                if (!visit(child, static_cast<int>(ci), closure[ci].steps, acidMove, a))
+                    return;
             }
         }
     }
@@ -404,6 +429,7 @@ private:
     std::vector<std::vector<uint8_t>> touched;         // per twist, per slot: moved, or beside a moved slot
     std::vector<std::vector<int>> arrivesFrom;         // per twist, per slot: the slot whose tile lands there
     std::vector<uint8_t> closureBytes, closurePacked;  // Closure's states so far, packed; the one at hand
+    JungleRules jungle;
 
     // The rules whose devices never let the astronaut reach a tile other than over joined roads
     // and never open a closed road. A new rule keeps the bound off until it is known to hold.
@@ -667,6 +693,7 @@ private:
             const auto i = static_cast<size_t>(s);
             out.codes[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][from.codes[i]];
         }
+        jungle.Turn(out, m);
         KeepRhythm(out);
     }
 
@@ -794,18 +821,38 @@ private:
                         continue;
                     walkMark[static_cast<size_t>(n)] = stamp;
                     State next = s;
+                    if (jungle.WalkDeviceAt(s, n) >= 0) {
+                        if (WalkOntoDevice(next, n))
+                            emit(next, n);
+                        continue;
+                    }
                     Enter(next, n);
                     emit(next, n);
                 }
             return;
         }
         const int here = s.astronaut;
+        jungle.Teleports(s, geometry, [&](State& next, int to) {
+            Stand(next, to);
+            emit(next, to);
+        });
+        const int device = jungle.WalkDeviceAt(s, here);
         for (int side = 0; side < 4; ++side) {
             if (!Joined(s, here, side))
                 continue;
             const int n = geometry.Neighbour(here, side).slot;
+            if (jungle.TapTeleports(s, n))
+                continue;  // the teleport above
             State next = s;
-            next.codes[static_cast<size_t>(here)] = static_cast<uint8_t>(next.codes[static_cast<size_t>(here)] & ~roadBit);
+            if (device < 0)
+                next.codes[static_cast<size_t>(here)] = static_cast<uint8_t>(next.codes[static_cast<size_t>(here)] & ~roadBit);
+            else if (jungle.tracked[static_cast<size_t>(device)].kind == TrackedKind::Portal)
+                jungle.LeavePortal(next, static_cast<size_t>(device));
+            if (jungle.WalkDeviceAt(next, n) >= 0) {
+                if (WalkOntoDevice(next, n))
+                    emit(next, n);
+                continue;
+            }
             if ((next.codes[static_cast<size_t>(n)] & onceBit) != 0) {
                 Enter(next, n);
             } else if ((next.codes[static_cast<size_t>(n)] & shipBit) != 0) {
@@ -817,6 +864,71 @@ private:
             }
             emit(next, n);
         }
+    }
+
+    // Stands on the device tile `slot` alone, collecting its star.
+    void Stand(State& s, int slot)
+    {
+        uint8_t& c = s.codes[static_cast<size_t>(slot)];
+        if ((c & starBit) != 0) {
+            c = static_cast<uint8_t>(c & ~starBit);
+            s.starsLeft = static_cast<uint8_t>(s.starsLeft - 1);
+        }
+        s.onDevice = true;
+        RideOnDevice(s, slot);
+    }
+
+    void EnterAcid(State& s, int slot)
+    {
+        Stand(s, slot);
+        s.devMode = 0;
+    }
+
+    // A free walk onto a tracked device's tile: into a portal, or through gate A to gate B. Acid
+    // is no free walk (false).
+    bool WalkOntoDevice(State& s, int slot)
+    {
+        const int k = jungle.WalkDeviceAt(s, slot);
+        const Tracked& t = jungle.tracked[static_cast<size_t>(k)];
+        if (t.kind == TrackedKind::Acid)
+            return false;
+        if (t.kind == TrackedKind::Portal) {
+            Stand(s, slot);
+            s.devMode = inPortalWalked;
+            return true;
+        }
+        // Gate A: once, then a plain tile.
+        Stand(s, slot);
+        s.devState[static_cast<size_t>(k)] |= gateUsed;
+        s.codes[static_cast<size_t>(slot)] = static_cast<uint8_t>(s.codes[static_cast<size_t>(slot)] & ~onceBit);
+        s.onDevice = false;
+        s.devMode = 0;
+        const int b = s.devSlot[static_cast<size_t>(t.partner)];
+        if ((s.codes[static_cast<size_t>(b)] & onceBit) != 0)
+            Stand(s, b);
+        else
+            Arrive(s, b);
+        return true;
+    }
+
+    // The acid tiles one step from where the astronaut is.
+    std::vector<int> AcidDoors(const State& s)
+    {
+        std::vector<int> doors;
+        if (!jungle.Any() || s.won)
+            return doors;
+        std::vector<int> from;
+        if (s.onDevice)
+            from.push_back(s.astronaut);
+        else
+            Flood(s, s.astronaut, from);
+        for (int r : from)
+            for (int side = 0; side < 4; ++side) {
+                const int n = geometry.Neighbour(r, side).slot;
+                if (jungle.IsAcid(s, n) && Joined(s, r, side) && std::find(doors.begin(), doors.end(), n) == doors.end())
+                    doors.push_back(n);
+            }
+        return doors;
     }
 
     // Some walk moves from `s` win.
@@ -876,6 +988,11 @@ public:
             }
             if (move.twist < 0)
                 continue;
+            if (move.twist == acidMove) {
+                WalkWithin(move.stand, Allowed(roads.SafeRegion(roads.AstronautSlot())));
+                solution.twists += 1;  // the acid's price
+                continue;
+            }
             WalkWithin(move.stand, Allowed(roads.SafeRegion(roads.AstronautSlot())));
             const Twist& t = g.Twists()[static_cast<size_t>(move.twist)].twist;
             const auto swipe = g.SwipeFor(t);
@@ -974,6 +1091,10 @@ private:
 
     void StepOnto(int slot)
     {
+        if (roads.Jungle().Teleports(roads, slot)) {
+            Tap(slot);  // a tap on the lit portal
+            return;
+        }
         std::vector<char> allowed = Allowed(roads.SafeRegion(roads.AstronautSlot()));
         WalkWithin(slot, allowed);
     }
@@ -1229,6 +1350,11 @@ std::string Refusal(const LevelFile& level)
         if (spec && !spec->solverModels)
             return "the solver does not model " + d.type + " devices yet";
     }
+    JungleRules rules;
+    State scratch;
+    rules.Setup(level, CubeGeometry(level.size), scratch);
+    if (rules.overflow)
+        return "the level has more than " + std::to_string(maxTracked) + " portals, gates, acid, sand and fly-trap tiles";
     return {};
 }
 

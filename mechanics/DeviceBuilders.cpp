@@ -5,6 +5,7 @@
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/DeviceLooks.h"
 #include "mechanics/IceTrap.h"
+#include "mechanics/jungle/JungleBuilders.h"
 #include "mechanics/lava/LavaBuilders.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -18,6 +19,9 @@
 #include "scenery/StartVariety.h"
 #include "scenery/models/Models.h"
 
+#include "levels/DeviceSchema.h"
+
+#include <algorithm>
 #include <map>
 
 namespace DeviceBuilders {
@@ -148,14 +152,28 @@ Result<void> BuildProps(const DevicePlacement& at)
 
 const std::vector<std::pair<std::string, Builder>>& Registry()
 {
-    static const std::vector<std::pair<std::string, Builder>> registry = {
-        {"iceTile", BuildIce},
-        {"volcano", LavaBuilders::BuildVolcano},
-        {"randomLava", LavaBuilders::BuildRandomLava},
-        {"asteroidTile", LavaBuilders::BuildAsteroidTile},
-        {"avalanche", BuildAvalanche},
-        {"props", BuildProps},
-    };
+    static const std::vector<std::pair<std::string, Builder>> registry = [] {
+        std::vector<std::pair<std::string, Builder>> all = {
+            {"iceTile", BuildIce},
+            {"avalanche", BuildAvalanche},
+            {"props", BuildProps},
+            {"volcano", LavaBuilders::BuildVolcano},
+            {"randomLava", LavaBuilders::BuildRandomLava},
+            {"asteroidTile", LavaBuilders::BuildAsteroidTile},
+        };
+        for (auto& entry : JungleBuilders::All())
+            all.push_back(std::move(entry));
+        // In the devices table's order, as the table lists the kinds.
+        auto rank = [](const std::string& kind) {
+            const auto& table = DeviceSchema::All();
+            for (size_t i = 0; i < table.size(); ++i)
+                if (table[i].type == kind)
+                    return i;
+            return table.size();
+        };
+        std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+        return all;
+    }();
     return registry;
 }
 

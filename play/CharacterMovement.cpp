@@ -89,6 +89,10 @@ void CharacterMovement::movePlayer(GameObject* endTransform, bool showFeedback)
     GameObject& tile = *endTransform;
     Transform* child = tile.transform().GetChild(0);
     Transform* marker = child->childCount() > 0 ? child->GetChild(0) : nullptr;
+    // A device that owns the tile's walk target (a portal) stands between the tile and it.
+    if (marker != nullptr && !marker->CompareTag("tileDestination") && marker->childCount() > 0 &&
+        marker->GetChild(0)->CompareTag("tileDestination"))
+        marker = marker->GetChild(0)->gameObject().activeInHierarchy() ? marker->GetChild(0) : nullptr;
     if (child->CompareTag("Tile") && (marker == nullptr || !marker->CompareTag("tileDestination"))) {
         NoFeedback(tile);
         return;

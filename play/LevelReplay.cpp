@@ -180,8 +180,10 @@ std::optional<TileRef> LevelReplay::AstronautPlace() const
     const Player* p = Player::basePlayer.Get();
     if (p == nullptr)
         return std::nullopt;
-    const Transform* walk = p->transform().parent();
-    const Transform* face = walk != nullptr ? walk->parent() : nullptr;
+    // The astronaut's parent is the tile's walk part, or a device on it that owns the walk target.
+    const Transform* face = p->transform().parent();
+    for (int up = 0; up < 3 && face != nullptr && !face->CompareTag("Face"); ++up)
+        face = face->parent();
     if (face == nullptr || !face->CompareTag("Face"))
         return std::nullopt;
     return PlaceOf(face->gameObject());
@@ -367,6 +369,12 @@ Result<void> LevelReplay::Walk(const TileRef& place)
         Press(p);
         Release();
         const bool started = RunUntil([] { return Walking() || Won(); }, 0.5f);
+        // A tap that works a device instead of walking (a portal's teleport after its charge-up)
+        // carries the astronaut there by itself.
+        if (!started && RunUntil([this, place] { return AstronautPlace() == place; }, 4.0f)) {
+            RunUntil([] { return false; }, 0.2f);  // the arrival's trigger contacts
+            return Ok();
+        }
         if (!started) {
             const Player* player = Player::basePlayer.Get();
             NavMeshPath path;
@@ -380,7 +388,16 @@ Result<void> LevelReplay::Walk(const TileRef& place)
                          " stars collected";
             return Error{"tapping " + Text(place) + " did not send the astronaut walking: " + reason};
         }
-        if (!RunUntil([] { return !Walking(); }, actionTimeout))
+        // Where the walk ended, before anything on the tile took the astronaut on.
+        std::optional<TileRef> reached;
+        if (!RunUntil(
+                [this, &reached] {
+                    if (!Walking())
+                        return true;
+                    reached = AstronautPlace();
+                    return false;
+                },
+                actionTimeout))
             return Error{"the walk to " + Text(place) + " did not end within " + std::to_string(actionTimeout) + " s"};
         if (Won())
             return Ok();
@@ -392,6 +409,13 @@ Result<void> LevelReplay::Walk(const TileRef& place)
             return Error{"the astronaut jumped into the ship but the level was not won"};
         }
         const std::optional<TileRef> now = AstronautPlace();
+        if (now != place && reached == place) {
+            // A device on the tile carried the astronaut on as the walk ended (a one-way gate).
+            RunUntil([] { return false; }, 0.2f);
+            notes.push_back("the device on " + Text(place) + " carried the astronaut to " +
+                            (AstronautPlace() ? Text(*AstronautPlace()) : std::string("?")));
+            return Ok();
+        }
         if (now == place) {
             // Standing upright on the tile, or its volumes (stars, the ship) can never be reached.
             const Vector3 up = Player::basePlayer->transform().up();

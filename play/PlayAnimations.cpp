@@ -109,6 +109,14 @@ std::shared_ptr<const AnimatorController> Astronaut()
             p[armL].localRotation = Rot(-120.0f * k, 0, 0);
             p[armR].localRotation = Rot(-120.0f * k, 0, 0);
         }));
+        // Ducking under a fly trap's snap: down low, arms over the helmet.
+        OneShot(*c, "Duck", "Idle", Clip("Duck", 0.9f, false, [](float t, Pose& p) {
+            const float k = std::sin(Mathf::PI * std::min(1.0f, t * 1.2f));
+            p[""].localPosition = Vector3(0, -0.12f * k, 0);
+            p["Body"].localRotation = Rot(25.0f * k, 0, 0);
+            p[armL].localRotation = Rot(0, 0, 140.0f * k);
+            p[armR].localRotation = Rot(0, 0, -140.0f * k);
+        }));
         OneShot(*c, "Blink", "Idle", Still("Blink", 0.2f));
         OneShot(*c, "Blink2", "Idle", Still("Blink2", 0.4f));
 

@@ -252,15 +252,12 @@ TEST(LevelParser, ReadsWhatTheBuilderNeeds)
     EXPECT_EQ(ChallengeTypeCode("UsePortals"), 6);
     ASSERT_TRUE(level.solution.has_value());
     EXPECT_EQ(level.solution->actions.size(), 4u);
-    // A portal challenge now has portals to count; but the game builds no portals yet, and a
-    // level that would play without its devices is refused, naming the type.
+    // A portal challenge now has portals to count, but the stored solution never teleports, so
+    // it does not show the challenge can be met.
     j["challenges"].push_back({{"requirementType", "UsePortals"}, {"value", 2}, {"expReward", 10}});
     const LevelCheck refused = CheckJson(j);
-    ASSERT_EQ(refused.issues.size(), 2u) << AllIssues(refused);
-    for (const LevelIssue& issue : refused.issues) {
-        EXPECT_EQ(issue.path.substr(issue.path.size() - 5), ".type");
-        EXPECT_NE(issue.message.find("cannot build \"portal\""), std::string::npos) << issue.message;
-    }
+    ASSERT_EQ(refused.issues.size(), 1u) << AllIssues(refused);
+    EXPECT_NE(refused.issues[0].message.find("UsePortals 2"), std::string::npos) << refused.issues[0].message;
 }
 
 TEST(LevelParser, ActionsRoundTrip)

@@ -78,6 +78,8 @@ TEST(ShippedLevels, ChallengesFollowThePar)
             } else if (c.requirementType == "MaxTime") {
                 EXPECT_GE(c.value, 30);
                 EXPECT_GE(c.value, 15 * par);
+            } else if (c.requirementType == "UsePortals") {
+                EXPECT_GE(c.value, 2);  // a teleport counts 2; the validator checks the stored solution's
             } else if (c.requirementType == "CrackedIceTiles") {
                 EXPECT_GE(c.value, 1);  // that the stored solution cracks as many, the validator checks
             } else {

@@ -1,0 +1,395 @@
+// Drafting Jungle levels: the solved layout, the scramble, the proof.
+#include "levels/JungleMaker.h"
+
+#include "levels/CubeGeometry.h"
+#include "levels/LevelMaker.h"
+#include "levels/LevelValidator.h"
+#include "levels/LevelWriter.h"
+#include "levels/Roads.h"
+#include "levels/Solver.h"
+#include "platform/storage/FileIO.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+bool ShapeFor(int bits, RoadShape& shape, int& turn)
+{
+    for (RoadShape s : {RoadShape::S, RoadShape::C, RoadShape::D, RoadShape::T, RoadShape::X})
+        for (int t = 0; t < 4; ++t)
+            if (ShapeOpenings(s, t) == bits) {
+                shape = s;
+                turn = t;
+                return true;
+            }
+    return false;
+}
+
+// A self-avoiding walk of `length` slots over places not in `taken` (nor beside them when
+// `apart`); empty when stuck.
+std::vector<int> RandomRoute(const CubeGeometry& g, int length, const std::set<int>& taken, bool apart, std::mt19937& rng)
+{
+    auto free = [&](int s) {
+        if (taken.count(s) != 0)
+            return false;
+        if (apart)
+            for (int side = 0; side < 4; ++side)
+                if (taken.count(g.Neighbour(s, side).slot) != 0)
+                    return false;
+        return true;
+    };
+    for (int tries = 0; tries < 300; ++tries) {
+        const int first = static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()));
+        if (!free(first))
+            continue;
+        std::vector<int> route{first};
+        std::set<int> used{first};
+        while (static_cast<int>(route.size()) < length) {
+            std::vector<int> next;
+            for (int side = 0; side < 4; ++side) {
+                const int n = g.Neighbour(route.back(), side).slot;
+                if (used.count(n) == 0 && free(n))
+                    next.push_back(n);
+            }
+            if (next.empty())
+                break;
+            const int pick = next[rng() % next.size()];
+            route.push_back(pick);
+            used.insert(pick);
+        }
+        if (static_cast<int>(route.size()) == length)
+            return route;
+    }
+    return {};
+}
+
+void LayRoad(LevelFile& level, const CubeGeometry& g, const std::vector<int>& route)
+{
+    for (size_t i = 0; i < route.size(); ++i) {
+        int bits = 0;
+        if (i > 0)
+            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
+        if (i + 1 < route.size())
+            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
+        if (bits == 0)
+            bits = 1;
+        LevelTile tile;
+        tile.at = g.Slot(route[i]).ref;
+        RoadShape shape = RoadShape::D;
+        int turn = 0;
+        ShapeFor(bits, shape, turn);
+        tile.shape = shape;
+        tile.turn = turn;
+        level.tiles.push_back(tile);
+    }
+}
+
+LevelDevice Device(const char* type, const TileRef& at)
+{
+    LevelDevice d;
+    d.type = type;
+    d.fields["tile"] = at;
+    return d;
+}
+
+// A side of the tile's road frame where its road is closed, for the plant to stand on.
+std::string ClosedSide(const LevelTile& tile, std::mt19937& rng)
+{
+    static const char* const names[] = {"north", "east", "south", "west"};
+    const int open = tile.shape ? ShapeOpenings(*tile.shape, 0) : 0;
+    std::vector<int> closed;
+    for (int side = 0; side < 4; ++side)
+        if ((open & (1 << side)) == 0)
+            closed.push_back(side);
+    if (closed.empty())
+        return names[rng() % 4];
+    return names[closed[rng() % closed.size()]];
+}
+
+std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, std::mt19937& rng)
+{
+    LevelFile level;
+    level.id = r.id;
+    level.planet = r.id / 100;
+    level.theme = "jungle";
+    level.size = 3;
+    std::vector<int> route;  // the whole road in walking order (both pieces)
+    std::set<int> taken;
+    int portalA = -1, portalB = -1;
+    if (r.portals >= 2) {
+        const int first = std::max(2, r.roadLength / 2);
+        std::vector<int> one = RandomRoute(g, first, taken, false, rng);
+        if (one.empty())
+            return std::nullopt;
+        taken.insert(one.begin(), one.end());
+        std::vector<int> two = RandomRoute(g, std::max(2, r.roadLength - first), taken, true, rng);
+        if (two.empty())
+            return std::nullopt;
+        LayRoad(level, g, one);
+        LayRoad(level, g, two);
+        portalA = one.back();
+        portalB = two.front();
+        route = one;
+        route.insert(route.end(), two.begin(), two.end());
+    } else {
+        route = RandomRoute(g, r.roadLength, taken, false, rng);
+        if (route.empty())
+            return std::nullopt;
+        LayRoad(level, g, route);
+    }
+    std::set<int> onRoad(route.begin(), route.end());
+    const int ship = route.back();
+    int flag = -1;
+    for (int side = 0; side < 4 && flag < 0; ++side)
+        if (onRoad.count(g.Neighbour(ship, side).slot) == 0)
+            flag = g.Neighbour(ship, side).slot;
+    if (flag < 0)
+        return std::nullopt;
+    std::vector<int> others;
+    for (int s = 0; s < g.SlotCount(); ++s)
+        if (onRoad.count(s) == 0 && s != flag)
+            others.push_back(s);
+    std::shuffle(others.begin(), others.end(), rng);
+    for (int i = 0; i < r.strays && i < static_cast<int>(others.size()); ++i) {
+        LevelTile tile;
+        tile.at = g.Slot(others[static_cast<size_t>(i)]).ref;
+        tile.shape = static_cast<RoadShape>(rng() % 5);
+        tile.turn = static_cast<int>(rng() % 4);
+        level.tiles.push_back(tile);
+    }
+    level.astronaut = g.Slot(route.front()).ref;
+    level.ship = {g.Slot(ship).ref, g.Slot(flag).ref};
+    std::vector<int> inner;
+    for (size_t i = 1; i + 1 < route.size(); ++i)
+        if (route[i] != portalA && route[i] != portalB)
+            inner.push_back(route[i]);
+    std::shuffle(inner.begin(), inner.end(), rng);
+    size_t k = 0;
+    for (int i = 0; i < r.stars && k < inner.size(); ++i)
+        level.stars.push_back({g.Slot(inner[k++]).ref, StarKind::Low});
+    // Devices take tiles of their own (a star may share one with acid or a fly trap).
+    std::vector<int> deviceTiles(inner.begin(), inner.end());
+    std::shuffle(deviceTiles.begin(), deviceTiles.end(), rng);
+    size_t d = 0;
+    if (portalA >= 0) {
+        for (int p : {portalA, portalB}) {
+            LevelDevice portal = Device("portal", g.Slot(p).ref);
+            portal.fields["travelLimit"] = r.travelLimit;
+            level.devices.push_back(portal);
+        }
+        if (r.portals >= 3)
+            for (size_t i = static_cast<size_t>(std::min<int>(r.strays, static_cast<int>(others.size()))); i-- > 0;) {
+                const LevelTile* t = level.FindTile(g.Slot(others[i]).ref);
+                if (t != nullptr && t->shape) {
+                    LevelDevice portal = Device("portal", t->at);
+                    portal.fields["travelLimit"] = r.travelLimit;
+                    level.devices.push_back(portal);
+                    break;
+                }
+            }
+    }
+    auto place = [&](const char* type, int count) {
+        for (int i = 0; i < count && d < deviceTiles.size(); ++i) {
+            const int slot = deviceTiles[d++];
+            LevelDevice dev = Device(type, g.Slot(slot).ref);
+            if (std::string(type) == "sand")
+                dev.fields["startUp"] = rng() % 2 == 0;
+            if (std::string(type) == "flyTrap") {
+                dev.fields["side"] = ClosedSide(*level.FindTile(g.Slot(slot).ref), rng);
+                dev.fields["timeToBite"] = 1.5;
+            }
+            level.devices.push_back(dev);
+        }
+    };
+    // The first acid lies under the first star, which must be paid for (a twist costs as much as
+    // the acid, so acid that can be gone round rarely is paid).
+    if (r.acid > 0 && !level.stars.empty()) {
+        const int guard = g.SlotOf(level.stars.front().at);
+        if (guard != portalA && guard != portalB) {
+            deviceTiles.erase(std::remove(deviceTiles.begin(), deviceTiles.end(), guard), deviceTiles.end());
+            deviceTiles.insert(deviceTiles.begin() + static_cast<long>(d), guard);
+        }
+    }
+    place("acidTile", r.acid);
+    place("sand", r.sand);
+    place("flyTrap", r.flyTraps);
+    return level;
+}
+
+int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullptr)
+{
+    SolverLimits limits;
+    limits.seconds = seconds;
+    const SolverResult result = Solver::Solve(level, limits);
+    if (out != nullptr)
+        *out = result;
+    return result.found && result.optimal ? result.solution.twists : -1;
+}
+
+}  // namespace
+
+std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
+{
+    std::mt19937 rng(r.seed);
+    const CubeGeometry g(3);
+    for (int attempt = 1; attempt <= r.attempts; ++attempt) {
+        const std::optional<LevelFile> solved = Layout(r, g, rng);
+        if (!solved)
+            continue;
+        Roads scrambled(*solved);
+        const int scramble = r.par + 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < scramble; ++i)
+            scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
+        LevelFile level = scrambled.Snapshot(*solved);
+        const int shipSlot = g.SlotOf(level.ship.at);
+        for (int side = 0; side < 4; ++side) {
+            const int n = g.Neighbour(shipSlot, side).slot;
+            const LevelTile* t = level.FindTile(g.Slot(n).ref);
+            level.ship.flag = g.Slot(n).ref;
+            if (t == nullptr || !t->shape)
+                break;
+        }
+        if (!LevelValidator::Validate(level).empty()) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << FormatLevelIssue("draft", LevelValidator::Validate(level)[0]) << "\n";
+            continue;
+        }
+        SolverResult result;
+        if (ProvenPar(level, r.secondsPerAttempt, &result) != r.par) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << result.Summary() << "\n";
+            continue;
+        }
+        level.solution = result.solution;
+        const SolutionPlay play = Roads::Play(level, level.solution->actions);
+        if (!play.won) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": the solution does not replay: " << play.failure << "\n";
+            continue;
+        }
+        int twistActions = 0;
+        for (const SolutionAction& a : level.solution->actions)
+            twistActions += a.kind == SolutionActionKind::Twist ? 1 : 0;
+        JungleDraft draft;
+        draft.attempts = attempt;
+        draft.teleports = play.usePortals / 2;
+        draft.acidSteps = play.twists - twistActions;
+        if (r.mustTeleport && draft.teleports == 0)
+            continue;
+        if (r.mustPayAcid && draft.acidSteps == 0)
+            continue;
+        if (r.devicesMustMatter) {
+            LevelFile bare = level;
+            bare.devices.clear();
+            bare.solution.reset();
+            draft.parWithoutDevices = ProvenPar(bare, r.secondsPerAttempt);
+            if (draft.parWithoutDevices == r.par)
+                continue;
+        }
+        level.challenges = LevelMaker::Challenges(level, 0, r.hardest && draft.teleports == 0);
+        if (draft.teleports > 0) {
+            if (level.challenges.size() >= 3)
+                level.challenges.pop_back();
+            level.challenges.push_back({"UsePortals", play.usePortals, 12});
+        }
+        draft.level = level;
+        if (!LevelValidator::Validate(draft.level).empty()) {
+            if (r.log != nullptr)
+                *r.log << "attempt " << attempt << ": " << FormatLevelIssue("draft", LevelValidator::Validate(level)[0]) << "\n";
+            continue;
+        }
+        return draft;
+    }
+    return std::nullopt;
+}
+
+int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    JungleRecipe r;
+    std::string file;
+    auto usage = [&] {
+        err << "usage: cubehoard-tool levels make-jungle --id N --par P [--length L] [--stars S] [--portals K]\n"
+               "         [--limit K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
+               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n";
+        return 2;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--verbose") {
+            r.log = &err;
+            continue;
+        }
+        if (a == "--teleport" || a == "--pay-acid" || a == "--matter" || a == "--hardest") {
+            (a == "--teleport"   ? r.mustTeleport
+             : a == "--pay-acid" ? r.mustPayAcid
+             : a == "--matter"   ? r.devicesMustMatter
+                                 : r.hardest) = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage();
+        const std::string& value = args[++i];
+        if (a == "--out") {
+            file = value;
+            continue;
+        }
+        int n = 0;
+        try {
+            size_t used = 0;
+            n = std::stoi(value, &used);
+            if (used != value.size())
+                return usage();
+        } catch (...) {
+            return usage();
+        }
+        if (a == "--id")
+            r.id = n;
+        else if (a == "--par")
+            r.par = n;
+        else if (a == "--length")
+            r.roadLength = n;
+        else if (a == "--stars")
+            r.stars = n;
+        else if (a == "--portals")
+            r.portals = n;
+        else if (a == "--limit")
+            r.travelLimit = n;
+        else if (a == "--acid")
+            r.acid = n;
+        else if (a == "--sand")
+            r.sand = n;
+        else if (a == "--traps")
+            r.flyTraps = n;
+        else if (a == "--strays")
+            r.strays = n;
+        else if (a == "--seed")
+            r.seed = static_cast<unsigned>(n);
+        else if (a == "--attempts")
+            r.attempts = n;
+        else if (a == "--seconds")
+            r.secondsPerAttempt = n;
+        else
+            return usage();
+    }
+    const std::optional<JungleDraft> draft = Make(r);
+    if (!draft) {
+        err << "no level met the recipe in " << r.attempts << " attempts\n";
+        return 1;
+    }
+    out << "par " << draft->level.solution->twists << ", teleports " << draft->teleports << ", acid steps " << draft->acidSteps
+        << ", without devices " << draft->parWithoutDevices << ", after " << draft->attempts << " attempt(s)\n";
+    const std::string text = LevelWriter::ToJson(draft->level);
+    if (file.empty()) {
+        out << text;
+        return 0;
+    }
+    auto written = FileIO::WriteAtomically(file, text);
+    if (!written) {
+        err << file << ": " << written.error() << "\n";
+        return 1;
+    }
+    out << file << ": written\n";
+    return 0;
+}

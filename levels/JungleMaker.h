@@ -1,0 +1,49 @@
+// JungleMaker: drafts Jungle levels from their answers, as LevelMaker does for the ice planet: a
+// road laid on the solved cube — in two pieces joined by a pair of portals when the recipe has
+// portals — with acid, sand heaps and fly traps on it, scrambled, and kept only when the solver
+// proves the par asked for and its solution meets the devices (it teleports, it pays for acid).
+// `cubehoard-tool levels make-jungle` prints or writes the drafts; content/levels/3xx.json were
+// made so.
+#pragma once
+#include "levels/LevelFile.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct JungleRecipe {
+    int id = 301;
+    int par = 3;
+    int roadLength = 8;  // tiles from the astronaut to the ship (both pieces together)
+    int stars = 1;
+    int portals = 0;  // 0, or 2 joining the road's two pieces (3: one more, off the road)
+    int travelLimit = 2;
+    int acid = 0;
+    int sand = 0;
+    int flyTraps = 0;
+    int strays = 8;
+    bool mustTeleport = false;       // the proven solution teleports
+    bool mustPayAcid = false;        // the proven solution steps onto acid
+    bool devicesMustMatter = false;  // without the devices the par would differ
+    bool hardest = false;            // EqualTwists among the challenges
+    unsigned seed = 1;
+    int attempts = 200;
+    double secondsPerAttempt = 10.0;
+    std::ostream* log = nullptr;  // why each attempt was dropped, when set
+};
+
+struct JungleDraft {
+    LevelFile level;
+    int parWithoutDevices = -1;
+    int teleports = 0;
+    int acidSteps = 0;
+    int attempts = 0;
+};
+
+class JungleMaker {
+public:
+    static std::optional<JungleDraft> Make(const JungleRecipe& recipe);
+    // `levels make-jungle` with its arguments.
+    static int Command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
