@@ -38,6 +38,8 @@ enum class DeviceWalkRule : uint8_t {
     PassOnce,  // the astronaut may cross the tile once: after it has left, the tile is closed
                // (ice cracks on the first entry and kills on the second; an avalanche buries the
                // tile behind the astronaut)
+    Hold,      // standing on the tile changes the roads until the astronaut leaves it (a floor
+               // button opens the white walls, a path changer swaps its blocks)
 };
 
 struct DeviceTypeSpec {

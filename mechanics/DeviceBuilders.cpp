@@ -1,10 +1,13 @@
 // The device registry and the builders of the devices the game has so far.
 #include "mechanics/DeviceBuilders.h"
 
+#include "levels/DeviceSchema.h"
 #include "mechanics/AddProps.h"
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/DeviceLooks.h"
 #include "mechanics/IceTrap.h"
+#include "mechanics/steam/SteamBuilders.h"
+#include "mechanics/steam/SteamLooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -147,11 +150,16 @@ Result<void> BuildProps(const DevicePlacement& at)
 
 const std::vector<std::pair<std::string, Builder>>& Registry()
 {
-    static const std::vector<std::pair<std::string, Builder>> registry = {
-        {"iceTile", BuildIce},
-        {"avalanche", BuildAvalanche},
-        {"props", BuildProps},
-    };
+    static const std::vector<std::pair<std::string, Builder>> registry = [] {
+        std::vector<std::pair<std::string, Builder>> all = {
+            {"iceTile", BuildIce},
+            {"avalanche", BuildAvalanche},
+            {"props", BuildProps},
+        };
+        for (const auto& entry : SteamBuilders::All())
+            all.push_back(entry);
+        return all;
+    }();
     return registry;
 }
 
@@ -168,14 +176,17 @@ Result<void> Build(const DevicePlacement& placement)
 std::vector<std::string> Kinds()
 {
     std::vector<std::string> kinds;
-    for (const auto& entry : Registry())
-        kinds.push_back(entry.first);
+    for (const DeviceTypeSpec& spec : DeviceSchema::All())
+        for (const auto& entry : Registry())
+            if (entry.first == spec.type)
+                kinds.push_back(entry.first);
     return kinds;
 }
 
 void Install()
 {
     RegisterPropTemplates();
+    SteamLooks::RegisterTemplates();
     LevelBuilder::SetDeviceBuilder(Build);
     LevelBuilder::SetDresser([](const LevelFile& level, Transform& cubeRoot, GameObject* astronaut) {
         LevelDressing::Dress(level.planet, cubeRoot, astronaut);

@@ -1,6 +1,8 @@
 // LevelReplay: a finger on a fixed clock, playing a level through the real game code.
 #include "play/LevelReplay.h"
 
+#include "play/DeviceActivity.h"
+
 #include "levels/LevelParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -73,6 +75,7 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     level = file;
     Engine::Reset();
     Input::Reset();
+    DeviceActivity::moving = 0;
     // The Loader's record is kept: it is how the level learns its mission and start panel.
     Time::timeScale = 1.0f;
     fingerDown = false;
@@ -177,9 +180,11 @@ std::optional<TileRef> LevelReplay::AstronautPlace() const
     const Player* p = Player::basePlayer.Get();
     if (p == nullptr)
         return std::nullopt;
-    const Transform* walk = p->transform().parent();
-    const Transform* face = walk != nullptr ? walk->parent() : nullptr;
-    if (face == nullptr || !face->CompareTag("Face"))
+    // The tile's walk part holds the astronaut, or an elevator's deck on the tile does.
+    const Transform* face = p->transform().parent();
+    while (face != nullptr && !face->CompareTag("Face"))
+        face = face->parent();
+    if (face == nullptr)
         return std::nullopt;
     return PlaceOf(face->gameObject());
 }
@@ -309,7 +314,8 @@ bool LevelReplay::EnsurePressable(const TileRef& place, std::string& why)
 
 Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()); }, actionTimeout))
+    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
+                  actionTimeout))
         return Error{"the astronaut or the planet never came to rest"};
     std::string why;
     if (!EnsurePressable(from, why))
@@ -349,7 +355,8 @@ Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 
 Result<void> LevelReplay::Walk(const TileRef& place)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()); }, actionTimeout))
+    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
+                  actionTimeout))
         return Error{"the astronaut or the planet never came to rest"};
     if (AstronautPlace() == place)
         return Ok();
