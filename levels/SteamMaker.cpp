@@ -36,6 +36,7 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
     const int hi = std::max(lo, r.scrambleMax > 0 ? r.scrambleMax : r.par + 3);
     SolverLimits limits;
     limits.seconds = r.secondsPerAttempt;
+    std::string last;  // why the last attempt was dropped
     for (int attempt = 1; attempt <= r.attempts; ++attempt) {
         Roads scrambled(answer);
         const int twists = lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
@@ -51,11 +52,15 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
             if (t == nullptr || !t->shape)
                 break;
         }
-        if (!LevelValidator::Validate(level).empty())
+        if (const auto issues = LevelValidator::Validate(level); !issues.empty()) {
+            last = "a scramble is not a valid level: " + issues.front().message;
             continue;
+        }
         const SolverResult solved = Solver::Solve(level, limits);
-        if (!solved.found || !solved.optimal || solved.solution.twists != r.par)
+        if (!solved.found || !solved.optimal || solved.solution.twists != r.par) {
+            last = "the last scramble's par: " + solved.Summary();
             continue;
+        }
         level.solution = solved.solution;
         if (!Roads::Play(level, level.solution->actions).won)
             continue;
@@ -65,14 +70,16 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
             bare.devices.end());
         const SolverResult without = Solver::Solve(bare, limits);
         const int parWithout = without.found && without.optimal ? without.solution.twists : -1;
-        if (parWithout == r.par)
-            continue;  // the devices change nothing
+        if (parWithout == r.par) {
+            last = "the devices did not change the par";
+            continue;
+        }
         level.challenges = LevelMaker::Challenges(level, 0, r.par >= 10);
         if (!LevelValidator::Validate(level).empty())
             continue;
         return SteamDraft{level, parWithout, attempt};
     }
     if (why != nullptr)
-        *why = "no draft met the recipe in " + std::to_string(r.attempts) + " attempts";
+        *why = "no draft met the recipe in " + std::to_string(r.attempts) + " attempts (" + last + ")";
     return std::nullopt;
 }
