@@ -42,6 +42,8 @@ enum class DeviceWalkRule : uint8_t {
                   // tap teleports from it; gate A beams on; acid costs a twist)
     NoStand,      // walked over freely, but never the place to twist from (a sand heap rises
                   // under the astronaut, a fly trap bites)
+    Hold,         // standing on the tile changes the roads until the astronaut leaves it (a floor
+                  // button opens the white walls, a path changer swaps its blocks)
 };
 
 struct DeviceTypeSpec {

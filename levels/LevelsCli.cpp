@@ -8,6 +8,7 @@
 #include "levels/LevelValidator.h"
 #include "levels/LevelWriter.h"
 #include "levels/Solver.h"
+#include "levels/SteamMaker.h"
 
 #include "platform/storage/FileIO.h"
 
@@ -21,7 +22,9 @@ void Usage(std::ostream& err)
            "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n"
            "       cubehoard-tool levels prove FILE...   (each stored solution wins and its par is the proven optimum)\n"
            "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
-           "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n";
+           "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n"
+           "       cubehoard-tool levels steam-make --from ANSWER --id N --par P [--scramble MIN MAX] [--seed N]\n"
+           "                                  [--attempts N] [--seconds S] [--out FILE]\n";
 }
 
 int Validate(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -258,6 +261,65 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return 0;
 }
 
+int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    SteamRecipe recipe;
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto number = [&](double& v) { return i + 1 < args.size() && (ParseNumber(args[i + 1], &v) || args[i + 1] == "0"); };
+        double v = 0, w = 0;
+        if (a == "--from" && i + 1 < args.size()) {
+            recipe.answer = args[++i];
+        } else if (a == "--out" && i + 1 < args.size()) {
+            file = args[++i];
+        } else if (a == "--scramble" && i + 2 < args.size() && ParseNumber(args[i + 1], &v) && ParseNumber(args[i + 2], &w)) {
+            recipe.scrambleMin = static_cast<int>(v);
+            recipe.scrambleMax = static_cast<int>(w);
+            i += 2;
+        } else if ((a == "--id" || a == "--par" || a == "--seed" || a == "--attempts" || a == "--seconds") && number(v)) {
+            ++i;
+            if (a == "--id")
+                recipe.id = static_cast<int>(v);
+            else if (a == "--par")
+                recipe.par = static_cast<int>(v);
+            else if (a == "--seed")
+                recipe.seed = static_cast<unsigned>(v);
+            else if (a == "--attempts")
+                recipe.attempts = static_cast<int>(v);
+            else
+                recipe.secondsPerAttempt = v;
+        } else {
+            Usage(err);
+            return 2;
+        }
+    }
+    if (recipe.answer.empty()) {
+        Usage(err);
+        return 2;
+    }
+    std::string why;
+    const std::optional<SteamDraft> draft = SteamMaker::Make(recipe, &why);
+    if (!draft) {
+        err << why << "\n";
+        return 1;
+    }
+    const std::string text = LevelWriter::ToJson(draft->level);
+    out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
+        << draft->attempts << " attempt(s)\n";
+    if (file.empty()) {
+        out << text;
+        return 0;
+    }
+    auto written = FileIO::WriteAtomically(file, text);
+    if (!written) {
+        err << file << ": " << written.error() << "\n";
+        return 1;
+    }
+    out << file << ": written\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -277,6 +339,8 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Make(rest, out, err);
     if (args[0] == "make-jungle")
         return JungleMaker::Command(rest, out, err);
+    if (args[0] == "steam-make")
+        return SteamMake(rest, out, err);
     Usage(err);
     return 2;
 }

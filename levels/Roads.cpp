@@ -109,6 +109,8 @@ Roads::Roads(const LevelFile& level) : geometry(level.size)
     jungle.Setup(level, geometry, n);
     for (size_t t = 0; t < n; ++t)
         passOnce[t] = passOnce[t] || jungle.CrossingMatters(static_cast<int>(t));
+    steam = SteamLayout::From(level);
+    CheckPower();  // the generator's first check, a second after the start
     // Standing on ice at the start is its first entry: the game's trigger sees the astronaut arrive.
     if (ice[static_cast<size_t>(astronautTile)]) {
         iceEntries[static_cast<size_t>(astronautTile)] = 1;
@@ -129,6 +131,9 @@ bool Roads::Walkable(int slot) const
         jungle.Closed(tile))
         return false;
     if (Flooded(slot) && tile != shipTile)
+        return false;
+    if (steam.any &&
+        !SteamOpen(steam.codes[static_cast<size_t>(tile)], power.up, steam.codes[static_cast<size_t>(astronautTile)]))
         return false;
     return tile != shipTile || ShipReady();
 }
@@ -182,6 +187,7 @@ void Roads::Apply(const Twist& twist)
     twistsDone += 1;
     if (LavaRules::Erupted(twistsDone))
         Erupt();
+    CheckPower();
 }
 
 void Roads::Erupt()
@@ -202,6 +208,19 @@ void Roads::Erupt()
                          " erupts and its lava reaches the astronaut on " + TileRefText(geometry.Slot(astronaut).ref);
         }
     }
+}
+
+void Roads::CheckPower()
+{
+    if (steam.generatorTile < 0)
+        return;
+    const int at = SlotOfTile(steam.generatorTile);
+    const PowerCheck check = ::CheckPower(geometry, steam, at, QuarterAt(at), power, [this](int slot) {
+        const uint8_t code = steam.codes[static_cast<size_t>(TileAt(slot))];
+        return static_cast<uint8_t>((code & ~15) | TurnOpenings(code & 15, QuarterAt(slot)));
+    });
+    power = check.state;
+    powerCount = check.count;
 }
 
 int Roads::StarsLeft() const
@@ -238,7 +257,7 @@ std::vector<int> Roads::SafeRegion(int slot) const
     if (slot < 0 || slot >= SlotCount() || !Walkable(slot))
         return out;
     out.push_back(slot);
-    if (PassOnce(slot))
+    if (PassOnce(slot) || Holds(slot))
         return out;  // leaving changes the tile: each step off it is a choice of its own
     std::vector<bool> seen(static_cast<size_t>(SlotCount()), false);
     seen[static_cast<size_t>(slot)] = true;
@@ -247,7 +266,7 @@ std::vector<int> Roads::SafeRegion(int slot) const
             if (!Joined(out[k], side))
                 continue;
             const int next = geometry.Neighbour(out[k], side).slot;
-            if (!seen[static_cast<size_t>(next)] && !PassOnce(next)) {
+            if (!seen[static_cast<size_t>(next)] && !PassOnce(next) && !Holds(next)) {
                 seen[static_cast<size_t>(next)] = true;
                 out.push_back(next);
             }
@@ -315,7 +334,7 @@ WalkPlan Roads::PlanWalk(int from, int to) const
     ways[static_cast<size_t>(from)] = 1;
     bool touchesDevice = false;
     for (int u : order) {
-        if (u != from && passOnce[static_cast<size_t>(TileAt(u))])
+        if (u != from && (passOnce[static_cast<size_t>(TileAt(u))] || Holds(u)))
             touchesDevice = true;
         for (int side = 0; side < 4; ++side)
             if (tight(u, side)) {
@@ -390,9 +409,14 @@ WalkOutcome Roads::Walk(int slot)
     for (int s : plan.path) {
         Leave(astronautTile);
         astronautTile = TileAt(s);
+        const bool star = starOnTile[static_cast<size_t>(astronautTile)] > 0;
         Enter(astronautTile, outcome);
         if (dead || won)
             break;
+        if (star && s != slot) {
+            outcome.stoppedAtStar = true;
+            break;
+        }
     }
     jungle.AfterWalk(*this, outcome);
     return outcome;
@@ -400,7 +424,9 @@ WalkOutcome Roads::Walk(int slot)
 
 bool Roads::WalkTo(int slot)
 {
-    const WalkOutcome outcome = Walk(slot);
+    WalkOutcome outcome = Walk(slot);
+    for (int again = 0; again < 6 && outcome.moved && outcome.stoppedAtStar && !outcome.died; ++again)
+        outcome = Walk(slot);
     return outcome.moved && !outcome.died;
 }
 
@@ -445,7 +471,14 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
         if (target == roads.AstronautSlot())
             continue;  // a tap on the astronaut's own tile does nothing
         const std::string from = TileRefText(g.Slot(roads.AstronautSlot()).ref);
-        const WalkOutcome walked = roads.Walk(target);
+        WalkOutcome walked = roads.Walk(target);
+        // Stopped on a star on the way: the target is tapped again, as a player (and the replay) does.
+        for (int again = 0; again < 6 && walked.moved && walked.stoppedAtStar && !walked.died; ++again) {
+            walked = roads.Walk(target);
+            if (!walked.moved)
+                return fail("stopped on the star at " + TileRefText(g.Slot(roads.AstronautSlot()).ref) +
+                            ", the astronaut has no road on to that tile");
+        }
         play.crackedIce = roads.CrackedIce();
         if (walked.died) {
             play.twists += roads.jungle.acidTwists;

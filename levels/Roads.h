@@ -14,6 +14,7 @@
 #include "levels/CubeGeometry.h"
 #include "levels/JungleRoads.h"
 #include "levels/LevelFile.h"
+#include "levels/SteamRules.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct WalkPlan {
 
 struct WalkOutcome {
     bool moved = false;  // the astronaut set off (it may still have died on the way)
+    // It stopped on a star it collected before the target (the game stops a walk there; a tap
+    // on the target again walks on, on the roads as they are then).
+    bool stoppedAtStar = false;
     bool died = false;
     std::string failure;      // why it did not move, or how it died
     std::string deathDevice;  // "iceTile", ...
@@ -104,6 +108,12 @@ public:
     // The device tile still lets the astronaut cross it once more without harm (intact ice, an
     // open avalanche the astronaut has not yet left).
     bool PassOnceOpen(int slot) const;
+    // A device on the slot's tile changes the roads while the astronaut stands on it (a floor
+    // button, a path changer's gate): a walk there is a choice of its own, like a pass-once tile.
+    bool Holds(int slot) const { return SteamHolds(steam.codes[static_cast<size_t>(TileAt(slot))]); }
+    // The power network after the last check (levels/SteamRules.h).
+    const PowerState& Power() const { return power; }
+    int PowerCount() const { return powerCount; }
     bool Dead() const { return dead; }
     int CrackedIce() const { return crackedIce; }
     // A volcano's lava lies on the slot now (LavaRules.h): it floods the tiles around a volcano
@@ -159,7 +169,12 @@ private:
     void Erupt();
     JungleRoads jungle;
     friend struct JungleRoads;
+    // The Steam planet's devices, per tile id, and the generator's memory.
+    SteamLayout steam;
+    PowerState power;
+    int powerCount = 0;
 
+    void CheckPower();
     void Enter(int tile, WalkOutcome& outcome);
     void Leave(int tile);
 };

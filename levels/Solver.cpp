@@ -15,6 +15,8 @@
 #include "levels/LavaRules.h"
 #include "levels/LevelParser.h"
 #include "levels/Roads.h"
+#include "levels/SteamRules.h"
+#include "levels/SteamSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +47,12 @@ struct State {
     uint8_t setSize = 0;
     // Standing on a pass-once tile (entered, not yet left): its region is that tile alone.
     bool onDevice = false;
+    // The Steam planet's devices (levels/SteamRules.h): a code per slot, riding with its tile and
+    // turned into the slot's frame, the generator's memory and where the generator is.
+    std::array<uint8_t, maxSlots> steam{};
+    PowerState power;
+    int8_t generatorSlot = -1;
+    uint8_t generatorQuarter = 0;
     bool won = false;       // won as it stands
     bool walkWins = false;  // some walk moves from here win (won is false then)
     // Devices that keep a rhythm of twists (volcanoes): twists made, modulo the rhythm. Part of
@@ -166,6 +174,8 @@ public:
             for (int c = 0; c < 256; ++c)
                 rotated[q][c] = static_cast<uint8_t>((c & ~15) | TurnOpenings(c & 15, q));
         Roads roads(level);
+        layout = SteamLayout::From(level);
+        steamLevel = layout.any;
         for (int s = 0; s < slots; ++s) {
             uint8_t code = 0;
             if (roads.HasRoad(s) && !roads.Blocked(s))
@@ -174,11 +184,13 @@ public:
                 code |= starBit;
             if (s == roads.ShipSlot())
                 code |= shipBit;
-            if ((code & roadBit) != 0 && roads.PassOnce(s)) {
+            const uint8_t steam = steamLevel ? layout.codes[static_cast<size_t>(s)] : 0;
+            if ((code & roadBit) != 0 && (roads.PassOnce(s) || SteamHolds(steam))) {
                 code |= onceBit;
                 devices = true;
             }
             root.codes[static_cast<size_t>(s)] = code;
+            root.steam[static_cast<size_t>(s)] = steam;
         }
         for (const auto& d : level.devices)
             if (d.type == "volcano" && geometry.SlotOf(d.Tile()) >= 0) {
@@ -191,6 +203,8 @@ public:
         root.starsLeft = static_cast<uint8_t>(std::min(255, roads.StarsLeft()));
         jungle.Setup(level, geometry, root);
         devices = devices || jungle.Any();
+        root.generatorSlot = static_cast<int8_t>(layout.generatorTile);
+        CheckSteam(root, 0);  // the generator's first check
         mark.assign(static_cast<size_t>(slots), 0);
         walkMark.assign(static_cast<size_t>(slots), 0);
         const int start = roads.AstronautSlot();
@@ -241,20 +255,41 @@ public:
             if ((c & shipBit) != 0)
                 t.ship = k;
         }
-        if (!JoinsWithin(s.codes, t, twists))
+        // Steam devices open roads as well as close them: the bounds read those roads as open.
+        const std::array<uint8_t, maxSlots> codes = steamLevel ? RelaxedCodes(s) : s.codes;
+        if (!JoinsWithin(codes, t, twists))
             return false;
         std::vector<int>& here = reach[0];
         here.clear();
         here.push_back(s.astronaut);
-        ReachClosure(s.codes, 0);
-        return ReachWithin(s.codes, t, twists, 0);
+        ReachClosure(codes, 0);
+        return ReachWithin(codes, t, twists, 0);
+    }
+
+    // The codes with every road a steam device may open read as open: joins under them include
+    // every join the devices can make, so the bounds stay true ones.
+    std::array<uint8_t, maxSlots> RelaxedCodes(const State& s) const
+    {
+        std::array<uint8_t, maxSlots> c = s.codes;
+        for (int k = 0; k < slots; ++k) {
+            const SteamKind kind = SteamKindOf(s.steam[static_cast<size_t>(k)]);
+            if (kind == SteamKind::Elevator || kind == SteamKind::Wall || kind == SteamKind::EntryBlock ||
+                kind == SteamKind::ExitBlock)
+                c[static_cast<size_t>(k)] = static_cast<uint8_t>(c[static_cast<size_t>(k)] | roadBit);
+        }
+        return c;
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
     int TwistCount() const { return static_cast<int>(geometry.Twists().size()); }
     const State& Root() const { return root; }
-    size_t PackedSize() const { return static_cast<size_t>(slots) + 4 + jungle.PackedBytes(); }
+    size_t PackedSize() const
+    {
+        return static_cast<size_t>(slots) + 4 + jungle.PackedBytes() + (steamLevel ? static_cast<size_t>(slots) + 6 : 0);
+    }
     const JungleRules& Jungle() const { return jungle; }
+    // Why the level's devices cannot be searched, or empty.
+    const std::string& Refusal() const { return layout.refusal; }
 
     // The bytes that make a state what it is: equal bytes, equal states.
     void Pack(const State& s, uint8_t* out) const
@@ -265,10 +300,19 @@ public:
         out[slots + 2] = s.onDevice ? 1 : 0;
         out[slots + 3] = s.phase;
         jungle.Pack(s, out + slots + 4);
+        if (!steamLevel)
+            return;
+        uint8_t* steamBytes = out + slots + 4 + jungle.PackedBytes();
+        std::memcpy(steamBytes, s.steam.data(), static_cast<size_t>(slots));
+        uint8_t* tail = steamBytes + slots;
+        for (int j = 0; j < maxOutlets; ++j)
+            tail[j] = static_cast<uint8_t>(s.power.outletElevator[static_cast<size_t>(j)]);
+        tail[4] = s.power.up;
+        tail[5] = s.generatorQuarter;
     }
     uint64_t Key(const State& s) const
     {
-        std::array<uint8_t, maxSlots + 5 + 2 * maxTracked> packed{};
+        std::array<uint8_t, 2 * maxSlots + 11 + 2 * maxTracked> packed{};
         Pack(s, packed.data());
         return HashBytes(packed.data(), PackedSize());
     }
@@ -424,10 +468,10 @@ private:
 
     CubeGeometry geometry;
     int slots = 0;
-    bool devices = false;                              // some tile carries a pass-once device
-    bool boundHolds = false;                           // every device of the level keeps CanWinWithin a true lower bound
-    std::vector<std::vector<uint8_t>> touched;         // per twist, per slot: moved, or beside a moved slot
-    std::vector<std::vector<int>> arrivesFrom;         // per twist, per slot: the slot whose tile lands there
+    bool devices = false;                       // some tile carries a pass-once device (or a tile that holds the roads changed)
+    bool boundHolds = false;                    // every device of the level keeps CanWinWithin a true lower bound
+    std::vector<std::vector<uint8_t>> touched;  // per twist, per slot: moved, or beside a moved slot
+    std::vector<std::vector<int>> arrivesFrom;  // per twist, per slot: the slot whose tile lands there
     std::vector<uint8_t> closureBytes, closurePacked;  // Closure's states so far, packed; the one at hand
     JungleRules jungle;
 
@@ -437,7 +481,10 @@ private:
     {
         switch (rule) {
         case DeviceWalkRule::None:
-        case DeviceWalkRule::PassOnce: return true;
+        case DeviceWalkRule::PassOnce:
+        // Buttons and gates (and the elevators, walls and blocks they and the power network open):
+        // the bound reads every such tile as open (RelaxedCodes).
+        case DeviceWalkRule::Hold: return true;
         default: return false;
         }
     }
@@ -645,6 +692,8 @@ private:
     bool volcanoes = false;
     std::vector<std::vector<int>> floodOf;  // per slot: what a volcano there floods
     State root;
+    SteamLayout layout;
+    bool steamLevel = false;
     uint8_t rotated[4][256]{};
     // Marks of the twist loop in Expand (tiles of a region already tried), and of everything else
     // (floods and walk moves, which the twist loop calls in between).
@@ -695,6 +744,49 @@ private:
         }
         jungle.Turn(out, m);
         KeepRhythm(out);
+        if (!steamLevel)
+            return;
+        for (int s : m.moved) {
+            const auto i = static_cast<size_t>(s);
+            out.steam[static_cast<size_t>(m.destination[i])] = rotated[m.quarter[i]][from.steam[i]];
+        }
+        if (from.onDevice)  // the device tile it stands on rides along: the standing changes nothing
+            out.astronaut = static_cast<uint8_t>(m.destination[static_cast<size_t>(from.astronaut)]);
+        int gain = 0;
+        if (from.generatorSlot >= 0) {
+            gain = m.quarter[static_cast<size_t>(from.generatorSlot)];
+            out.generatorSlot = static_cast<int8_t>(m.destination[static_cast<size_t>(from.generatorSlot)]);
+        }
+        CheckSteam(out, gain);
+    }
+
+    // The generator's check after a twist (the generator gained `gain` quarter turns), then the
+    // roads the devices open and close.
+    void CheckSteam(State& s, int gain) const
+    {
+        if (!steamLevel)
+            return;
+        s.generatorQuarter = static_cast<uint8_t>((s.generatorQuarter + gain) & 3);
+        if (s.generatorSlot >= 0)
+            s.power = CheckPower(geometry, layout, s.generatorSlot, s.generatorQuarter, s.power, [&s](int slot) {
+                          return s.steam[static_cast<size_t>(slot)];
+                      }).state;
+        OpenSteamRoads(s);
+    }
+
+    // Road bits of the tiles the devices block or free, for where the astronaut stands now.
+    void OpenSteamRoads(State& s) const
+    {
+        const uint8_t standing = s.onDevice ? s.steam[static_cast<size_t>(s.astronaut)] : 0;
+        for (int k = 0; k < slots; ++k) {
+            const uint8_t code = s.steam[static_cast<size_t>(k)];
+            const SteamKind kind = SteamKindOf(code);
+            if (kind != SteamKind::Elevator && kind != SteamKind::Wall && kind != SteamKind::EntryBlock &&
+                kind != SteamKind::ExitBlock)
+                continue;
+            uint8_t& c = s.codes[static_cast<size_t>(k)];
+            c = SteamOpen(code, s.power.up, standing) ? static_cast<uint8_t>(c | roadBit) : static_cast<uint8_t>(c & ~roadBit);
+        }
     }
 
     // Volcanoes (LavaRules.h): the lava of the last eruption recedes as the twist starts, and
@@ -727,8 +819,15 @@ private:
     void FloodMarked(const State& s, int slot, std::vector<int>& out, std::vector<uint32_t>& mark, uint32_t stamp)
     {
         out.clear();
-        if (!Walkable(s, slot))
+        if (!Walkable(s, slot)) {
+            // Standing on a tile a device has closed (a raised elevator, a shut wall): stuck there,
+            // riding along with twists until it opens.
+            if (steamLevel) {
+                mark[static_cast<size_t>(slot)] = stamp;
+                out.push_back(slot);
+            }
             return;
+        }
         mark[static_cast<size_t>(slot)] = stamp;
         out.push_back(slot);
         for (size_t k = 0; k < out.size(); ++k)
@@ -795,13 +894,17 @@ private:
     void Enter(State& s, int slot)
     {
         uint8_t& c = s.codes[static_cast<size_t>(slot)];
-        c = static_cast<uint8_t>(c & ~onceBit);
+        const bool holds = SteamHolds(s.steam[static_cast<size_t>(slot)]);
+        if (!holds)
+            c = static_cast<uint8_t>(c & ~onceBit);
         if ((c & starBit) != 0) {
             c = static_cast<uint8_t>(c & ~starBit);
             s.starsLeft = static_cast<uint8_t>(s.starsLeft - 1);
         }
         s.onDevice = true;
         RideOnDevice(s, slot);
+        if (holds)
+            OpenSteamRoads(s);
     }
 
     // Each walk that changes a device: from a region onto a neighbouring uncrossed device tile;
@@ -832,6 +935,10 @@ private:
             return;
         }
         const int here = s.astronaut;
+        if (SteamHolds(s.steam[static_cast<size_t>(here)])) {
+            HeldWalks(s, emit);
+            return;
+        }
         jungle.Teleports(s, geometry, [&](State& next, int to) {
             Stand(next, to);
             emit(next, to);
@@ -929,6 +1036,53 @@ private:
                     doors.push_back(n);
             }
         return doors;
+    }
+
+    // The walks from a tile that holds the roads changed while stood on (a floor button, a path
+    // changer): planned on the roads as they are now, followed to the end while the roads change
+    // back behind the astronaut. Only walks whose road is certain and crosses no other device.
+    template <typename F>
+    void HeldWalks(const State& s, F&& emit)
+    {
+        const int here = s.astronaut;
+        const SteamRoutes routes = SteamRoutes::From(
+            geometry, here, [&](int slot, int side) { return Joined(s, slot, side); },
+            [&](int slot) {
+                const uint8_t c = s.codes[static_cast<size_t>(slot)];
+                return (c & (onceBit | starBit | shipBit)) != 0;
+            });
+        for (int t = 0; t < slots; ++t) {
+            const SteamRoute& route = routes.to[static_cast<size_t>(t)];
+            if (t == here || !route.reached || !route.certain)
+                continue;
+            bool crosses = false;
+            for (size_t k = 0; k + 1 < route.path.size(); ++k)
+                crosses = crosses || (s.codes[static_cast<size_t>(route.path[k])] & (onceBit | shipBit | starBit)) != 0;
+            if (crosses)
+                continue;
+            State next = s;
+            for (int p : route.path) {
+                uint8_t& c = next.codes[static_cast<size_t>(p)];
+                if ((c & starBit) != 0) {
+                    c = static_cast<uint8_t>(c & ~starBit);
+                    next.starsLeft = static_cast<uint8_t>(next.starsLeft - 1);
+                }
+            }
+            next.onDevice = false;
+            const uint8_t target = next.codes[static_cast<size_t>(t)];
+            if ((target & shipBit) != 0) {
+                next.astronaut = next.lowest = static_cast<uint8_t>(t);
+                next.won = true;
+            } else if ((target & onceBit) != 0) {
+                OpenSteamRoads(next);
+                Enter(next, t);
+            } else {
+                next.astronaut = static_cast<uint8_t>(t);
+                OpenSteamRoads(next);
+                Arrive(next, t);
+            }
+            emit(next, t);
+        }
     }
 
     // Some walk moves from `s` win.
@@ -1041,7 +1195,7 @@ private:
     void Tap(int slot)
     {
         View(g.Slot(slot).ref);
-        roads.Walk(slot);
+        roads.WalkTo(slot);  // tapped again where a star on the way stops it, as the replay does
         solution.actions.push_back({SolutionActionKind::Walk, g.Slot(slot).ref, {}});
     }
 
@@ -1078,7 +1232,7 @@ private:
                 bool safe = plan.reachable && !plan.ambiguous;
                 for (size_t k = 0; safe && k < plan.path.size(); ++k)
                     safe = allowed[static_cast<size_t>(plan.path[k])] != 0 &&
-                           (!roads.PassOnce(plan.path[k]) || plan.path[k] == target);
+                           ((!roads.PassOnce(plan.path[k]) && !roads.Holds(plan.path[k])) || plan.path[k] == target);
                 if (safe) {
                     reach = j;
                     break;
@@ -1093,6 +1247,11 @@ private:
     {
         if (roads.Jungle().Teleports(roads, slot)) {
             Tap(slot);  // a tap on the lit portal
+            return;
+        }
+        // Off a floor button or a path changer: one tap, on the roads as they stand while it holds.
+        if (roads.Holds(roads.AstronautSlot())) {
+            Tap(slot);
             return;
         }
         std::vector<char> allowed = Allowed(roads.SafeRegion(roads.AstronautSlot()));
@@ -1355,6 +1514,9 @@ std::string Refusal(const LevelFile& level)
     rules.Setup(level, CubeGeometry(level.size), scratch);
     if (rules.overflow)
         return "the level has more than " + std::to_string(maxTracked) + " portals, gates, acid, sand and fly-trap tiles";
+    const SteamLayout steam = SteamLayout::From(level);
+    if (!steam.refusal.empty())
+        return "the solver cannot model this level's steam devices: " + steam.refusal;
     return {};
 }
 

@@ -1,12 +1,15 @@
 // The device registry and the builders of the devices the game has so far.
 #include "mechanics/DeviceBuilders.h"
 
+#include "levels/DeviceSchema.h"
 #include "mechanics/AddProps.h"
 #include "mechanics/AvalancheEffect.h"
 #include "mechanics/DeviceLooks.h"
 #include "mechanics/IceTrap.h"
 #include "mechanics/jungle/JungleBuilders.h"
 #include "mechanics/lava/LavaBuilders.h"
+#include "mechanics/steam/SteamBuilders.h"
+#include "mechanics/steam/SteamLooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -161,6 +164,8 @@ const std::vector<std::pair<std::string, Builder>>& Registry()
             {"randomLava", LavaBuilders::BuildRandomLava},
             {"asteroidTile", LavaBuilders::BuildAsteroidTile},
         };
+        for (const auto& entry : SteamBuilders::All())
+            all.push_back(entry);
         for (auto& entry : JungleBuilders::All())
             all.push_back(std::move(entry));
         // In the devices table's order, as the table lists the kinds.
@@ -190,8 +195,10 @@ Result<void> Build(const DevicePlacement& placement)
 std::vector<std::string> Kinds()
 {
     std::vector<std::string> kinds;
-    for (const auto& entry : Registry())
-        kinds.push_back(entry.first);
+    for (const DeviceTypeSpec& spec : DeviceSchema::All())
+        for (const auto& entry : Registry())
+            if (entry.first == spec.type)
+                kinds.push_back(entry.first);
     return kinds;
 }
 
@@ -199,6 +206,7 @@ void Install()
 {
     RegisterPropTemplates();
     LavaBuilders::RegisterTemplates();
+    SteamLooks::RegisterTemplates();
     LevelBuilder::SetDeviceBuilder(Build);
     LevelBuilder::SetDresser([](const LevelFile& level, Transform& cubeRoot, GameObject* astronaut) {
         LevelDressing::Dress(level.planet, cubeRoot, astronaut);

@@ -1,6 +1,8 @@
 // LevelReplay: a finger on a fixed clock, playing a level through the real game code.
 #include "play/LevelReplay.h"
 
+#include "play/DeviceActivity.h"
+
 #include "levels/LevelParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -74,6 +76,7 @@ Result<void> LevelReplay::Open(const LevelFile& file)
     level = file;
     Engine::Reset();
     Input::Reset();
+    DeviceActivity::moving = 0;
     // The Loader's record is kept: it is how the level learns its mission and start panel.
     Time::timeScale = 1.0f;
     fingerDown = false;
@@ -180,11 +183,12 @@ std::optional<TileRef> LevelReplay::AstronautPlace() const
     const Player* p = Player::basePlayer.Get();
     if (p == nullptr)
         return std::nullopt;
-    // The astronaut's parent is the tile's walk part, or a device on it that owns the walk target.
+    // The astronaut's parent is the tile's walk part, or a device on it that owns the walk target
+    // (a portal, an elevator's deck).
     const Transform* face = p->transform().parent();
-    for (int up = 0; up < 3 && face != nullptr && !face->CompareTag("Face"); ++up)
+    while (face != nullptr && !face->CompareTag("Face"))
         face = face->parent();
-    if (face == nullptr || !face->CompareTag("Face"))
+    if (face == nullptr)
         return std::nullopt;
     return PlaceOf(face->gameObject());
 }
@@ -314,7 +318,8 @@ bool LevelReplay::EnsurePressable(const TileRef& place, std::string& why)
 
 Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()); }, actionTimeout))
+    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
+                  actionTimeout))
         return Error{"the astronaut or the planet never came to rest"};
     std::string why;
     if (!EnsurePressable(from, why))
@@ -354,7 +359,8 @@ Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 
 Result<void> LevelReplay::Walk(const TileRef& place)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()); }, actionTimeout))
+    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
+                  actionTimeout))
         return Error{"the astronaut or the planet never came to rest"};
     if (AstronautPlace() == place)
         return Ok();

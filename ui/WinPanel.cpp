@@ -99,6 +99,15 @@ void WinPanel::ShowWinPanel(int /*stars*/, int score, int oldScore, const std::v
         t->transform().parent()->gameObject().SetActive(!optimal.empty());
     }
     SetOn(nextButton, true);
+    // The last level leads nowhere further: say so, and the next button goes home.
+    const bool last = levelId >= LevelManager::getMaxLevelId();
+    if (Text* note = lastPlanetNote.Get()) {
+        note->text = last ? lastPlanetText : "";
+        note->transform().parent()->gameObject().SetActive(last);
+    }
+    if (GameObject* next = nextButton.Get())
+        if (Text* label = next->GetComponentInChildren<Text>(true))
+            label->text = last ? "Menu" : "Next";
     SetOn(content, true);
     for (const Ref<ChallengeObject>& s : challengeGroup)
         if (ChallengeObject* c = s.Get())
@@ -329,6 +338,10 @@ WinPanel& WinPanel::Build(Transform* canvas)
     AddImage(optimal, Sprite::Rounded(25.0f), UiPalette::gold);
     panel.optimalMark = &Label("Text", &optimal.transform(), "", 32, TextAnchor::MiddleCenter, UiPalette::ink);
     optimal.SetActive(false);
+    GameObject& lastNote = Box("LastPlanetNote", &card.transform(), {0.5f, 1.0f}, {0.0f, -1035.0f}, {860.0f, 60.0f});
+    AddImage(lastNote, Sprite::Rounded(25.0f), UiPalette::gold);
+    panel.lastPlanetNote = &Label("Text", &lastNote.transform(), "", 32, TextAnchor::MiddleCenter, UiPalette::ink);
+    lastNote.SetActive(false);
     panel.bestResult = LevelSlots::BuildBestResult(&card.transform(), {0.5f, 1.0f}, {0.0f, -780.0f});
     GameObject& lb = Box("Leaderboard", &card.transform(), {0.5f, 1.0f}, {0.0f, -925.0f}, {860.0f, 120.0f});
     panel.leaderboard = &lb;

@@ -45,6 +45,9 @@ public:
     Ref<Text> musicSwitchText, sfxSwitchText;
     // On the win, when the level was solved in no more twists than its par.
     Ref<Text> optimalMark;
+    // After the game's last level: says the last planet is done (the next button goes home).
+    Ref<Text> lastPlanetNote;
+    static inline const char* const lastPlanetText = "The last planet is done: every planet is yours!";
     // The frame the pause form opened in (a back key pressed in that frame opened it).
     int pauseShownFrame = -1;
 

@@ -1,7 +1,8 @@
 // How long the solver takes to prove the par of planet 1's hardest level (120, par 8), of a
 // middle one (112), of the hardest ones of planet 2 (218 and 220, with ice and avalanches), of
 // made-up deeper levels (a winding road on a 3×3×3 cube scrambled by ten twists, and on a 5×5×5
-// cube by six) and what one twist of the road model costs.
+// cube by six), of planet 5's hardest level, of every shipped level proven in a row, and what
+// one twist of the road model costs.
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -127,6 +128,61 @@ void SolveMadeUp(benchmark::State& state)
 // Arguments: cube size, road length, scramble twists, seed.
 BENCHMARK(SolveMadeUp)->Args({3, 10, 10, 2})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveMadeUp)->Args({5, 14, 8, 1})->Unit(benchmark::kSecond)->Iterations(1);
+
+// The Steam planet's hardest level (the highest par of 501-520; the first such on a tie): its
+// power network, buttons and gates make the search carry device states.
+void SolveHardestSteamLevel(benchmark::State& state)
+{
+    LevelFile hardest;
+    for (int id = 501; id <= 520; ++id) {
+        LevelFile level = Load(id);
+        if (level.solution && (!hardest.solution || level.solution->twists > hardest.solution->twists))
+            hardest = std::move(level);
+    }
+    if (!hardest.solution) {
+        state.SkipWithError("no Steam level");
+        return;
+    }
+    SolverLimits limits;
+    limits.seconds = 600;
+    SolverResult result;
+    for (auto _ : state) {
+        result = Solver::Solve(hardest, limits);
+        benchmark::DoNotOptimize(result.found);
+    }
+    if (!result.optimal)
+        state.SkipWithError(result.Summary().c_str());
+    state.counters["level"] = hardest.id;
+    state.counters["par"] = result.solution.twists;
+    state.counters["states_kept"] = static_cast<double>(result.states);
+}
+BENCHMARK(SolveHardestSteamLevel)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every shipped level's par proven, as CI's proof does it (one after another here): the total.
+void ProveEveryLevel(benchmark::State& state)
+{
+    std::vector<LevelFile> levels;
+    for (int planet = 1; planet <= 5; ++planet)
+        for (int day = 1; day <= 20; ++day) {
+            LevelFile level = Load(planet * 100 + day);
+            if (level.solution)
+                levels.push_back(std::move(level));
+        }
+    SolverLimits limits;
+    limits.seconds = 600;
+    int unproven = 0;
+    for (auto _ : state) {
+        unproven = 0;
+        for (const LevelFile& level : levels) {
+            const SolverResult result = Solver::Solve(level, limits);
+            unproven += result.optimal && result.solution.twists == level.solution->twists ? 0 : 1;
+        }
+    }
+    if (unproven > 0)
+        state.SkipWithError((std::to_string(unproven) + " level(s) not proven").c_str());
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+BENCHMARK(ProveEveryLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
 void RoadModelTwist(benchmark::State& state)
 {

@@ -2,9 +2,9 @@
 // twists and go with the level.
 #include "mechanics/jungle/JungleBuilders.h"
 
+#include "mechanics/AddBlueWalls.h"
 #include "mechanics/jungle/AcidAnimChange.h"
 #include "mechanics/jungle/AcidDecreaseMove.h"
-#include "mechanics/jungle/AddBlueWalls.h"
 #include "mechanics/jungle/AddSand.h"
 #include "mechanics/jungle/FlyTrapEffect.h"
 #include "mechanics/jungle/JungleLooks.h"

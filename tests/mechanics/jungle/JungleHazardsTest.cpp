@@ -4,7 +4,7 @@
 #include "tests/play/PlayFixtures.h"
 
 #include "levels/Roads.h"
-#include "mechanics/jungle/AddBlueWalls.h"
+#include "mechanics/AddBlueWalls.h"
 #include "mechanics/jungle/AddSand.h"
 #include "mechanics/jungle/FlyTrapEffect.h"
 #include "mechanics/jungle/PortalEffect.h"

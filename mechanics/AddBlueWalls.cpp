@@ -1,5 +1,5 @@
 // AddBlueWalls: the shape table.
-#include "mechanics/jungle/AddBlueWalls.h"
+#include "mechanics/AddBlueWalls.h"
 
 #include "platform/core/GameObject.h"
 

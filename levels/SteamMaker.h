@@ -1,0 +1,33 @@
+// SteamMaker: drafts Steam planet levels from their answers. The designer writes the answer — a
+// layout whose roads already lead to the ship, with the generator, cables, elevators, buttons,
+// walls and gates where they belong — and the maker scrambles it with random twists, keeping a
+// draft only when the solver proves the par asked for and the devices matter (without them the
+// proven par differs). `cubehoard-tool levels steam-make` runs it; content/levels/5xx.json were
+// made so, then named and dressed by hand.
+#pragma once
+#include "levels/LevelFile.h"
+
+#include <optional>
+#include <string>
+
+struct SteamRecipe {
+    std::string answer;  // the answer's level file
+    int id = 501;
+    int par = 4;
+    int scrambleMin = 0;  // twists of scramble; 0: par + 1 to par + 3
+    int scrambleMax = 0;
+    unsigned seed = 1;
+    int attempts = 100;
+    double secondsPerAttempt = 20.0;
+};
+
+struct SteamDraft {
+    LevelFile level;
+    int parWithoutDevices = -1;  // -1: unsolvable or not proven without them
+    int attempts = 0;
+};
+
+class SteamMaker {
+public:
+    static std::optional<SteamDraft> Make(const SteamRecipe& recipe, std::string* why = nullptr);
+};
