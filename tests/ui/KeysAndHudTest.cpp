@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "play/GameController.h"
 #include "play/GlassesMode.h"
+#include "tests/support/TempDir.h"
 #include "ui/BottomBar.h"
 #include "ui/BottomBarButton.h"
 #include "ui/DebugMenu.h"
@@ -19,6 +20,8 @@
 #include "ui/TopBarPanel.h"
 #include "ui/UnlockPanel.h"
 #include "ui/WinPanel.h"
+
+#include <filesystem>
 
 using uifixtures::UiTest;
 
@@ -289,7 +292,11 @@ TEST_F(MenuKeysTest, ALevelWithoutAFileSaysSoInsteadOfOfferingPlay)
     Loader::openLoadingScene = [&opened] { opened.push_back(*Loader::sceneToLoad); };
     OpenMenu(true);
     SaveManager::allLevels = true;
-    // Planet 5 has no level files yet; 101 has one.
+    // A content folder with 101's file alone: the catalogue lists 505, whose file is missing.
+    support::TempDir content;
+    std::filesystem::create_directories(content.File("levels"));
+    std::filesystem::copy_file(LevelBuilder::LevelPath(101), content.File("levels/101.json"));
+    LevelBuilder::SetContentDir(content.path());
     const MissionData* missing = LevelManager::GetMissionDataByLevelId(505);
     ASSERT_NE(missing, nullptr);
     SelectedLevelPanel* dialog = Dialog();
