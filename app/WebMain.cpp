@@ -7,6 +7,7 @@
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "app/WebProbe.h"
+#include "data/startup/StartUpController.h"
 #include "platform/content/AppDataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -66,6 +67,9 @@ void LoadFirstScene(const std::string& level)
     if (!origin.empty())
         cloudArgs = {"--backend-url", origin};
     GameScenes::Register(cloudArgs);
+    // A page has to show its start screen quickly: the login and the cloud refresh go on
+    // behind it (what they bring merges in when it arrives).
+    StartUpController::cloudBehindStartScreen = true;
     DemoScene::Register(DemoScene::PlanetOfLevel(level));
     if (!level.empty()) {
         std::string error;

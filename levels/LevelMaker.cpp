@@ -170,14 +170,19 @@ std::vector<LevelChallenge> LevelMaker::Challenges(const LevelFile& level, int c
     const int par = level.solution ? level.solution->twists : 0;
     std::vector<LevelChallenge> out;
     out.push_back({"MaxTwists", par + (par >= 6 ? 2 : 1), 10 + 2 * par});
-    out.push_back({"MaxTime", std::max(30, 20 * par), 10 + par});
+    // The hardest level asks for the optimum itself; the time is the challenge it gives up (a
+    // level shows three at most).
+    if (hardest)
+        out.push_back({"EqualTwists", par, 20});
+    else
+        out.push_back({"MaxTime", std::max(30, 20 * par), 10 + par});
     bool ice = false;
     for (const auto& d : level.devices)
         ice = ice || d.type == "iceTile";
     if (ice && crackedIce > 0)
         out.push_back({"CrackedIceTiles", crackedIce, 12});
     else if (hardest)
-        out.push_back({"EqualTwists", par, 20});
+        out.push_back({"MaxTime", std::max(30, 20 * par), 10 + par});
     return out;
 }
 

@@ -45,7 +45,7 @@ public:
     // The first draft that meets the recipe, or none after its attempts.
     static std::optional<LevelDraft> Make(const LevelRecipe& recipe);
     // The challenges of a solved level by the design rules: MaxTwists par + 1 (par + 2 from par
-    // 6), MaxTime 20 s per twist of par (at least 30 s), then CrackedIceTiles (as many as the
-    // solution cracks) where the level has ice, else EqualTwists on the hardest.
+    // 6), MaxTime 20 s per twist of par (at least 30 s; on the hardest EqualTwists takes its
+    // place), then CrackedIceTiles (as many as the solution cracks) where the level has ice.
     static std::vector<LevelChallenge> Challenges(const LevelFile& level, int crackedIce, bool hardest);
 };

@@ -216,7 +216,7 @@ public:
 
         boundHolds = true;
         for (const auto& d : level.devices)
-            boundHolds = boundHolds && KeepsRoadBound(DeviceSchema::WalkRule(d.type));
+            boundHolds = boundHolds && KeepsRoadBound(d.type);
         const size_t n = static_cast<size_t>(slots);
         touched.assign(geometry.Twists().size(), std::vector<uint8_t>(n, 0));
         arrivesFrom.assign(geometry.Twists().size(), std::vector<int>(n, 0));
@@ -475,18 +475,20 @@ private:
     std::vector<uint8_t> closureBytes, closurePacked;  // Closure's states so far, packed; the one at hand
     JungleRules jungle;
 
-    // The rules whose devices never let the astronaut reach a tile other than over joined roads
-    // and never open a closed road. A new rule keeps the bound off until it is known to hold.
-    static bool KeepsRoadBound(DeviceWalkRule rule)
+    // The devices known never to let the astronaut reach a tile other than over joined roads and
+    // never to open a road the search's codes show closed (flooded tiles are not in the codes, so
+    // the bounds read them as open, which only weakens them). Any other device, a new one
+    // included, keeps the bounds off until it is known to hold: a wall that opens while a button
+    // is pressed would make them claim too much.
+    static bool KeepsRoadBound(const std::string& type)
     {
-        switch (rule) {
-        case DeviceWalkRule::None:
-        case DeviceWalkRule::PassOnce:
-        // Buttons and gates (and the elevators, walls and blocks they and the power network open):
-        // the bound reads every such tile as open (RelaxedCodes).
-        case DeviceWalkRule::Hold: return true;
-        default: return false;
-        }
+        static const char* const known[] = {"iceTile",    "avalanche", "asteroidTile", "volcano",
+                                            "randomLava", "props",     "blueWalls"};
+        for (const char* k : known)
+            if (type == k)
+                return DeviceSchema::WalkRule(type) == DeviceWalkRule::None ||
+                       DeviceSchema::WalkRule(type) == DeviceWalkRule::PassOnce;
+        return false;
     }
 
     // The slot's road is open toward a walkable neighbour whose road opens back (the ship counts

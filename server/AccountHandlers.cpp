@@ -31,7 +31,7 @@ bool SameTitle(const std::string& a, const std::string& b)
 // Every login names the title; a server serves exactly one.
 std::optional<ApiError> CheckTitle(ServerContext& ctx, RequestReader& reader)
 {
-    std::optional<std::string> title = reader.String("TitleId", MaxIdLength, Need::Required);
+    std::optional<std::string> title = reader.String(wire::field::TitleId, MaxIdLength, Need::Required);
     if (!reader.ok())
         return reader.Error();
     if (!SameTitle(*title, ctx.titleId))
@@ -41,43 +41,45 @@ std::optional<ApiError> CheckTitle(ServerContext& ctx, RequestReader& reader)
 
 json InfoPayload(ServerContext& ctx, const Account& account, const json* params)
 {
-    json payload = {{"UserDataVersion", 0}, {"UserReadOnlyDataVersion", 0}};
+    json payload = {{wire::field::UserDataVersion, 0}, {wire::field::UserReadOnlyDataVersion, 0}};
     if (!params || !params->is_object())
         return payload;
-    auto flag = [&](const char* name) {
+    auto flag = [&](std::string_view name) {
         return params->contains(name) && (*params)[name].is_boolean() && (*params)[name].get<bool>();
     };
-    if (flag("GetUserAccountInfo")) {
-        json title = {{"Created", Clock::FormatIso(account.createdMs)},
-                      {"TitlePlayerAccount", {{"Id", account.entityId}, {"Type", wire::TitlePlayerAccount}}}};
+    if (flag(wire::field::GetUserAccountInfo)) {
+        json title = {{wire::field::Created, Clock::FormatIso(account.createdMs)},
+                      {wire::field::TitlePlayerAccount,
+                       {{wire::field::Id, account.entityId}, {wire::field::Type, wire::TitlePlayerAccount}}}};
         if (account.displayName)
-            title["DisplayName"] = *account.displayName;
-        payload["AccountInfo"] = {
-            {"PlayFabId", account.playFabId}, {"Created", Clock::FormatIso(account.createdMs)}, {"TitleInfo", title}};
+            title[wire::field::DisplayName] = *account.displayName;
+        payload[wire::field::AccountInfo] = {{wire::field::PlayFabId, account.playFabId},
+                                             {wire::field::Created, Clock::FormatIso(account.createdMs)},
+                                             {wire::field::TitleInfo, title}};
     }
-    if (flag("GetUserData")) {
+    if (flag(wire::field::GetUserData)) {
         std::optional<std::vector<std::string>> keys;
-        if (params->contains("UserDataKeys") && (*params)["UserDataKeys"].is_array()) {
+        if (params->contains(wire::field::UserDataKeys) && (*params)[wire::field::UserDataKeys].is_array()) {
             keys.emplace();
-            for (const json& k : (*params)["UserDataKeys"])
+            for (const json& k : (*params)[wire::field::UserDataKeys])
                 if (k.is_string())
                     keys->push_back(k.get<std::string>());
         }
         Result<DataSnapshot> data = ctx.data->Read(account.playFabId, keys, false);
         if (data) {
-            payload["UserData"] = ResultJson::UserData(*data);
-            payload["UserDataVersion"] = data->version;
+            payload[wire::field::UserData] = ResultJson::UserData(*data);
+            payload[wire::field::UserDataVersion] = data->version;
         }
     }
-    if (flag("GetPlayerStatistics")) {
+    if (flag(wire::field::GetPlayerStatistics)) {
         Result<std::vector<StatisticValue>> values = ctx.statistics->Read(account.playFabId, std::nullopt);
         if (values)
-            payload["PlayerStatistics"] = ResultJson::Statistics(*values);
+            payload[wire::field::PlayerStatistics] = ResultJson::Statistics(*values);
     }
-    if (flag("GetPlayerProfile")) {
+    if (flag(wire::field::GetPlayerProfile)) {
         json profile = ResultJson::Profile(account.playFabId, account.displayName, ProfileView{true, false});
-        profile["TitleId"] = ctx.titleId;
-        payload["PlayerProfile"] = profile;
+        profile[wire::field::TitleId] = ctx.titleId;
+        payload[wire::field::PlayerProfile] = profile;
     }
     return payload;
 }
@@ -107,23 +109,29 @@ Reply LoginAs(ServerContext& ctx, const Call& call, const Identity& identity, bo
     if (!*account)
         return ApiError::Make(ErrorCode::AccountNotFound, "User not found");
     const Account& a = **account;
-    json entity = {{"Id", a.entityId}, {"Type", wire::TitlePlayerAccount}, {"TypeString", wire::TitlePlayerAccount}};
+    json entity = {{wire::field::Id, a.entityId},
+                   {wire::field::Type, wire::TitlePlayerAccount},
+                   {wire::field::TypeString, wire::TitlePlayerAccount}};
     return json{
-        {"PlayFabId", a.playFabId},
-        {"SessionTicket", *ticket},
-        {"NewlyCreated", a.newlyCreated},
-        {"LastLoginTime", a.previousLoginMs ? Clock::FormatIso(*a.previousLoginMs) : std::string(Clock::MinDateTime)},
-        {"SettingsForUser", {{"NeedsAttribution", false}, {"GatherDeviceInfo", false}, {"GatherFocusInfo", false}}},
-        {"EntityToken", {{"EntityToken", *entityToken}, {"TokenExpiration", Clock::FormatIso(expires)}, {"Entity", entity}}},
-        {"InfoResultPayload", InfoPayload(ctx, a, info)},
+        {wire::field::PlayFabId, a.playFabId},
+        {wire::field::SessionTicket, *ticket},
+        {wire::field::NewlyCreated, a.newlyCreated},
+        {wire::field::LastLoginTime, a.previousLoginMs ? Clock::FormatIso(*a.previousLoginMs) : std::string(Clock::MinDateTime)},
+        {wire::field::SettingsForUser,
+         {{wire::field::NeedsAttribution, false}, {wire::field::GatherDeviceInfo, false}, {wire::field::GatherFocusInfo, false}}},
+        {wire::field::EntityToken,
+         {{wire::field::EntityToken, *entityToken},
+          {wire::field::TokenExpiration, Clock::FormatIso(expires)},
+          {wire::field::Entity, entity}}},
+        {wire::field::InfoResultPayload, InfoPayload(ctx, a, info)},
     };
 }
 
 // The OpenID identity an IdToken proves for a configured connection.
 std::variant<VerifiedIdentity, ApiError> VerifyOpenId(ServerContext& ctx, RequestReader& reader, const Call& call)
 {
-    std::optional<std::string> connection = reader.String("ConnectionId", wire::MaxConnectionIdLength, Need::Required);
-    std::optional<std::string> token = reader.String("IdToken", MaxTokenLength, Need::Required);
+    std::optional<std::string> connection = reader.String(wire::field::ConnectionId, wire::MaxConnectionIdLength, Need::Required);
+    std::optional<std::string> token = reader.String(wire::field::IdToken, MaxTokenLength, Need::Required);
     if (!reader.ok())
         return reader.Error();
     auto verifier = ctx.openId.find(*connection);
@@ -142,14 +150,15 @@ Reply LoginWithAndroidDeviceId(ServerContext& ctx, const Call& call)
     RequestReader reader(call.body);
     if (std::optional<ApiError> title = CheckTitle(ctx, reader))
         return *title;
-    std::optional<std::string> device = reader.String("AndroidDeviceId", MaxIdLength, Need::Required);
-    bool create = reader.Bool("CreateAccount");
-    const json* info = reader.Object("InfoRequestParameters");
+    std::optional<std::string> device = reader.String(wire::field::AndroidDeviceId, MaxIdLength, Need::Required);
+    bool create = reader.Bool(wire::field::CreateAccount);
+    const json* info = reader.Object(wire::field::InfoRequestParameters);
     if (!reader.ok())
         return reader.Error();
     if (device->size() < ctx.config.limits.minimumDeviceIdLength)
-        return ApiError::Field("AndroidDeviceId", "The AndroidDeviceId field must have at least " +
-                                                      std::to_string(ctx.config.limits.minimumDeviceIdLength) + " characters.");
+        return ApiError::Field(wire::field::AndroidDeviceId, "The AndroidDeviceId field must have at least " +
+                                                                 std::to_string(ctx.config.limits.minimumDeviceIdLength) +
+                                                                 " characters.");
     return LoginAs(ctx, call, Identity{provider::AndroidDevice, ctx.HashId(provider::AndroidDevice, *device)}, create, info);
 }
 
@@ -158,15 +167,15 @@ Reply LoginWithGoogleAccount(ServerContext& ctx, const Call& call)
     RequestReader reader(call.body);
     if (std::optional<ApiError> title = CheckTitle(ctx, reader))
         return *title;
-    std::optional<std::string> code = reader.String("ServerAuthCode", MaxTokenLength);
-    bool create = reader.Bool("CreateAccount");
-    const json* info = reader.Object("InfoRequestParameters");
+    std::optional<std::string> code = reader.String(wire::field::ServerAuthCode, MaxTokenLength);
+    bool create = reader.Bool(wire::field::CreateAccount);
+    const json* info = reader.Object(wire::field::InfoRequestParameters);
     if (!reader.ok())
         return reader.Error();
     if (!ctx.google->Enabled())
         return ApiError::Make(ErrorCode::GoogleOAuthNotConfiguredForTitle, "Google sign-in is not configured for this title");
     if (!code)
-        return ApiError::Field("ServerAuthCode", "The ServerAuthCode field is required.");
+        return ApiError::Field(wire::field::ServerAuthCode, "The ServerAuthCode field is required.");
     Result<VerifiedIdentity> google = ctx.google->Exchange(*code, call.nowMs / 1000);
     if (!google) {
         Log::Info("google sign-in refused: " + google.error());
@@ -180,8 +189,8 @@ Reply LoginWithOpenIdConnect(ServerContext& ctx, const Call& call)
     RequestReader reader(call.body);
     if (std::optional<ApiError> title = CheckTitle(ctx, reader))
         return *title;
-    bool create = reader.Bool("CreateAccount");
-    const json* info = reader.Object("InfoRequestParameters");
+    bool create = reader.Bool(wire::field::CreateAccount);
+    const json* info = reader.Object(wire::field::InfoRequestParameters);
     std::variant<VerifiedIdentity, ApiError> identity = VerifyOpenId(ctx, reader, call);
     if (ApiError* error = std::get_if<ApiError>(&identity))
         return *error;
@@ -192,7 +201,7 @@ Reply LoginWithOpenIdConnect(ServerContext& ctx, const Call& call)
 Reply LinkOpenIdConnect(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    bool force = reader.Bool("ForceLink");
+    bool force = reader.Bool(wire::field::ForceLink);
     std::variant<VerifiedIdentity, ApiError> identity = VerifyOpenId(ctx, reader, call);
     if (ApiError* error = std::get_if<ApiError>(&identity))
         return *error;
@@ -216,7 +225,7 @@ Reply LinkOpenIdConnect(ServerContext& ctx, const Call& call)
 Reply UnlinkAndroidDeviceId(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    std::optional<std::string> device = reader.String("AndroidDeviceId", MaxIdLength);
+    std::optional<std::string> device = reader.String(wire::field::AndroidDeviceId, MaxIdLength);
     if (!reader.ok())
         return reader.Error();
     std::optional<std::string> hashed;
@@ -240,12 +249,12 @@ Reply UnlinkAndroidDeviceId(ServerContext& ctx, const Call& call)
 Reply UpdateUserTitleDisplayName(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    std::optional<std::string> name = reader.String("DisplayName", 4 * wire::MaxDisplayNameLength, Need::Required);
+    std::optional<std::string> name = reader.String(wire::field::DisplayName, 4 * wire::MaxDisplayNameLength, Need::Required);
     if (!reader.ok())
         return reader.Error();
     std::optional<size_t> length = Utf8Length(*name);
     if (!length || *length < size_t(wire::MinDisplayNameLength) || *length > size_t(wire::MaxDisplayNameLength))
-        return ApiError::Field("DisplayName", "DisplayName must be between 3 and 25 characters.");
+        return ApiError::Field(wire::field::DisplayName, "DisplayName must be between 3 and 25 characters.");
     Result<bool> renamed = ctx.accounts->SetDisplayName(call.playFabId, *name);
     if (!renamed) {
         Log::Error("rename failed: " + renamed.error());
@@ -253,7 +262,7 @@ Reply UpdateUserTitleDisplayName(ServerContext& ctx, const Call& call)
     }
     if (!*renamed)
         return ApiError::Make(ErrorCode::NameNotAvailable, "Name not available");
-    return json{{"DisplayName", *name}};
+    return json{{wire::field::DisplayName, *name}};
 }
 }  // namespace
 

@@ -133,16 +133,36 @@ Result<std::optional<Account>> AccountStore::Login(const Identity& identity, boo
 
 Result<std::optional<std::string>> AccountStore::PlayerForSession(const std::string& ticketHash, int64_t nowMs)
 {
-    return database.Read<std::optional<std::string>>([&](SqlConnection& db) -> Result<std::optional<std::string>> {
-        Result<Query> q = db.Prepare("SELECT player_id FROM sessions WHERE ticket_hash = ? AND expires_ms > ?");
-        if (!q)
-            return q.TakeError();
-        q->Bind(1, ticketHash).Bind(2, nowMs);
-        Result<bool> row = q->Step();
-        if (!row)
-            return row.TakeError();
-        return *row ? std::optional<std::string>(q->Text(0)) : std::nullopt;
-    });
+    {
+        std::lock_guard<std::mutex> lock(sessionsMutex);
+        auto found = liveSessions.find(ticketHash);
+        if (found != liveSessions.end() && found->second.expiresMs > nowMs)
+            return std::optional<std::string>(found->second.playFabId);
+    }
+    struct Found {
+        std::string playFabId;
+        int64_t expiresMs;
+    };
+    Result<std::optional<Found>> session =
+        database.Read<std::optional<Found>>([&](SqlConnection& db) -> Result<std::optional<Found>> {
+            Result<Query> q = db.Prepare("SELECT player_id, expires_ms FROM sessions WHERE ticket_hash = ? AND expires_ms > ?");
+            if (!q)
+                return q.TakeError();
+            q->Bind(1, ticketHash).Bind(2, nowMs);
+            Result<bool> row = q->Step();
+            if (!row)
+                return row.TakeError();
+            return *row ? std::optional<Found>(Found{q->Text(0), q->Int(1)}) : std::nullopt;
+        });
+    if (!session)
+        return session.TakeError();
+    if (!*session)
+        return std::optional<std::string>();
+    std::lock_guard<std::mutex> lock(sessionsMutex);
+    if (liveSessions.size() >= MaxCachedSessions)
+        liveSessions.clear();
+    liveSessions[ticketHash] = LiveSession{(*session)->playFabId, (*session)->expiresMs};
+    return std::optional<std::string>((*session)->playFabId);
 }
 
 Result<std::optional<Account>> AccountStore::Find(const std::string& playFabId)

@@ -5,8 +5,10 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 class Database;
 
@@ -39,7 +41,9 @@ public:
     // to ticketHash; nullopt when the identity is unknown and createAccount is false.
     Result<std::optional<Account>> Login(const Identity& identity, bool createAccount, const std::string& ticketHash,
                                          int64_t ticketExpiresMs, int64_t nowMs);
-    // The player a live session ticket hash belongs to.
+    // The player a live session ticket hash belongs to. Every call asks this, so live sessions
+    // are remembered until they expire: a session never changes its player and is never ended
+    // early, so the memory holds on every instance sharing the database.
     Result<std::optional<std::string>> PlayerForSession(const std::string& ticketHash, int64_t nowMs);
     Result<std::optional<Account>> Find(const std::string& playFabId);
     Result<std::optional<std::string>> FindByDisplayName(const std::string& displayName);
@@ -58,5 +62,13 @@ public:
     Result<void> RegisterPush(const std::string& playFabId, const std::string& deviceToken, int64_t nowMs);
 
 private:
+    // Bounds the memory; when full it starts afresh and the database answers again.
+    static constexpr size_t MaxCachedSessions = 100000;
+    struct LiveSession {
+        std::string playFabId;
+        int64_t expiresMs;
+    };
     Database& database;
+    std::mutex sessionsMutex;
+    std::unordered_map<std::string, LiveSession> liveSessions;
 };

@@ -4,10 +4,10 @@
 using nlohmann::json;
 using wire::ErrorCode;
 
-ApiError ApiError::Field(const std::string& field, const std::string& problem)
+ApiError ApiError::Field(std::string_view field, const std::string& problem)
 {
     ApiError error = Make(ErrorCode::InvalidParams, "Invalid input parameters");
-    error.details[field].push_back(problem);
+    error.details[std::string(field)].push_back(problem);
     return error;
 }
 
@@ -43,17 +43,20 @@ json ErrorEnvelope(const ApiError& error)
 {
     int status = HttpStatusFor(error.code);
     json body = {
-        {"code", status},
-        {"status", HttpStatusText(status)},
-        {"error", std::string(wire::ErrorName(error.code))},
-        {"errorCode", static_cast<int>(error.code)},
-        {"errorMessage", error.message},
+        {wire::envelope::Code, status},
+        {wire::envelope::Status, HttpStatusText(status)},
+        {wire::envelope::Error, std::string(wire::ErrorName(error.code))},
+        {wire::envelope::ErrorCode, static_cast<int>(error.code)},
+        {wire::envelope::ErrorMessage, error.message},
     };
     if (!error.details.empty())
-        body["errorDetails"] = error.details;
+        body[wire::envelope::ErrorDetails] = error.details;
     if (error.retryAfterSeconds > 0)
-        body["retryAfterSeconds"] = error.retryAfterSeconds;
+        body[wire::envelope::RetryAfterSeconds] = error.retryAfterSeconds;
     return body;
 }
 
-json SuccessEnvelope(const json& data) { return json{{"code", 200}, {"status", "OK"}, {"data", data}}; }
+json SuccessEnvelope(const json& data)
+{
+    return json{{wire::envelope::Code, 200}, {wire::envelope::Status, "OK"}, {wire::envelope::Data, data}};
+}

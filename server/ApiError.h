@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct ApiError {
 
     static ApiError Make(wire::ErrorCode code, std::string message) { return ApiError{code, std::move(message), {}}; }
     // InvalidParams naming the offending field, as the service's errorDetails do.
-    static ApiError Field(const std::string& field, const std::string& problem);
+    static ApiError Field(std::string_view field, const std::string& problem);
     // A store failure: logged by the caller; the client only learns the server failed.
     static ApiError Internal() { return Make(wire::ErrorCode::InternalServerError, "Internal server error"); }
     // Over a rate: 429, the throttling error and the wait, as the service answers.

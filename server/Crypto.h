@@ -1,5 +1,5 @@
 // Small cryptographic helpers over OpenSSL: random bytes from the OS generator, SHA-256 and
-// HMAC-SHA256 digests in hex, and base64url decoding for identity tokens.
+// HMAC-SHA256 digests in hex, constant-time comparison. (Base64url is platform/cloud/Base64Url.h.)
 #pragma once
 #include "platform/core/Result.h"
 
@@ -17,5 +17,4 @@ std::string Sha256Hex(std::string_view text);
 std::string HmacSha256Hex(std::string_view key, std::string_view text);
 // Constant-time comparison of two equal-length strings (signatures).
 bool SameSecret(std::string_view a, std::string_view b);
-Result<std::string> Base64UrlDecode(std::string_view text);
 }  // namespace Crypto

@@ -25,7 +25,7 @@ std::string Trim(const std::string& text)
 }
 
 // A key as stored: trimmed, not empty, not starting with "!", not too long.
-std::optional<ApiError> CheckKey(const std::string& key, const char* field)
+std::optional<ApiError> CheckKey(const std::string& key, std::string_view field)
 {
     if (key.empty())
         return ApiError::Field(field, "Keys may not be empty.");
@@ -41,9 +41,10 @@ Reply GetUserData(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
     std::optional<std::vector<std::string>> keys =
-        reader.StringList("Keys", DataHandlers::MaxKeysPerRead, DataHandlers::MaxKeyLength);
-    std::optional<std::string> target = reader.String("PlayFabId", 64);
-    std::optional<int64_t> knownVersion = reader.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
+        reader.StringList(wire::field::Keys, DataHandlers::MaxKeysPerRead, DataHandlers::MaxKeyLength);
+    std::optional<std::string> target = reader.String(wire::field::PlayFabId, 64);
+    std::optional<int64_t> knownVersion =
+        reader.Integer(wire::field::IfChangedFromDataVersion, 0, std::numeric_limits<uint32_t>::max());
     if (!reader.ok())
         return reader.Error();
     std::string owner = target && !target->empty() ? *target : call.playFabId;
@@ -64,16 +65,16 @@ Reply GetUserData(ServerContext& ctx, const Call& call)
     }
     if (knownVersion && *knownVersion >= snapshot->version)
         snapshot->records.clear();
-    return json{{"Data", ResultJson::UserData(*snapshot)}, {"DataVersion", snapshot->version}};
+    return json{{wire::field::Data, ResultJson::UserData(*snapshot)}, {wire::field::DataVersion, snapshot->version}};
 }
 
 Reply UpdateUserData(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    const json* data = reader.Object("Data");
+    const json* data = reader.Object(wire::field::Data);
     // Counted before anything else is looked at, so an oversized request costs nothing more.
-    const json* removals = reader.Array("KeysToRemove", SIZE_MAX);
-    std::optional<std::string> permission = reader.String("Permission", 16);
+    const json* removals = reader.Array(wire::field::KeysToRemove, SIZE_MAX);
+    std::optional<std::string> permission = reader.String(wire::field::Permission, 16);
     if (!reader.ok())
         return reader.Error();
     size_t touched = (data ? data->size() : 0) + (removals ? removals->size() : 0);
@@ -84,18 +85,18 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
     if (permission && *permission == wire::PermissionPublic)
         change.isPublic = true;
     else if (permission && *permission != wire::PermissionPrivate)
-        return ApiError::Field("Permission", "Permission must be Private or Public.");
+        return ApiError::Field(wire::field::Permission, "Permission must be Private or Public.");
     if (data) {
         for (const auto& [rawKey, value] : data->items()) {
             std::string key = Trim(rawKey);
-            if (std::optional<ApiError> bad = CheckKey(key, "Data"))
+            if (std::optional<ApiError> bad = CheckKey(key, wire::field::Data))
                 return *bad;
             if (value.is_null()) {
                 change.removals.push_back(key);  // the SDKs send an emptied value as null
                 continue;
             }
             if (!value.is_string())
-                return ApiError::Field("Data", "Values must be strings or null.");
+                return ApiError::Field(wire::field::Data, "Values must be strings or null.");
             const std::string& text = value.get_ref<const std::string&>();
             if (text.size() > size_t(wire::MaxDataValueBytes))
                 return ApiError::Make(ErrorCode::DataLengthExceeded,
@@ -106,9 +107,9 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
     if (removals) {
         for (const json& item : *removals) {
             if (!item.is_string())
-                return ApiError::Field("KeysToRemove", "Keys must be strings.");
+                return ApiError::Field(wire::field::KeysToRemove, "Keys must be strings.");
             std::string key = Trim(item.get<std::string>());
-            if (std::optional<ApiError> bad = CheckKey(key, "KeysToRemove"))
+            if (std::optional<ApiError> bad = CheckKey(key, wire::field::KeysToRemove))
                 return *bad;
             change.removals.push_back(key);
         }
@@ -122,7 +123,7 @@ Reply UpdateUserData(ServerContext& ctx, const Call& call)
     if (!*version)
         return ApiError::Make(ErrorCode::TotalDataSizeExceeded,
                               "The player's data would pass " + std::to_string(ctx.config.limits.dataBytesPerPlayer) + " bytes");
-    return json{{"DataVersion", **version}};
+    return json{{wire::field::DataVersion, **version}};
 }
 }  // namespace
 

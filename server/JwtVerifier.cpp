@@ -1,6 +1,7 @@
 // Identity token checks; see JwtVerifier.h. JSON exceptions from a token's parts stop here.
 #include "server/JwtVerifier.h"
 
+#include "platform/cloud/Base64Url.h"
 #include "server/Crypto.h"
 
 #include <nlohmann/json.hpp>
@@ -31,9 +32,9 @@ Result<VerifiedIdentity> JwtVerifier::Verify(const std::string& token, int64_t n
     size_t second = first == std::string::npos ? first : token.find('.', first + 1);
     if (second == std::string::npos || token.find('.', second + 1) != std::string::npos)
         return Error{"identity token is not a signed JWT"};
-    Result<std::string> headerText = Crypto::Base64UrlDecode(std::string_view(token).substr(0, first));
-    Result<std::string> payloadText = Crypto::Base64UrlDecode(std::string_view(token).substr(first + 1, second - first - 1));
-    Result<std::string> signature = Crypto::Base64UrlDecode(std::string_view(token).substr(second + 1));
+    Result<std::string> headerText = base64url::Decode(std::string_view(token).substr(0, first));
+    Result<std::string> payloadText = base64url::Decode(std::string_view(token).substr(first + 1, second - first - 1));
+    Result<std::string> signature = base64url::Decode(std::string_view(token).substr(second + 1));
     if (!headerText || !payloadText || !signature)
         return Error{"identity token is not base64url"};
     json header;

@@ -1,6 +1,7 @@
 // RSA key loading and RS256 checks over OpenSSL 3; see PublicKey.h.
 #include "server/PublicKey.h"
 
+#include "platform/cloud/Base64Url.h"
 #include "server/Crypto.h"
 
 #include <openssl/bn.h>
@@ -39,8 +40,8 @@ Result<PublicKey> PublicKey::FromPem(const std::string& pem)
 
 Result<PublicKey> PublicKey::FromJwk(const std::string& modulusB64, const std::string& exponentB64)
 {
-    Result<std::string> n = Crypto::Base64UrlDecode(modulusB64);
-    Result<std::string> e = Crypto::Base64UrlDecode(exponentB64);
+    Result<std::string> n = base64url::Decode(modulusB64);
+    Result<std::string> e = base64url::Decode(exponentB64);
     if (!n || !e)
         return Error{"a JWK's \"n\" or \"e\" is not base64url"};
     BIGNUM* modulus = BN_bin2bn(reinterpret_cast<const unsigned char*>(n->data()), static_cast<int>(n->size()), nullptr);

@@ -3,7 +3,7 @@
 
 using nlohmann::json;
 
-const json* RequestReader::Find(const char* name) const
+const json* RequestReader::Find(std::string_view name) const
 {
     auto found = body.find(name);
     if (found == body.end() || found->is_null())
@@ -11,20 +11,20 @@ const json* RequestReader::Find(const char* name) const
     return &*found;
 }
 
-void RequestReader::Fail(const std::string& field, const std::string& problem)
+void RequestReader::Fail(std::string_view field, const std::string& problem)
 {
     if (!error)
         error = ApiError::Field(field, problem);
     else
-        error->details[field].push_back(problem);
+        error->details[std::string(field)].push_back(problem);
 }
 
-std::optional<std::string> RequestReader::String(const char* name, size_t maxLength, Need need)
+std::optional<std::string> RequestReader::String(std::string_view name, size_t maxLength, Need need)
 {
     const json* value = Find(name);
     if (!value) {
         if (need == Need::Required)
-            Fail(name, std::string("The ") + name + " field is required.");
+            Fail(name, "The " + std::string(name) + " field is required.");
         return std::nullopt;
     }
     if (!value->is_string()) {
@@ -37,13 +37,13 @@ std::optional<std::string> RequestReader::String(const char* name, size_t maxLen
         return std::nullopt;
     }
     if (need == Need::Required && text.empty()) {
-        Fail(name, std::string("The ") + name + " field is required.");
+        Fail(name, "The " + std::string(name) + " field is required.");
         return std::nullopt;
     }
     return text;
 }
 
-bool RequestReader::Bool(const char* name)
+bool RequestReader::Bool(std::string_view name)
 {
     const json* value = Find(name);
     if (!value)
@@ -55,12 +55,12 @@ bool RequestReader::Bool(const char* name)
     return value->get<bool>();
 }
 
-std::optional<int64_t> RequestReader::Integer(const char* name, int64_t min, int64_t max, Need need)
+std::optional<int64_t> RequestReader::Integer(std::string_view name, int64_t min, int64_t max, Need need)
 {
     const json* value = Find(name);
     if (!value) {
         if (need == Need::Required)
-            Fail(name, std::string("The ") + name + " field is required.");
+            Fail(name, "The " + std::string(name) + " field is required.");
         return std::nullopt;
     }
     int64_t number = 0;
@@ -79,7 +79,7 @@ std::optional<int64_t> RequestReader::Integer(const char* name, int64_t min, int
     return number;
 }
 
-std::optional<std::vector<std::string>> RequestReader::StringList(const char* name, size_t maxCount, size_t maxLength)
+std::optional<std::vector<std::string>> RequestReader::StringList(std::string_view name, size_t maxCount, size_t maxLength)
 {
     const json* value = Array(name, maxCount);
     if (!value)
@@ -95,7 +95,7 @@ std::optional<std::vector<std::string>> RequestReader::StringList(const char* na
     return list;
 }
 
-const json* RequestReader::Object(const char* name)
+const json* RequestReader::Object(std::string_view name)
 {
     const json* value = Find(name);
     if (value && !value->is_object()) {
@@ -105,12 +105,12 @@ const json* RequestReader::Object(const char* name)
     return value;
 }
 
-const json* RequestReader::Array(const char* name, size_t maxCount, Need need)
+const json* RequestReader::Array(std::string_view name, size_t maxCount, Need need)
 {
     const json* value = Find(name);
     if (!value) {
         if (need == Need::Required)
-            Fail(name, std::string("The ") + name + " field is required.");
+            Fail(name, "The " + std::string(name) + " field is required.");
         return nullptr;
     }
     if (!value->is_array()) {

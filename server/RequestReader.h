@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RequestReader {
@@ -17,20 +18,20 @@ public:
 
     enum class Need { Optional, Required };
 
-    std::optional<std::string> String(const char* name, size_t maxLength, Need need = Need::Optional);
-    bool Bool(const char* name);
-    std::optional<int64_t> Integer(const char* name, int64_t min, int64_t max, Need need = Need::Optional);
-    std::optional<std::vector<std::string>> StringList(const char* name, size_t maxCount, size_t maxLength);
+    std::optional<std::string> String(std::string_view name, size_t maxLength, Need need = Need::Optional);
+    bool Bool(std::string_view name);
+    std::optional<int64_t> Integer(std::string_view name, int64_t min, int64_t max, Need need = Need::Optional);
+    std::optional<std::vector<std::string>> StringList(std::string_view name, size_t maxCount, size_t maxLength);
     // An object field, or null when absent; a non-object records an error.
-    const nlohmann::json* Object(const char* name);
-    const nlohmann::json* Array(const char* name, size_t maxCount, Need need = Need::Optional);
+    const nlohmann::json* Object(std::string_view name);
+    const nlohmann::json* Array(std::string_view name, size_t maxCount, Need need = Need::Optional);
 
-    void Fail(const std::string& field, const std::string& problem);
+    void Fail(std::string_view field, const std::string& problem);
     bool ok() const { return !error.has_value(); }
     const ApiError& Error() const { return *error; }
 
 private:
-    const nlohmann::json* Find(const char* name) const;
+    const nlohmann::json* Find(std::string_view name) const;
     const nlohmann::json& body;
     std::optional<ApiError> error;
 };

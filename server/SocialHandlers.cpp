@@ -31,23 +31,23 @@ Reply GetFriendsList(ServerContext& ctx, const Call& call)
     }
     json friends = json::array();
     for (const FriendRow& row : *rows) {
-        json entry = {{"FriendPlayFabId", row.playFabId}};
+        json entry = {{wire::field::FriendPlayFabId, row.playFabId}};
         if (row.displayName)
-            entry["TitleDisplayName"] = *row.displayName;
+            entry[wire::field::TitleDisplayName] = *row.displayName;
         if (view)
-            entry["Profile"] = ResultJson::Profile(row.playFabId, row.displayName, *view);
+            entry[wire::field::Profile] = ResultJson::Profile(row.playFabId, row.displayName, *view);
         friends.push_back(entry);
     }
-    return json{{"Friends", friends}};
+    return json{{wire::field::Friends, friends}};
 }
 
 Reply AddFriend(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    std::optional<std::string> id = reader.String("FriendPlayFabId", MaxIdLength);
-    std::optional<std::string> displayName = reader.String("FriendTitleDisplayName", MaxNameLength);
-    std::optional<std::string> username = reader.String("FriendUsername", MaxNameLength);
-    std::optional<std::string> email = reader.String("FriendEmail", MaxNameLength);
+    std::optional<std::string> id = reader.String(wire::field::FriendPlayFabId, MaxIdLength);
+    std::optional<std::string> displayName = reader.String(wire::field::FriendTitleDisplayName, MaxNameLength);
+    std::optional<std::string> username = reader.String(wire::field::FriendUsername, MaxNameLength);
+    std::optional<std::string> email = reader.String(wire::field::FriendEmail, MaxNameLength);
     if (!reader.ok())
         return reader.Error();
     std::optional<std::string> target;
@@ -67,21 +67,21 @@ Reply AddFriend(ServerContext& ctx, const Call& call)
         }
         target = *found;
     } else if (!(username && !username->empty()) && !(email && !email->empty())) {
-        return ApiError::Field("FriendPlayFabId", "One of FriendPlayFabId, FriendUsername, FriendEmail or "
-                                                  "FriendTitleDisplayName is required.");
+        return ApiError::Field(wire::field::FriendPlayFabId, "One of FriendPlayFabId, FriendUsername, FriendEmail or "
+                                                             "FriendTitleDisplayName is required.");
     }
     // Accounts here have no user names or e-mail addresses, so those never match.
     if (!target)
         return ApiError::Make(ErrorCode::AccountNotFound, "User not found");
     if (*target == call.playFabId)
-        return ApiError::Field("FriendPlayFabId", "A player cannot add themselves as a friend.");
+        return ApiError::Field(wire::field::FriendPlayFabId, "A player cannot add themselves as a friend.");
     Result<FriendStore::AddOutcome> added = ctx.friends->Add(call.playFabId, *target, call.nowMs);
     if (!added) {
         Log::Error("friend add failed: " + added.error());
         return ApiError::Internal();
     }
     switch (*added) {
-    case FriendStore::AddOutcome::Added: return json{{"Created", true}};
+    case FriendStore::AddOutcome::Added: return json{{wire::field::Created, true}};
     case FriendStore::AddOutcome::AlreadyFriends:
         return ApiError::Make(ErrorCode::UsersAlreadyFriends, "The users are already friends");
     case FriendStore::AddOutcome::TooMany:
@@ -94,7 +94,7 @@ Reply AddFriend(ServerContext& ctx, const Call& call)
 Reply RemoveFriend(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
-    std::optional<std::string> id = reader.String("FriendPlayFabId", MaxIdLength, Need::Required);
+    std::optional<std::string> id = reader.String(wire::field::FriendPlayFabId, MaxIdLength, Need::Required);
     if (!reader.ok())
         return reader.Error();
     Result<bool> removed = ctx.friends->Remove(call.playFabId, *id);

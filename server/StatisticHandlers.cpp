@@ -24,18 +24,18 @@ Reply UpdatePlayerStatistics(ServerContext& ctx, const Call& call)
     if (!ctx.config.clientMayPostStatistics)
         return ApiError::Make(ErrorCode::APINotEnabledForGameClientAccess, "Clients may not post statistics for this title");
     RequestReader reader(call.body);
-    const json* list = reader.Array("Statistics", StatisticHandlers::MaxUpdatesPerCall, Need::Required);
+    const json* list = reader.Array(wire::field::Statistics, StatisticHandlers::MaxUpdatesPerCall, Need::Required);
     if (!reader.ok())
         return reader.Error();
     std::vector<StatisticValue> updates;
     std::set<std::string> seen;
     for (const json& item : *list) {
         if (!item.is_object())
-            return ApiError::Field("Statistics", "Entries must be objects.");
+            return ApiError::Field(wire::field::Statistics, "Entries must be objects.");
         RequestReader entry(item);
-        std::optional<std::string> name = entry.String("StatisticName", wire::MaxStatisticNameLength, Need::Required);
-        std::optional<int64_t> value = entry.Integer("Value", Int32Min, Int32Max, Need::Required);
-        std::optional<int64_t> version = entry.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
+        std::optional<std::string> name = entry.String(wire::field::StatisticName, wire::MaxStatisticNameLength, Need::Required);
+        std::optional<int64_t> value = entry.Integer(wire::field::Value, Int32Min, Int32Max, Need::Required);
+        std::optional<int64_t> version = entry.Integer(wire::field::Version, 0, std::numeric_limits<uint32_t>::max());
         if (!entry.ok())
             return entry.Error();
         // Statistics here never reset, so 0 is the only version there is.
@@ -47,8 +47,9 @@ Reply UpdatePlayerStatistics(ServerContext& ctx, const Call& call)
             if (!rule)
                 return ApiError::Make(ErrorCode::StatisticNotFound, "Statistic " + *name + " is not defined for this title");
             if (*value < rule->minValue || *value > rule->maxValue)
-                return ApiError::Field("Statistics", "The value of " + *name + " must be from " + std::to_string(rule->minValue) +
-                                                         " to " + std::to_string(rule->maxValue) + ".");
+                return ApiError::Field(wire::field::Statistics, "The value of " + *name + " must be from " +
+                                                                    std::to_string(rule->minValue) + " to " +
+                                                                    std::to_string(rule->maxValue) + ".");
         }
         if (!seen.insert(*name).second)
             return ApiError::Make(ErrorCode::DuplicateStatisticName, "Statistic " + *name + " is named twice");
@@ -73,8 +74,8 @@ Reply GetPlayerStatistics(ServerContext& ctx, const Call& call)
 {
     RequestReader reader(call.body);
     std::optional<std::vector<std::string>> names =
-        reader.StringList("StatisticNames", StatisticStore::MaxStatisticsPerTitle, wire::MaxStatisticNameLength);
-    const json* versions = reader.Array("StatisticNameVersions", StatisticStore::MaxStatisticsPerTitle);
+        reader.StringList(wire::field::StatisticNames, StatisticStore::MaxStatisticsPerTitle, wire::MaxStatisticNameLength);
+    const json* versions = reader.Array(wire::field::StatisticNameVersions, StatisticStore::MaxStatisticsPerTitle);
     if (!reader.ok())
         return reader.Error();
     std::optional<std::vector<std::string>> wanted = names;
@@ -83,10 +84,12 @@ Reply GetPlayerStatistics(ServerContext& ctx, const Call& call)
         wanted.emplace();
         for (const json& item : *versions) {
             if (!item.is_object())
-                return ApiError::Field("StatisticNameVersions", "Entries must be objects.");
+                return ApiError::Field(wire::field::StatisticNameVersions, "Entries must be objects.");
             RequestReader entry(item);
-            std::optional<std::string> name = entry.String("StatisticName", wire::MaxStatisticNameLength, Need::Required);
-            std::optional<int64_t> version = entry.Integer("Version", 0, std::numeric_limits<uint32_t>::max(), Need::Required);
+            std::optional<std::string> name =
+                entry.String(wire::field::StatisticName, wire::MaxStatisticNameLength, Need::Required);
+            std::optional<int64_t> version =
+                entry.Integer(wire::field::Version, 0, std::numeric_limits<uint32_t>::max(), Need::Required);
             if (!entry.ok())
                 return entry.Error();
             wanted->push_back(*name);
@@ -100,17 +103,17 @@ Reply GetPlayerStatistics(ServerContext& ctx, const Call& call)
     }
     if (!versionFilter.empty())
         std::erase_if(*values, [&](const StatisticValue& v) { return !versionFilter.count({v.name, v.version}); });
-    return json{{"Statistics", ResultJson::Statistics(*values)}};
+    return json{{wire::field::Statistics, ResultJson::Statistics(*values)}};
 }
 
 Reply Leaderboard(ServerContext& ctx, const Call& call, bool friendsOnly)
 {
     RequestReader reader(call.body);
-    std::optional<std::string> name = reader.String("StatisticName", wire::MaxStatisticNameLength, Need::Required);
-    std::optional<int64_t> start = reader.Integer("StartPosition", 0, Int32Max);
-    std::optional<int64_t> count = reader.Integer("MaxResultsCount", 0, wire::MaxLeaderboardResults);
-    std::optional<int64_t> version = reader.Integer("Version", Int32Min, Int32Max);
-    bool useVersion = reader.Bool("UseSpecificVersion");
+    std::optional<std::string> name = reader.String(wire::field::StatisticName, wire::MaxStatisticNameLength, Need::Required);
+    std::optional<int64_t> start = reader.Integer(wire::field::StartPosition, 0, Int32Max);
+    std::optional<int64_t> count = reader.Integer(wire::field::MaxResultsCount, 0, wire::MaxLeaderboardResults);
+    std::optional<int64_t> version = reader.Integer(wire::field::Version, Int32Min, Int32Max);
+    bool useVersion = reader.Bool(wire::field::UseSpecificVersion);
     std::optional<ApiError> notAllowed;
     std::optional<ProfileView> view = ResultJson::ReadProfileConstraints(reader, notAllowed);
     if (!reader.ok())
@@ -129,14 +132,15 @@ Reply Leaderboard(ServerContext& ctx, const Call& call, bool friendsOnly)
     }
     json entries = json::array();
     for (const LeaderboardRow& row : *rows) {
-        json entry = {{"PlayFabId", row.playFabId}, {"StatValue", row.value}, {"Position", row.position}};
+        json entry = {
+            {wire::field::PlayFabId, row.playFabId}, {wire::field::StatValue, row.value}, {wire::field::Position, row.position}};
         if (row.displayName)
-            entry["DisplayName"] = *row.displayName;
+            entry[wire::field::DisplayName] = *row.displayName;
         if (view)
-            entry["Profile"] = ResultJson::Profile(row.playFabId, row.displayName, *view);
+            entry[wire::field::Profile] = ResultJson::Profile(row.playFabId, row.displayName, *view);
         entries.push_back(entry);
     }
-    return json{{"Leaderboard", entries}, {"Version", 0}};
+    return json{{wire::field::Leaderboard, entries}, {wire::field::Version, 0}};
 }
 }  // namespace
 

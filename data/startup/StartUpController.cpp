@@ -7,10 +7,18 @@
 #include "data/store/StartUpBundles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/Device.h"
 #include "platform/time/Time.h"
 
-void StartUpController::Awake() { instance = this; }
+void StartUpController::Awake()
+{
+    // A start-up before this one may still be finishing its cloud steps behind the menu: this
+    // one does them again, so that one ends here.
+    if (StartUpController* old = instance.Get(); old != nullptr && old != this && old->keptForCloud)
+        Destroy(old->gameObject());
+    instance = this;
+}
 
 void StartUpController::Start()
 {
@@ -40,6 +48,18 @@ void StartUpController::Status(const std::string& line)
         label->text = line;
 }
 
+void StartUpController::CloudShare(float sections)
+{
+    if (!cloudBehind)
+        SetFill(Fill() + sections * loadingRate);
+}
+
+void StartUpController::CloudStatus(const std::string& line)
+{
+    if (!cloudBehind)
+        Status(line);
+}
+
 void StartUpController::LoginSuccess() { loginDone = true; }
 void StartUpController::RefreshSuccess() { refreshDone = true; }
 
@@ -52,6 +72,10 @@ void StartUpController::RefreshFail(const BackendError& error)
 void StartUpController::LoadingFinished()
 {
     finished = true;
+    if (cloudRunning && !keptForCloud) {
+        keptForCloud = true;
+        SceneManager::DontDestroyOnLoad(gameObject());
+    }
     if (Image* bar = LoadingBar.Get())
         if (Transform* parent = bar->transform().parent())
             parent->gameObject().SetActive(false);
@@ -64,8 +88,17 @@ Routine StartUpController::StartUpRoutine()
 {
     Log::Info("startUpRunning");
     co_await CheckSave();
-    co_await LogIn();
-    co_await RefreshCloudProgress();
+    if (cloudBehindStartScreen) {
+        // The bar and the text stand where the two steps would leave them.
+        cloudBehind = true;
+        cloudRunning = true;
+        SetFill(Fill() + 4.0f * loadingRate);
+        Status("Examine recovery device");
+        StartRoutine(CloudStepsBehind());
+    } else {
+        co_await LogIn();
+        co_await RefreshCloudProgress();
+    }
     co_await LoadBundleIndex();
     co_await LoadBundle(StartUpBundles::suitsName, StartUpBundles::suitsBundle, loadingRate);
     co_await LoadBundle(StartUpBundles::essentialScenesName, StartUpBundles::essentialScenesBundle, loadingRate);
@@ -73,6 +106,16 @@ Routine StartUpController::StartUpRoutine()
     co_await LoadLevelBundles();
     SetFill(1.0f);
     LoadingFinished();
+}
+
+Routine StartUpController::CloudStepsBehind()
+{
+    co_await LogIn();
+    co_await RefreshCloudProgress();
+    cloudRunning = false;
+    // Kept past the start-up scene only for these steps.
+    if (keptForCloud)
+        Destroy(gameObject());
 }
 
 // Every local of a step lives at its top, and waits capture only plain values: g++ 12
@@ -110,7 +153,7 @@ Routine StartUpController::LogIn()
             Log::Warning("The login did not answer in " + std::to_string(int(loginTimeoutSeconds)) + " s; going on offline");
         Log::Info("done");
     }
-    SetFill(Fill() + loadingRate);
+    CloudShare(1.0f);
     Log::Info("is loggedin");
 }
 
@@ -121,7 +164,7 @@ Routine StartUpController::RefreshCloudProgress()
     StartUpServices::UpdateFriendPlacementList();
     refreshDone = false;
     refreshFailed = false;
-    SetFill(Fill() + loadingRate);
+    CloudShare(1.0f);
     SaveManager::GetStatisticsData(
         [self] {
             if (StartUpController* c = self.Get())
@@ -144,9 +187,9 @@ Routine StartUpController::RefreshCloudProgress()
     if (!refreshDone)
         Log::Warning("The cloud progress could not be refreshed; going on with the local record");
     refreshDone = false;
-    SetFill(Fill() + loadingRate);
-    SetFill(Fill() + loadingRate);
-    Status("Examine recovery device");
+    CloudShare(1.0f);
+    CloudShare(1.0f);
+    CloudStatus("Examine recovery device");
 }
 
 Routine StartUpController::LoadBundleIndex()

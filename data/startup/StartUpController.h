@@ -30,6 +30,14 @@ public:
     float loginTimeoutSeconds = 20.0f;
     float refreshTimeoutSeconds = 20.0f;
 
+    // Where the start screen must come quickly (a browser page), the login and the cloud
+    // refresh run behind it: the bar takes their shares at once and the start screen waits only
+    // for the record and the bundles. What the cloud holds still merges into the record when it
+    // arrives, even after the player went on to the menu: the controller then outlives its
+    // scene until those steps end (a later start-up ends it first, and does them again).
+    static inline bool cloudBehindStartScreen = false;
+    bool CloudStepsRunning() const { return cloudRunning; }
+
     void Awake() override;
     void Start() override;
 
@@ -47,15 +55,22 @@ private:
     Routine CheckSave();
     Routine LogIn();
     Routine RefreshCloudProgress();
+    Routine CloudStepsBehind();
     Routine LoadBundleIndex();
     Routine LoadBundle(const std::string& bundleName, std::shared_ptr<ContentBundle>& slot, float share);
     Routine LoadLevelBundles();
     void ResetLevelBundleSlots();
     void SetFill(float value);
     void Status(const std::string& line);
+    // The login's and the refresh's marks on the loading display, left out behind the start screen.
+    void CloudShare(float sections);
+    void CloudStatus(const std::string& line);
 
     bool refreshFailed = false;
     bool finished = false;
+    bool cloudBehind = false;
+    bool cloudRunning = false;
+    bool keptForCloud = false;
     float tmpSliderVal = 0.0f;
     int levelBundleIndex = 0;
 };

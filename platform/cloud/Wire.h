@@ -109,6 +109,30 @@ inline constexpr std::string_view Key = "Key";
 inline constexpr std::string_view HttpMethod = "HttpMethod";
 inline constexpr std::string_view URL = "URL";
 inline constexpr std::string_view DeviceToken = "DeviceToken";
+// Members the server reads or answers that the game's own calls leave to their defaults (the
+// account-info flags of a login, its result payload, push and content options). The
+// InfoRequestParameters flags share their spelling with operations; TitlePlayerAccount here is
+// the member name, wire::TitlePlayerAccount its entity type value.
+inline constexpr std::string_view AccountInfo = "AccountInfo";
+inline constexpr std::string_view PlayerProfile = "PlayerProfile";
+inline constexpr std::string_view PlayerStatistics = "PlayerStatistics";
+inline constexpr std::string_view UserData = "UserData";
+inline constexpr std::string_view UserDataVersion = "UserDataVersion";
+inline constexpr std::string_view UserReadOnlyDataVersion = "UserReadOnlyDataVersion";
+inline constexpr std::string_view TitleInfo = "TitleInfo";
+inline constexpr std::string_view TitlePlayerAccount = "TitlePlayerAccount";
+inline constexpr std::string_view GetUserAccountInfo = "GetUserAccountInfo";
+inline constexpr std::string_view GetPlayerProfile = "GetPlayerProfile";
+inline constexpr std::string_view GetUserData = "GetUserData";
+inline constexpr std::string_view GetPlayerStatistics = "GetPlayerStatistics";
+inline constexpr std::string_view UserDataKeys = "UserDataKeys";
+inline constexpr std::string_view NeedsAttribution = "NeedsAttribution";
+inline constexpr std::string_view GatherDeviceInfo = "GatherDeviceInfo";
+inline constexpr std::string_view GatherFocusInfo = "GatherFocusInfo";
+inline constexpr std::string_view ConfirmationMessage = "ConfirmationMessage";
+inline constexpr std::string_view SendPushNotificationConfirmation = "SendPushNotificationConfirmation";
+inline constexpr std::string_view ThruCDN = "ThruCDN";
+inline constexpr std::string_view UseSpecificVersion = "UseSpecificVersion";
 }  // namespace field
 
 inline constexpr std::string_view PermissionPrivate = "Private";

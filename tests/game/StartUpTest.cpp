@@ -1,11 +1,14 @@
 // The start-up scene run headless and offline: the steps in their order with the bar's shares,
 // the bundles held afterwards, missing and damaged bundles, a login that never answers, a
-// second start-up in the same run, and the start button opening the menu.
+// second start-up in the same run, the start button opening the menu, and the cloud steps
+// finishing behind the start screen.
 #include "audio/MenuSfxControl.h"
 #include "audio/SoundBank.h"
 #include "data/cloud/ErrorModal.h"
 #include "data/cloud/LoadingPanel.h"
 #include "data/startup/StartUpController.h"
+#include "data/store/SaveLoad.h"
+#include "data/store/SaveManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/FileIO.h"
@@ -170,6 +173,67 @@ TEST_F(StartUpTest, AReportedRefreshFailureHoldsStartUpForTheErrorHandling)
     EXPECT_FALSE(RunUntil([] { return StartUpController::instance && StartUpController::instance->Finished(); }, 900));
     EXPECT_EQ(handled, std::vector<int>{1074});
     EXPECT_NEAR(StartUpController::instance->Fill(), 4.0f / 15.0f, 1e-4f);
+}
+
+// The cloud steps behind the start screen (as a browser page runs them): the start screen comes
+// while the login is still unanswered, with the bar where the steps would have left it; the
+// player goes on to the menu; the login answers there and what the cloud holds still merges into
+// the record and is saved; then the kept controller goes. A later start-up ends an unfinished one.
+TEST_F(StartUpTest, BehindTheStartScreenTheCloudStepsFinishAfterThePlayerWentOn)
+{
+    struct Behind {
+        Behind() { StartUpController::cloudBehindStartScreen = true; }
+        ~Behind() { StartUpController::cloudBehindStartScreen = false; }
+    } behind;
+    // The cloud's copy has more experience than this new record.
+    struct CloudBackend : OfflineBackend {
+        int refreshes = 0;
+        void GetStatisticsData(std::function<void()> success, std::function<void(const BackendError&)>) override
+        {
+            ++refreshes;
+            if (SaveLoad::current)
+                SaveLoad::current->exp = std::max(SaveLoad::current->exp, 250);
+            (void)SaveLoad::Save();
+            success();
+        }
+    };
+    auto backend = std::make_unique<CloudBackend>();
+    CloudBackend* cloud = backend.get();
+    SaveManager::SetBackend(std::move(backend));
+    std::vector<StartUpServices::Action> pending;
+    StartUpServices::login = [&pending](StartUpServices::Action feedback) { pending.push_back(std::move(feedback)); };
+    SceneManager::RegisterScene("Menu", [](Scene& s) { s.CreateObject("MenuRoot"); });
+
+    const std::vector<Sample> samples = RunStartUp();
+    ASSERT_EQ(pending.size(), 1u) << "the login was not asked for";
+    EXPECT_EQ(cloud->refreshes, 0) << "the refresh ran before the login answered";
+    const float r = 1.0f / 15.0f;
+    EXPECT_NEAR(FillWhenShown(samples, "Examine recovery device"), 6 * r, 1e-4f);
+    EXPECT_NEAR(FillWhenShown(samples, "Arm electronics"), 10 * r, 1e-4f);
+    EXPECT_FLOAT_EQ(samples.back().fill, 1.0f);
+
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 10));
+    EXPECT_NE(GameObject::Find("StartUpController"), nullptr) << "the unfinished steps died with their scene";
+
+    pending.front()();
+    EXPECT_TRUE(RunUntil([&] { return cloud->refreshes == 1 && GameObject::Find("StartUpController") == nullptr; }, 10));
+    EXPECT_EQ(ActiveScene(), "Menu");
+    ASSERT_TRUE(SaveLoad::Load());
+    EXPECT_EQ(SaveLoad::current->exp, 250) << "what the cloud held is not in the saved record";
+
+    // Start again while a login hangs, then once more: the first run's steps end with it, so
+    // only the newest run's login answer counts and one refresh follows.
+    pending.clear();
+    RunStartUp();
+    ASSERT_TRUE(Tap("StartButton"));
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Menu"; }, 10));
+    RunStartUp();
+    ASSERT_EQ(pending.size(), 2u);
+    pending.front()();
+    pending.back()();
+    Frames(5);
+    EXPECT_EQ(cloud->refreshes, 2);
 }
 
 TEST_F(StartUpTest, ASecondStartUpUnloadsThePreviousBundlesFirst)

@@ -1,6 +1,8 @@
 // Every shipped level file: valid, its stored solution wins in the road model, and the solver
 // proves that solution's length optimal. Planet 1's twenty levels are all there, with challenges
 // that follow from the par.
+#include "LevelFixtures.h"
+#include "levels/LevelMaker.h"
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -88,6 +90,40 @@ TEST(ShippedLevels, ChallengesFollowThePar)
             }
             EXPECT_GT(c.expReward, 0);
         }
+    }
+}
+
+// The challenges levels make gives a draft: the hardest level asks for the optimum in place of
+// the time, and ice brings its own challenge when the solution cracks some.
+TEST(ShippedLevels, DraftChallengesFollowTheDesignRules)
+{
+    struct Case {
+        const char* name;
+        int par;
+        bool ice;
+        int cracked;
+        bool hardest;
+        std::vector<std::pair<std::string, int>> expected;
+    };
+    const Case cases[] = {
+        {"plain", 4, false, 0, false, {{"MaxTwists", 5}, {"MaxTime", 80}}},
+        {"ice", 7, true, 2, false, {{"MaxTwists", 9}, {"MaxTime", 140}, {"CrackedIceTiles", 2}}},
+        {"hardest with ice", 8, true, 1, true, {{"MaxTwists", 10}, {"EqualTwists", 8}, {"CrackedIceTiles", 1}}},
+        {"hardest without ice", 8, false, 0, true, {{"MaxTwists", 10}, {"EqualTwists", 8}, {"MaxTime", 160}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFile level = *LevelValidator::Check(levelfixtures::validLevel, "102.json").level;
+        level.solution->twists = c.par;
+        if (c.ice) {
+            LevelDevice ice;
+            ice.type = "iceTile";
+            level.devices.push_back(ice);
+        }
+        std::vector<std::pair<std::string, int>> got;
+        for (const LevelChallenge& challenge : LevelMaker::Challenges(level, c.cracked, c.hardest))
+            got.push_back({challenge.requirementType, challenge.value});
+        EXPECT_EQ(got, c.expected);
     }
 }
 

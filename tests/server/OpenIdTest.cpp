@@ -1,6 +1,8 @@
 // OpenID Connect sign-in and linking: identity tokens signed in the test by a key the settings
 // trust, and every way a token can be wrong.
 #include "tests/server/ServerProcess.h"
+
+#include "platform/cloud/Base64Url.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +105,8 @@ TEST_F(OpenIdTest, TokensThatDoNotCheckOutAreRefused)
     std::string valid = TestIssuer::Main().Sign(good);
     std::string tampered = valid;
     tampered[tampered.size() / 2] = tampered[tampered.size() / 2] == 'A' ? 'B' : 'A';
-    std::string unsignedToken = support::Base64Url(R"({"alg":"none"})") + "." + support::Base64Url(good.dump()) + ".";
-    std::string hmacToken = support::Base64Url(R"({"alg":"HS256"})") + "." + support::Base64Url(good.dump()) + ".c2ln";
+    std::string unsignedToken = base64url::Encode(R"({"alg":"none"})") + "." + base64url::Encode(good.dump()) + ".";
+    std::string hmacToken = base64url::Encode(R"({"alg":"HS256"})") + "." + base64url::Encode(good.dump()) + ".c2ln";
     struct Case {
         const char* what;
         std::string token;

@@ -1,6 +1,9 @@
 // Child-process server and signing helpers for the server tests; see ServerProcess.h.
 #include "tests/server/ServerProcess.h"
 
+#include "platform/cloud/Base64Url.h"
+#include "platform/cloud/DevTokenSigner.h"
+
 #include <httplib.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -235,25 +238,6 @@ std::pair<std::string, std::string> ServerProcess::LoginDevice(const std::string
     return {a.data()["PlayFabId"].get<std::string>(), a.data()["SessionTicket"].get<std::string>()};
 }
 
-std::string Base64Url(const std::string& bytes)
-{
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out.push_back(alphabet[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0)
-        out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
-    return out;
-}
-
 TestIssuer::TestIssuer() : key(EVP_RSA_gen(2048)) {}
 TestIssuer::~TestIssuer() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key)); }
 
@@ -288,26 +272,20 @@ nlohmann::json TestIssuer::Jwk() const
         std::string bytes(static_cast<size_t>(BN_num_bytes(bn)), '\0');
         BN_bn2bin(bn, reinterpret_cast<unsigned char*>(bytes.data()));
         BN_free(bn);
-        return Base64Url(bytes);
+        return base64url::Encode(bytes);
     };
     return {{"kty", "RSA"}, {"kid", "test-key"}, {"n", part(OSSL_PKEY_PARAM_RSA_N)}, {"e", part(OSSL_PKEY_PARAM_RSA_E)}};
 }
 
 std::string TestIssuer::Sign(const nlohmann::json& claims, const std::string& kid) const
 {
-    nlohmann::json header = {{"alg", "RS256"}, {"typ", "JWT"}, {"kid", kid}};
-    std::string signedPart = Base64Url(header.dump()) + "." + Base64Url(claims.dump());
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    size_t length = 0;
-    EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, static_cast<EVP_PKEY*>(key));
-    EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
-    std::string signature(length, '\0');
-    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                   reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
-    EVP_MD_CTX_free(ctx);
-    signature.resize(length);
-    return signedPart + "." + Base64Url(signature);
+    Result<std::string> token =
+        DevTokenSigner::SignRs256(static_cast<EVP_PKEY*>(key), {{"alg", "RS256"}, {"typ", "JWT"}, {"kid", kid}}, claims);
+    if (!token)
+        throw std::runtime_error(token.error());
+    return *token;
 }
+
 RawSocket::RawSocket(int port, const char* from)
 {
     fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -96,8 +96,6 @@ private:
     void* key;  // EVP_PKEY
 };
 
-std::string Base64Url(const std::string& bytes);
-
 // A raw TCP connection to a loopback server from a chosen local address (127.0.0.x), for
 // clients no HTTP library would be: slow, silent, or from another address.
 class RawSocket {
