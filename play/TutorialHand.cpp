@@ -16,6 +16,7 @@ constexpr float hoverHeight = 0.35f;  // above the tile between touches
 constexpr float touchHeight = 0.03f;  // the fingertip on the tile
 constexpr float skyDepth = 5.0f;      // the sky hand's distance in front of the camera
 constexpr float nudgeSeconds = 0.45f;
+constexpr float phoneAspect = 9.0f / 16.0f;
 const Color glove(1.0f, 0.97f, 0.9f, 1.0f);
 const Color cuff(0.25f, 0.55f, 0.95f, 1.0f);
 const Color hintColor(1.0f, 0.95f, 0.5f, 1.0f);
@@ -115,8 +116,13 @@ void TutorialHand::Place(float p)
     if (nudgeLeft > 0.0f && cam != nullptr)
         tip += cam->transform().right() * (0.06f * std::sin(nudgeLeft * 45.0f) * (nudgeLeft / nudgeSeconds));
     t.SetPositionAndRotation(tip, HandRotation(up, cam));
-    // Farther from the camera than the tiles, the sky hand is drawn larger to read the same.
-    t.localScale = Vector3(gesture == Gesture::Drag ? 1.6f : 1.3f);
+    // Farther from the camera than the tiles, the sky hand is drawn larger to read the same; on
+    // a screen narrower than a phone's 9:16 the view at its depth is narrower too, and the hand
+    // shrinks with it so it stays on the screen.
+    float scale = 1.3f;
+    if (gesture == Gesture::Drag)
+        scale = 1.6f * (cam != nullptr ? std::min(1.0f, cam->aspect() / phoneAspect) : 1.0f);
+    t.localScale = Vector3(scale);
 }
 
 GameObject& TutorialHand::BuildHint(const TutorialHint& hint, GameObject* fromFace, GameObject* toFace)

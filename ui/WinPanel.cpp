@@ -317,7 +317,9 @@ WinPanel& WinPanel::Build(Transform* canvas)
     GameObject& root = Fill("WinPanel", canvas);
     AddImage(root, Sprite::Box(), UiPalette::dim, true);
     WinPanel& panel = root.AddComponent<WinPanel>();
-    GameObject& card = Box("Content", &root.transform(), {0.5f, 0.5f}, {0.0f, -20.0f}, {960.0f, 1560.0f});
+    // Low enough that the star burst over its top stays under the top bar when the screen is
+    // no taller than the canvas's 1920 units (landscape windows, 9:16 phones).
+    GameObject& card = Box("Content", &root.transform(), {0.5f, 0.5f}, {0.0f, -144.0f}, {960.0f, 1560.0f});
     Card(card, UiPalette::card, 64.0f);
     card.AddComponent<CanvasGroup>();
     PanelAnimator& anim = root.AddComponent<PanelAnimator>();

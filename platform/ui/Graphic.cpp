@@ -9,6 +9,12 @@
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
+Rect Graphic::DrawnRect() const
+{
+    const RectTransform* rt = rectTransform();
+    return rt != nullptr ? rt->rect() : Rect{};
+}
+
 Canvas* Graphic::canvas() const
 {
     for (const Transform* t = &transform(); t != nullptr; t = t->parent())

@@ -31,6 +31,9 @@ public:
 
     // Adds this graphic's shapes in local rectangle coordinates.
     virtual void Populate(UIPainter& painter) = 0;
+    // Where the graphic draws, in its rectangle's local units: the rectangle, unless it draws
+    // beyond it.
+    virtual Rect DrawnRect() const;
     // Whether a world point counts as a hit, beyond being inside the rectangle.
     virtual bool IsRaycastLocationValid(const Vector3& /*world*/) const { return true; }
 };

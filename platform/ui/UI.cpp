@@ -15,7 +15,6 @@
 #include "platform/ui/UIPainter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -131,11 +130,15 @@ bool RayPlanePoint(const RectTransform& rt, const Vector3& origin, const Vector3
     return true;
 }
 
-// World-space canvases are not cut at their masks' edges: a graphic wholly outside one of its
-// masks (a carousel's card scrolled past the view) is left out, one partly inside is drawn whole.
-bool OutsideAMask(const RectTransform& rt, const std::vector<RectTransform*>& masks)
+// World-space canvases are not cut at their masks' edges: a graphic that draws wholly outside
+// one of its masks (a carousel's card scrolled past the view) is left out, one partly inside is
+// drawn whole.
+bool OutsideAMask(const Graphic& graphic, const RectTransform& rt, const std::vector<RectTransform*>& masks)
 {
-    const std::array<Vector3, 4> corners = rt.GetWorldCorners();
+    const Rect d = graphic.DrawnRect();
+    const Vector3 corners[4] = {rt.TransformPoint(Vector3(d.x, d.y, 0.0f)), rt.TransformPoint(Vector3(d.x + d.width, d.y, 0.0f)),
+                                rt.TransformPoint(Vector3(d.x + d.width, d.y + d.height, 0.0f)),
+                                rt.TransformPoint(Vector3(d.x, d.y + d.height, 0.0f))};
     for (const RectTransform* mask : masks) {
         const Rect m = mask->rect();
         Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
@@ -271,7 +274,7 @@ void BuildDrawList(UIDrawList& list)
                 return;
             if (v.clipEnabled && !world && (v.clip.width <= 0 || v.clip.height <= 0))
                 return;
-            if (world && v.masks != nullptr && OutsideAMask(*rt, *v.masks))
+            if (world && v.masks != nullptr && OutsideAMask(*v.graphic, *rt, *v.masks))
                 return;
             Matrix4 m = rt->localToWorldMatrix();
             if (v.contentShift != Vector3(0.0f))

@@ -39,17 +39,36 @@ std::vector<std::vector<Vector2>> UILineRenderer::Dashes(const std::vector<Vecto
     return dashes;
 }
 
-void UILineRenderer::Populate(UIPainter& painter)
+std::vector<Vector2> UILineRenderer::LocalPoints() const
 {
-    RectTransform* rt = rectTransform();
-    if (rt == nullptr || Points.size() < 2)
-        return;
     std::vector<Vector2> points = Points;
-    if (relativeSize) {
+    if (const RectTransform* rt = rectTransform(); rt != nullptr && relativeSize) {
         const Rect r = rt->rect();
         for (Vector2& p : points)
             p = Vector2(r.x + p.x * r.width, r.y + p.y * r.height);
     }
+    return points;
+}
+
+Rect UILineRenderer::DrawnRect() const
+{
+    const std::vector<Vector2> points = LocalPoints();
+    if (points.empty())
+        return Graphic::DrawnRect();
+    Vector2 low = points.front(), high = points.front();
+    for (const Vector2& p : points) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const float half = LineThickness * 0.5f;
+    return Rect{low.x - half, low.y - half, high.x - low.x + LineThickness, high.y - low.y + LineThickness};
+}
+
+void UILineRenderer::Populate(UIPainter& painter)
+{
+    if (rectTransform() == nullptr || Points.size() < 2)
+        return;
+    const std::vector<Vector2> points = LocalPoints();
     const Color c = drawColor();
     const UIPainter::Cap cap = roundCaps ? UIPainter::Cap::Round : UIPainter::Cap::Butt;
     std::vector<std::vector<Vector2>> lines;

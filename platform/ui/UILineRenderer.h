@@ -21,7 +21,13 @@ public:
 
     UILineRenderer() { raycastTarget = false; }
     void Populate(UIPainter& painter) override;
+    // The points' bounds and the line's half thickness: a path runs far outside its rectangle.
+    Rect DrawnRect() const override;
 
     // Splits a polyline into its dashes.
     static std::vector<std::vector<Vector2>> Dashes(const std::vector<Vector2>& line, float dash, float gap);
+
+private:
+    // Points in the rectangle's local space, whichever way they are given.
+    std::vector<Vector2> LocalPoints() const;
 };

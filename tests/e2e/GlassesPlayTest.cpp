@@ -1,7 +1,8 @@
 // The game started with the AR glasses plugged in, played with the wand alone: the start screen,
 // the menu, planet 1's map, level 101's card and the level itself open through the wand's beam and
 // trigger, and at each step the test reads what the glasses show — the texts of the canvas lying
-// on the table that fall inside the glasses camera's picture.
+// on the table that fall inside the glasses camera's picture. And the glasses plugged in and out
+// in the menu: the canvas moves onto the table and the wand drives it, then both go back.
 #include "UiDriver.h"
 
 #include "data/startup/StartUpServices.h"
@@ -232,6 +233,44 @@ TEST_F(GlassesPlayTest, TheWandOpensTheMenuAPlanetAndALevelAndTheGlassesShowEach
     finger.Frames(30);
     EXPECT_FALSE(GameController::instance.Get()->stop);
     EXPECT_FALSE(Shows("planet Moon 1 paused!")) << ShownList();
+}
+
+TEST_F(GlassesPlayTest, GlassesPluggedInAndOutInTheMenuMoveItsCanvasAndItsInputAndBack)
+{
+    wand->SetConnected(false);
+    ASSERT_TRUE(finger.RunUntil([] { return e2e::UiDriver::Find("StartButton") != nullptr; }, 10.0f));
+    ASSERT_EQ(finger.Tap("StartButton"), "");
+    ASSERT_TRUE(finger.RunUntil([] { return Active() == "Menu"; }, 10.0f)) << "still in " << Active();
+    finger.Frames(30);
+    GameObject* menu = e2e::UiDriver::Find("MenuCanvas");
+    ASSERT_NE(menu, nullptr);
+    const Canvas& canvas = *menu->GetComponent<Canvas>();
+    EXPECT_EQ(canvas.renderMode, RenderMode::ScreenSpaceOverlay);
+    EXPECT_TRUE(Shown().empty()) << "nothing lies on the table yet: " << ShownList();
+    const auto* rect = dynamic_cast<const RectTransform*>(&menu->transform());
+    const Vector3 screenScale = rect->localScale;
+    const Vector3 screenPosition = rect->position();
+
+    // Plugged in: the menu lies on the table and the wand opens planet 1's map.
+    wand->SetConnected(true);
+    finger.Frames(3);
+    EXPECT_EQ(canvas.renderMode, RenderMode::WorldSpace);
+    EXPECT_TRUE(Shows("Choose a planet")) << ShownList();
+    ASSERT_EQ(Point("PlanetCard1"), "");
+    ASSERT_TRUE(finger.RunUntil([] { return e2e::UiDriver::Find("LevelButton1") != nullptr; }, 3.0f));
+    finger.Frames(30);
+    EXPECT_TRUE(Shows("planet Moon")) << ShownList();
+
+    // Unplugged: back on the screen where it was, and the finger works again.
+    wand->SetConnected(false);
+    finger.Frames(3);
+    EXPECT_EQ(canvas.renderMode, RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(rect->rotation(), Rotation::identity);
+    EXPECT_EQ(rect->localScale, screenScale);
+    EXPECT_EQ(rect->position(), screenPosition);
+    ASSERT_EQ(finger.Tap("LevelButton1"), "");
+    ASSERT_TRUE(finger.RunUntil([] { return e2e::UiDriver::Find("PlayButton") != nullptr; }, 3.0f))
+        << "the finger's tap opened no level card";
 }
 
 }  // namespace

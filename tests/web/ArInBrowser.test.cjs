@@ -154,7 +154,9 @@ async function expectNotSupported(game, ms) {
 }
 
 test('unsupported and never answering: the player is told AR is not supported, and no session is asked for', async () => {
-  for (const [answer, ms] of [['unsupported', 5000], ['never', 15000]]) {
+  // The 5 s wait is counted in the game's own time, and a frame counts at most 0.1 s: on a
+  // loaded machine drawing in software (700 ms a frame) it lasts far longer than 5 s of ours.
+  for (const [answer, ms] of [['unsupported', 20000], ['never', 90000]]) {
     const { context, game } = await inLevel(answer);
     try {
       const started = Date.now();

@@ -293,6 +293,14 @@ TEST_F(DrawListTest, AWorldCanvasLeavesOutWhatLiesWhollyOutsideItsMask)
         EXPECT_EQ(!list.vertices.empty(), c.drawn);
         card.gameObject().SetActive(false);
     }
+    // A path whose rectangle is a point below the view, its line running up through it (a map's
+    // road): judged by where it draws.
+    RectTransform& path = MakeRect("path", viewport, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {0, 0}});
+    UILineRenderer& line = path.gameObject().AddComponent<UILineRenderer>();
+    line.Points = {{0, 0}, {0, 500}};
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    EXPECT_FALSE(list.vertices.empty());
 }
 
 TEST_F(DrawListTest, AWorldCanvasKeepsItsShapesAtTheirSizeHoweverItIsTurned)
