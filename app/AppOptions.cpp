@@ -30,8 +30,9 @@ Result<std::vector<std::string>> ParseMoments(const std::string& text)
         const size_t comma = text.find(',', from);
         const std::string name = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         const auto& all = AppOptions::AllMoments();
-        if (std::find(all.begin(), all.end(), name) == all.end())
-            return Error{"--moments takes start, twist, walk and win separated by commas; \"" + name +
+        // "device" only where asked for: a level without devices never reaches it.
+        if (name != "device" && std::find(all.begin(), all.end(), name) == all.end())
+            return Error{"--moments takes start, twist, walk, win and device separated by commas; \"" + name +
                          "\" is none of them (in \"" + text + "\")"};
         if (std::find(names.begin(), names.end(), name) != names.end())
             return Error{"--moments names \"" + name + "\" twice (in \"" + text + "\")"};
@@ -60,7 +61,7 @@ std::string AppOptions::MomentFile(const std::string& screenshot, const std::str
 
 const char* AppOptions::Usage()
 {
-    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--developer] [--replay [--moments start,twist,walk,win]] [--ar supported|unsupported|never] [--glasses] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
+    return "usage: cubehoard [--data-dir DIR] [--level ID] [--screenshot FILE.png] [--frames N] [--size WxH] [--headless] [--developer] [--replay [--moments start,twist,walk,win,device]] [--ar supported|unsupported|never] [--glasses] [--title-id ID] [--backend-url URL] [--cloud-settings FILE]";
 }
 
 Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args)

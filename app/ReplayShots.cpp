@@ -131,6 +131,9 @@ void ReplayShots::Watch(SdlHost& host)
     } else if (framesSinceWinPanel >= 0) {
         ++framesSinceWinPanel;
     }
+    // Half a second into a device's moment, when its effect is in full swing.
+    if (DeviceMoments::count > deviceMomentsBefore && ++deviceFrames >= 30 && Wanted("device"))
+        Take(host, "device");
     if (Wanted("win") && framesSinceWinPanel >= winDelayFrames)
         Take(host, "win");
 }

@@ -4,6 +4,7 @@
 // and the win panel with its medals.
 #pragma once
 #include "app/AppOptions.h"
+#include "play/DeviceMoments.h"
 
 #include <set>
 #include <string>
@@ -28,6 +29,8 @@ private:
     bool failed = false;
     int walkingFrames = 0;
     bool twistSeen = false;
+    int deviceMomentsBefore = DeviceMoments::count;  // the count when the replay began
+    int deviceFrames = 0;
     int framesSinceWinPanel = -1;
     int winDelayFrames = 0;
 };

@@ -239,7 +239,8 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
         if (!solved)
             continue;
         Roads scrambled(*solved);
-        const int scramble = r.par + 1 + static_cast<int>(rng() % 3);
+        // Random twists often undo each other: the harder levels take a longer scramble.
+        const int scramble = r.par + 1 + static_cast<int>(rng() % static_cast<unsigned>(r.par >= 6 ? r.par : 3));
         for (int i = 0; i < scramble; ++i)
             scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
         LevelFile level = scrambled.Snapshot(*solved);

@@ -42,6 +42,8 @@ BENCHMARK(SolveLevel)->Arg(120)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveLevel)->Arg(218)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(220)->Unit(benchmark::kSecond)->Iterations(1);
+// Planet 3's last level: portals, acid, a sand heap and a fly trap carried in the search's state.
+BENCHMARK(SolveLevel)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A winding road of `length` tiles from the astronaut to the ship, two stars on it, stray roads
 // about, on a cube of `size`, scrambled by `twists` random twists, each about another axis than

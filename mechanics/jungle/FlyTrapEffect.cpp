@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
+#include "play/DeviceMoments.h"
 
 namespace {
 GameObject& AstronautOf(Collider& other)
@@ -44,6 +45,7 @@ Routine FlyTrapEffect::Countdown(float seconds, Ref<GameObject> astronaut)
         co_await Wait::NextFrame();
     }
     bites += 1;
+    DeviceMoments::Note();
     if (GameObject* a = astronaut.Get())
         if (Animator* astronautAnim = a->GetComponentInChildren<Animator>())
             astronautAnim->SetTrigger("Duck");

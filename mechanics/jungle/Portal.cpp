@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "play/DeviceMoments.h"
 #include "play/GameController.h"
 #include "play/Player.h"
 #include "play/PlayerInput.h"
@@ -199,6 +200,7 @@ Routine Portal::Teleport(float waitSecs)
         p->MakeSelectable(false);
     PlayEffect(portalSelectedEffect);
     PortalSound(2);
+    DeviceMoments::Note();
     co_await Wait::Seconds(waitSecs);
     if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get())
         objectives->UpdateObjective(ObjectiveType::UsePortals, 1);

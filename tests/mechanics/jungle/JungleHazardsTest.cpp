@@ -86,9 +86,16 @@ TEST_F(LevelTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
     // The plant rises at once, paced so that its rise lasts exactly the countdown.
     EXPECT_FLOAT_EQ(trap->anim->GetFloat("speed"), 1.0f / (1.0f / FlyTrapEffect::riseSeconds));
     EXPECT_EQ(trap->bites, 0);
-    replay.RunUntil([] { return false; }, 1.2f);
+    // The duck is a one-shot: watch for it (an idle blink may follow it at any moment).
+    bool ducked = false;
+    replay.RunUntil(
+        [&] {
+            ducked = ducked || AstronautState() == "Duck";
+            return false;
+        },
+        1.4f);
     EXPECT_EQ(trap->bites, 1);
-    EXPECT_EQ(AstronautState(), "Duck");
+    EXPECT_TRUE(ducked);
     EXPECT_FALSE(Controller().failed);  // the snap misses: the astronaut ducks
 
     // Walking on within the time: no bite, and the plant hides again.

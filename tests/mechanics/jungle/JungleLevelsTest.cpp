@@ -29,6 +29,12 @@ int Count(const LevelFile& level, const char* type)
 }
 }  // namespace
 
+TEST(JungleLevels, AllTwentyAreThere)
+{
+    for (int id = firstJungle; id <= lastJungle; ++id)
+        EXPECT_TRUE(std::filesystem::exists(LevelBuilder::LevelPath(id))) << id;
+}
+
 TEST_F(LevelTest, WinningTheIcePlanetsLastLevelOpensTheJunglesFirst)
 {
     LevelManager::HighestLevel(220);
@@ -52,8 +58,6 @@ TEST_F(LevelTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDevices)
     const Result<Missions> catalogue = CatalogueLoader::LoadMissions((content / "catalogue" / "missions.json").string());
     for (int id = firstJungle; id <= lastJungle; ++id) {
         SCOPED_TRACE(id);
-        if (!std::filesystem::exists(LevelBuilder::LevelPath(id)))
-            continue;  // not released yet: the catalogue never offers it
         const Result<LevelFile> loaded = LevelBuilder::Load(LevelBuilder::LevelPath(id));
         ASSERT_TRUE(loaded.ok()) << loaded.error();
         const LevelFile& level = loaded.value();
