@@ -126,8 +126,24 @@ void LevelReplay::HoldFinger(bool down, const Vector2& screen, bool began, bool 
     }
     clock += frameSeconds;
     ++frames;
+    const Camera* cam = MainCamera();
+    const Vector3 seen = cam != nullptr ? cam->transform().position() : Vector3(0.0f);
+    cameraStill = seen == cameraLast;
+    cameraLast = seen;
     if (onFrame)
         onFrame();
+}
+
+// A gesture waits until the astronaut stands and the planet is still, and then a moment for the
+// camera (an eruption shakes it): screen points are only good while nothing moves. A camera that
+// never rests (one carried by a headset) holds the gesture up for a moment only.
+bool LevelReplay::AtRest()
+{
+    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
+                  actionTimeout))
+        return false;
+    RunUntil([this] { return cameraStill; }, cameraRestSeconds);
+    return true;
 }
 
 void LevelReplay::Press(const Vector2& screen) { HoldFinger(true, screen, true, false); }
@@ -246,7 +262,7 @@ Result<void> LevelReplay::TurnTo(const TileRef& place)
         return Ok();  // seen already, and the planet may not turn
     if (input != nullptr && input->blockRot)
         return Error{Text(place) + " is out of view and the level does not let the planet turn"};
-    RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()); }, actionTimeout);
+    AtRest();
     Ref<GameObject> target(face);
     const float until = clock + actionTimeout;
     while (clock < until) {
@@ -318,8 +334,7 @@ bool LevelReplay::EnsurePressable(const TileRef& place, std::string& why)
 
 Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
-                  actionTimeout))
+    if (!AtRest())
         return Error{"the astronaut or the planet never came to rest"};
     std::string why;
     if (!EnsurePressable(from, why))
@@ -359,8 +374,7 @@ Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
 
 Result<void> LevelReplay::Walk(const TileRef& place)
 {
-    if (!RunUntil([] { return !Walking() && !(Cube() != nullptr && Cube()->IsCubeRotating()) && !DeviceActivity::Busy(); },
-                  actionTimeout))
+    if (!AtRest())
         return Error{"the astronaut or the planet never came to rest"};
     if (AstronautPlace() == place)
         return Ok();

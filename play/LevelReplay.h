@@ -100,12 +100,16 @@ public:
 
 private:
     bool EnsurePressable(const TileRef& place, std::string& why);
+    bool AtRest();
+    static constexpr float cameraRestSeconds = 2.0f;
     void HoldFinger(bool down, const Vector2& screen, bool began, bool ended);
 
     LevelFile level;
     bool fingerDown = false;
     Vector2 fingerPos{0.0f};
     float lastEmptyPress = -100.0f;
+    Vector3 cameraLast{0.0f};
+    bool cameraStill = true;  // the camera stood where it stood the frame before
     float clock = 0.0f;
     int frames = 0;
     std::vector<std::string> notes;

@@ -48,8 +48,6 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
 {
     int fiveCubes = 0, levels = 0;
     for (int id = 401; id <= 420; ++id) {
-        if (!std::filesystem::exists(LevelBuilder::LevelPath(id)))
-            continue;
         SCOPED_TRACE(id);
         const Result<LevelFile> level = LevelBuilder::Load(LevelBuilder::LevelPath(id));
         ASSERT_TRUE(level.ok()) << level.error();
@@ -66,8 +64,7 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
         EXPECT_GE(par, 4);
         EXPECT_LE(par, 10);
     }
-    if (levels == 20) {
-        EXPECT_GE(fiveCubes, 1);
-        EXPECT_LE(fiveCubes, 2);
-    }
+    EXPECT_EQ(levels, 20);
+    EXPECT_GE(fiveCubes, 1);
+    EXPECT_LE(fiveCubes, 2);
 }
