@@ -19,7 +19,6 @@ const Color copper(0.55f, 0.3f, 0.18f, 1.0f);
 const Color iron(0.3f, 0.3f, 0.33f, 1.0f);
 const Color glow(1.0f, 0.8f, 0.35f, 1.0f);
 const Color white(0.95f, 0.95f, 0.97f, 1.0f);
-const Color blue(0.3f, 0.5f, 0.95f, 1.0f);
 const Color laserRed(1.0f, 0.15f, 0.1f, 1.0f);
 constexpr float rise = 0.6f;     // the elevator deck's height when up
 constexpr float seconds = 0.8f;  // the elevator's travel
