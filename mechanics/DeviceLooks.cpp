@@ -2,6 +2,7 @@
 #include "mechanics/DeviceLooks.h"
 
 #include "audio/SoundBank.h"
+#include "mechanics/LookParts.h"
 #include "platform/audio/synth/Synth.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
@@ -12,28 +13,16 @@
 
 namespace DeviceLooks {
 namespace {
+using LookParts::Clip;
+using LookParts::Part;
+
 const Color iceColor(0.72f, 0.9f, 1.0f, 1.0f);
 const Color crackColor(0.08f, 0.16f, 0.3f, 1.0f);
 const Color waterColor(0.05f, 0.16f, 0.3f, 1.0f);
 const Color snowColor(0.96f, 0.97f, 1.0f, 1.0f);
 
-GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color), &parent);
-}
-
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-std::shared_ptr<AudioClip> Clip(const char* name, Synth::Buffer b)
-{
-    float peak = 0.0f;
-    for (float v : b)
-        peak = std::max(peak, std::fabs(v));
-    if (peak > 0.0f)
-        for (float& v : b)
-            v *= 0.5f / peak;
-    return AudioClip::FromSamples(name, std::move(b), 1, Synth::sampleRate);
-}
 }  // namespace
 
 void CreateIce(Transform& owner, float liftToFace)

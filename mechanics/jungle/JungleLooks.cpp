@@ -1,6 +1,7 @@
 // The Jungle devices' models, clips, particles and sounds.
 #include "mechanics/jungle/JungleLooks.h"
 
+#include "mechanics/LookParts.h"
 #include "platform/audio/synth/Synth.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
@@ -12,6 +13,9 @@
 
 namespace JungleLooks {
 namespace {
+using LookParts::Clip;
+using LookParts::Part;
+
 const Color portalColor(0.35f, 0.95f, 0.75f, 1.0f);
 const Color stoneColor(0.42f, 0.46f, 0.38f, 1.0f);
 const Color stemColor(0.22f, 0.55f, 0.2f, 1.0f);
@@ -20,26 +24,10 @@ const Color acidColor(0.55f, 0.95f, 0.15f, 1.0f);
 const Color sandColor(0.88f, 0.76f, 0.5f, 1.0f);
 const Color wallColor(0.25f, 0.45f, 0.9f, 1.0f);
 
-GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color), &parent);
-}
-
 float Smooth(float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
-}
-
-std::shared_ptr<AudioClip> Clip(const char* name, Synth::Buffer b)
-{
-    float peak = 0.0f;
-    for (float v : b)
-        peak = std::max(peak, std::fabs(v));
-    if (peak > 0.0f)
-        for (float& v : b)
-            v *= 0.5f / peak;
-    return AudioClip::FromSamples(name, std::move(b), 1, Synth::sampleRate);
 }
 
 AnimationClip Pose1(const std::string& name, float length, bool loop, std::function<void(float, Pose&)> sample)

@@ -1,6 +1,7 @@
 // The Lava planet's device models, clips and sounds.
 #include "mechanics/lava/LavaLooks.h"
 
+#include "mechanics/LookParts.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/synth/Synth.h"
@@ -15,32 +16,20 @@
 
 namespace LavaLooks {
 namespace {
+using LookParts::Clip;
+using LookParts::Glow;
+using LookParts::Part;
+
 const Color rockColor(0.22f, 0.16f, 0.14f, 1.0f);
 const Color basaltColor(0.16f, 0.13f, 0.13f, 1.0f);
 const Color lavaColor(1.0f, 0.42f, 0.05f, 1.0f);
 const Color lavaHot(1.0f, 0.85f, 0.25f, 1.0f);
 const Color asteroidColor(0.46f, 0.42f, 0.4f, 1.0f);
 
-GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color), &parent);
-}
-
-GameObject& Glow(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::GlowMaterial(name, color), &parent);
-}
-
 float Smooth(float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
-}
-
-std::shared_ptr<AudioClip> Clip(const char* name, Synth::Buffer b)
-{
-    Synth::Normalize(b, 0.5f);
-    return AudioClip::FromSamples(name, std::move(b), 1, Synth::sampleRate);
 }
 
 ParticleSystem& Particles(GameObject& owner)

@@ -1,6 +1,7 @@
 // SteamLooks: brass, copper and steam.
 #include "mechanics/steam/SteamLooks.h"
 
+#include "mechanics/LookParts.h"
 #include "mechanics/steam/ElevatorBehaviour.h"
 #include "platform/audio/synth/Synth.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,10 @@
 
 namespace SteamLooks {
 namespace {
+using LookParts::Clip;
+using LookParts::Glow;
+using LookParts::Part;
+
 const Color brass(0.78f, 0.6f, 0.28f, 1.0f);
 const Color copper(0.55f, 0.3f, 0.18f, 1.0f);
 const Color iron(0.3f, 0.3f, 0.33f, 1.0f);
@@ -23,26 +28,10 @@ const Color laserRed(1.0f, 0.15f, 0.1f, 1.0f);
 constexpr float rise = 0.6f;     // the elevator deck's height when up
 constexpr float seconds = 0.8f;  // the elevator's travel
 
-GameObject& Part(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::LitMaterial(name, color), &parent);
-}
-
-GameObject& Glow(const std::string& name, Mesh mesh, const Color& color, Transform& parent)
-{
-    return Models::CreateMeshObject(name, std::make_shared<Mesh>(std::move(mesh)), Models::GlowMaterial(name, color), &parent);
-}
-
 float Smooth(float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
-}
-
-std::shared_ptr<AudioClip> Clip(const char* name, Synth::Buffer b)
-{
-    Synth::Normalize(b, 0.5f);
-    return AudioClip::FromSamples(name, std::move(b), 1, Synth::sampleRate);
 }
 
 // A straight cable segment from the tile's middle toward one side.
