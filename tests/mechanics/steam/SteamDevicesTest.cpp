@@ -3,6 +3,7 @@
 // walls while stood on; a path changer swaps its blocks; lasers blink at the heights allowed;
 // solar panels stay within their limits; blue walls follow the tile's shape.
 #include "tests/play/PlayFixtures.h"
+#include "tests/support/SampleLevels.h"
 
 #include "mechanics/AddBlueWalls.h"
 #include "mechanics/steam/CableConnector.h"
@@ -17,6 +18,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 
 using playfixtures::LevelTest;
@@ -24,25 +27,20 @@ using playfixtures::LevelTest;
 namespace {
 // The front face's middle row on to the ship on the right face. A generator above the row's
 // right end feeds a cable into the socket of an elevator on front,1,2.
-const char* const chainRow = R"({
-  "format": 1, "id": 501, "theme": "steam", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "S", "turn": 1}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "stars": [{"tile": "front,1,2"}],
-  "challenges": [{"requirementType": "MaxTwists", "value": 2, "expReward": 10}],
-  "devices": [
+const std::string chainRow = [] {
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 501;
+    j["theme"] = "steam";
+    j["stars"] = nlohmann::json::parse(R"([{"tile": "front,1,2"}])");
+    j["challenges"] = nlohmann::json::parse(R"([{"requirementType": "MaxTwists", "value": 2, "expReward": 10}])");
+    j["devices"] = nlohmann::json::parse(R"([
     {"type": "generator", "tile": "front,0,1", "outlets": ["east"]},
     {"type": "cable", "tile": "front,0,2", "ends": ["west", "south"]},
     {"type": "elevator", "tile": "front,1,2", "socket": "north"}
-  ]
-})";
+  ])");
+    j.erase("solution");
+    return j.dump(2);
+}();
 
 // A button at the row's start (reached from the corner above it), a white wall in the middle.
 const char* const buttonRow = R"({
