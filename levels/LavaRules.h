@@ -10,7 +10,10 @@
 //
 // Random lava group. Which two or three of its four tiles are lowered changes at random at every
 // twist, so a level must not depend on them: the model plays every tile of a group as raised
-// (closed), and a stored solution's walks must take the same roads when they are all lowered.
+// (closed). All four lowered opens at least what any draw opens, at any moment, so it bounds every
+// outcome: a stored solution whose walks take the same roads with them all lowered takes those
+// roads whatever is drawn (SolutionDependsOnGroups), and a par that stays the same with them all
+// lowered for good (AllLowered, `levels prove`) is a lower bound for every sequence of draws.
 #pragma once
 #include "levels/CubeGeometry.h"
 #include "levels/LevelFile.h"

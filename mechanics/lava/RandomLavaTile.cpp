@@ -27,9 +27,11 @@ std::array<bool, 4> RandomLavaTile::RandomizeTiles()
     return down;
 }
 
-void RandomLavaTile::MoveTiles()
+void RandomLavaTile::MoveTiles() { ShowPattern(RandomizeTiles()); }
+
+void RandomLavaTile::ShowPattern(const std::array<bool, 4>& down)
 {
-    tileDown = RandomizeTiles();
+    tileDown = down;
     for (size_t i = 0; i < 4; ++i) {
         if (GameObject* l = links[i].Get())
             l->SetActive(tileDown[i]);

@@ -26,7 +26,10 @@ public:
     void Start() override;
     void OnDisable() override;
 
+    // A new draw, shown.
     void MoveTiles();
+    // Shows a pattern: stones, links and the walkable-surface variant follow `down`.
+    void ShowPattern(const std::array<bool, 4>& down);
     // Two or three entries true, shuffled so that no entry keeps its place.
     static std::array<bool, 4> RandomizeTiles();
     void HideNavMesh();

@@ -10,7 +10,7 @@
 
 #include <random>
 
-using playfixtures::LevelTest;
+using FiveCubeTest = playfixtures::LevelTest;
 
 namespace {
 
@@ -31,7 +31,7 @@ const char* const fiveCube = R"({
 
 }  // namespace
 
-TEST_F(LevelTest, TheCameraShowsEveryTileOfAFiveCubesFrontUpAndRightFaces)
+TEST_F(FiveCubeTest, TheCameraShowsEveryTileOfAFiveCubesFrontUpAndRightFaces)
 {
     OpenAndPlay(fiveCube);
     const Camera* cam = LevelReplay::MainCamera();
@@ -61,7 +61,7 @@ TEST_F(LevelTest, TheCameraShowsEveryTileOfAFiveCubesFrontUpAndRightFaces)
     EXPECT_GE(pressable, 70);
 }
 
-TEST_F(LevelTest, SwipesTwistEveryLayerOfAFiveCubeAsTheRoadModelDoes)
+TEST_F(FiveCubeTest, SwipesTwistEveryLayerOfAFiveCubeAsTheRoadModelDoes)
 {
     OpenAndPlay(fiveCube);
     LevelFile level = playfixtures::Parse(fiveCube);
@@ -100,7 +100,7 @@ TEST(FiveCube, TheSolverProvesAFiveCubesParAndItsAnswerWinsInTheGame)
     EXPECT_EQ(solved.solution.twists, 1);
 }
 
-TEST_F(LevelTest, AFiveCubeLevelIsWonByItsSolversAnswer)
+TEST_F(FiveCubeTest, AFiveCubeLevelIsWonByItsSolversAnswer)
 {
     LevelFile level = playfixtures::Parse(fiveCube);
     level.solution = Solver::Solve(level).solution;

@@ -8,6 +8,7 @@
 #include "levels/Solver.h"
 #include "mechanics/lava/RandomLavaTile.h"
 #include "platform/core/Random.h"
+#include "tests/mechanics/lava/LavaSampleLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,6 @@ const char* const volcanoLevel = R"({
   "ship": {"tile": "back,1,2", "flag": "back,2,2"},
   "stars": [{"tile": "back,0,0"}],
   "devices": [{"type": "volcano", "tile": "down,1,1"}]
-})";
-
-// A straight road along the front face's middle row to the ship across the right edge; the
-// volcano stands on the row's last front tile (on its road).
-const char* const volcanoRow = R"({
-  "format": 1, "id": 402, "theme": "lava", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1}, {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1}, {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "D", "turn": 3}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "devices": [{"type": "volcano", "tile": "front,1,2"}]
 })";
 
 // A twist that moves none of the front face's tiles nor the given places.
@@ -98,7 +85,7 @@ TEST(LavaRules, AVolcanoFloodsTheTilesAroundItOnItsFaceOnly)
 
 TEST(LavaRules, TheVolcanoEruptsAfterEveryOddTwistAndRecedesAsTheNextStarts)
 {
-    const LevelFile level = Parse(volcanoRow);
+    const LevelFile level = Parse(lavalevels::VolcanoRow());
     Roads roads(level);
     const CubeGeometry& g = roads.Geometry();
     ASSERT_TRUE(roads.WalkTo(g.SlotOf(T("right,1,0"))));  // across the edge: off the volcano's face
@@ -117,7 +104,7 @@ TEST(LavaRules, TheVolcanoEruptsAfterEveryOddTwistAndRecedesAsTheNextStarts)
 
 TEST(LavaRules, AnEruptionKillsTheAstronautBesideOrOnTheVolcano)
 {
-    const LevelFile level = Parse(volcanoRow);
+    const LevelFile level = Parse(lavalevels::VolcanoRow());
     const CubeGeometry g(3);
     const auto swipe = g.SwipeFor(FarTwist(g, {T("right,1,0"), T("right,1,1")}));
     const std::string twist = "twist " + TileRefText(swipe.first) + "->" + TileRefText(swipe.second);
@@ -156,13 +143,13 @@ TEST(LavaRules, TheSolverCountsTheVolcanoAndItsAnswerReplays)
 
 TEST(LavaRules, TheSolverRefusesAVolcanoStandingOnARoad)
 {
-    const SolverResult solved = Solver::Solve(Parse(volcanoRow));
+    const SolverResult solved = Solver::Solve(Parse(lavalevels::VolcanoRow()));
     EXPECT_NE(solved.error.find("volcanoes on tiles without a road"), std::string::npos) << solved.Summary();
 }
 
 TEST(LavaRules, AnAsteroidTileClosesOnceTheAstronautHasLeftIt)
 {
-    LevelFile level = Parse(volcanoRow);
+    LevelFile level = Parse(lavalevels::VolcanoRow());
     level.devices = {};
     LevelDevice asteroid;
     asteroid.type = "asteroidTile";
@@ -223,23 +210,10 @@ TEST(LavaRules, TheGroupsSurfaceVariantFollowsItsPattern)
     }
 }
 
-// The front face's top-left 2×2 square as a group, with roads; the road of the level runs below it.
+// The shared group level with a one- or two-walk stored solution.
 LevelFile GroupLevel(bool walkBesideTheGroup)
 {
-    LevelFile level = Parse(R"({
-      "format": 1, "id": 403, "theme": "lava", "size": 3,
-      "tiles": [
-        {"tile": "front,0,0", "shape": "X"}, {"tile": "front,0,1", "shape": "X"},
-        {"tile": "front,1,0", "shape": "X"}, {"tile": "front,1,1", "shape": "X"},
-        {"tile": "front,2,0", "shape": "C", "turn": 0}, {"tile": "front,2,1", "shape": "S", "turn": 1},
-        {"tile": "front,2,2", "shape": "C", "turn": 3}, {"tile": "front,1,2", "shape": "S"},
-        {"tile": "front,0,2", "shape": "X"}, {"tile": "up,2,2", "shape": "D", "turn": 2}
-      ],
-      "astronaut": "front,2,0",
-      "ship": {"tile": "up,2,2", "flag": "up,2,1"},
-      "devices": [{"type": "randomLava", "tile": "front,0,0",
-                   "group": ["front,0,0", "front,0,1", "front,1,1", "front,1,0"]}]
-    })");
+    LevelFile level = Parse(lavalevels::groupLevel);
     level.solution = LevelSolution{};
     level.solution->optimal = true;
     const char* target = walkBesideTheGroup ? "front,2,2" : "front,0,2";

@@ -15,68 +15,13 @@
 #include "platform/nav/NavPiece.h"
 #include "platform/render/Camera.h"
 #include "play/Player.h"
+#include "tests/mechanics/lava/LavaSampleLevels.h"
 
-using playfixtures::LevelTest;
+using LavaMechanicTest = playfixtures::LevelTest;
+using AsteroidTileFallTest = playfixtures::LevelTest;
+using RandomLavaTileTest = playfixtures::LevelTest;
 
 namespace {
-
-// A straight road along the front face's middle row to the ship across the right edge; the
-// volcano stands on the row's last front tile, on its road.
-const char* const volcanoRow = R"({
-  "format": 1, "id": 402, "theme": "lava", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1}, {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1}, {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "D", "turn": 3}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "devices": [{"type": "volcano", "tile": "front,1,2"}]
-})";
-
-// The same row with the ship at its west end, beside a volcano on the bare tile above the row.
-const char* const shipBesideVolcano = R"({
-  "format": 1, "id": 403, "theme": "lava", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "D", "turn": 1}, {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1}, {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "D", "turn": 3}
-  ],
-  "astronaut": "right,1,1",
-  "ship": {"tile": "front,1,0", "flag": "front,2,0"},
-  "devices": [{"type": "volcano", "tile": "front,0,1"}]
-})";
-
-// The row again, its middle an asteroid tile; the astronaut walks fast enough to come back onto
-// it within half a second.
-const char* const asteroidRow = R"({
-  "format": 1, "id": 404, "theme": "lava", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1}, {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1}, {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "D", "turn": 3}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "settings": {"walkSpeed": 6},
-  "devices": [{"type": "asteroidTile", "tile": "front,1,1"}]
-})";
-
-// A group of four crossings on the front face's top-left square, beside the road below it.
-const char* const lavaGroup = R"({
-  "format": 1, "id": 405, "theme": "lava", "size": 3,
-  "tiles": [
-    {"tile": "front,0,0", "shape": "X"}, {"tile": "front,0,1", "shape": "X"},
-    {"tile": "front,1,0", "shape": "X"}, {"tile": "front,1,1", "shape": "X"},
-    {"tile": "front,2,0", "shape": "C", "turn": 0}, {"tile": "front,2,1", "shape": "S", "turn": 1},
-    {"tile": "front,2,2", "shape": "C", "turn": 3}, {"tile": "front,1,2", "shape": "S"},
-    {"tile": "front,0,2", "shape": "S"}, {"tile": "up,2,2", "shape": "D", "turn": 2}
-  ],
-  "astronaut": "front,2,0",
-  "ship": {"tile": "up,2,2", "flag": "up,2,1"},
-  "devices": [{"type": "randomLava", "tile": "front,0,0",
-               "group": ["front,0,0", "front,0,1", "front,1,1", "front,1,0"]}]
-})";
 
 TileRef T(const char* place) { return *LevelParser::ParseTileRef(place); }
 
@@ -126,9 +71,9 @@ Result<void> TwistFar(LevelReplay& replay)
 
 }  // namespace
 
-TEST_F(LevelTest, AnEruptionFloodsTheVolcanosFaceShakesTheCameraAndRecedesAtTheNextTwist)
+TEST_F(LavaMechanicTest, AnEruptionFloodsTheVolcanosFaceShakesTheCameraAndRecedesAtTheNextTwist)
 {
-    OpenAndPlay(volcanoRow);
+    OpenAndPlay(lavalevels::VolcanoRow());
     LavaMechanic* volcano = replay.FaceAt(T("front,1,2"))->GetComponentInChildren<LavaMechanic>(true);
     ASSERT_NE(volcano, nullptr);
     ASSERT_NE(CameraShakeEffect::instance.Get(), nullptr);
@@ -178,11 +123,11 @@ TEST_F(LevelTest, AnEruptionFloodsTheVolcanosFaceShakesTheCameraAndRecedesAtTheN
     EXPECT_FALSE(Controller().failed);
 }
 
-TEST_F(LevelTest, AnEruptionKillsTheAstronautBesideOrOnTheVolcano)
+TEST_F(LavaMechanicTest, AnEruptionKillsTheAstronautBesideOrOnTheVolcano)
 {
     for (const char* standOn : {"front,1,1", "front,1,2"}) {
         SCOPED_TRACE(standOn);
-        OpenAndPlay(volcanoRow);
+        OpenAndPlay(lavalevels::VolcanoRow());
         ASSERT_TRUE(replay.Walk(T(standOn)).ok());
         const Result<void> twisted = TwistFar(replay);
         EXPECT_TRUE(replay.RunUntil([] { return Controller().failed; }, 2.0f)) << (twisted ? "" : twisted.error());
@@ -193,9 +138,9 @@ TEST_F(LevelTest, AnEruptionKillsTheAstronautBesideOrOnTheVolcano)
     }
 }
 
-TEST_F(LevelTest, TheShipsTileIsFloodedButKeepsItsWalkTarget)
+TEST_F(LavaMechanicTest, TheShipsTileIsFloodedButKeepsItsWalkTarget)
 {
-    OpenAndPlay(shipBesideVolcano);
+    OpenAndPlay(lavalevels::ShipBesideVolcano());
     ASSERT_TRUE(TwistFar(replay).ok());
     EXPECT_TRUE(LavaShows(replay, "front,1,0"));
     EXPECT_TRUE(LavaShows(replay, "front,1,1"));
@@ -204,9 +149,9 @@ TEST_F(LevelTest, TheShipsTileIsFloodedButKeepsItsWalkTarget)
     EXPECT_FALSE(Controller().failed);
 }
 
-TEST_F(LevelTest, AnAsteroidTileBreaksAwayHalfASecondAfterTheAstronautLeaves)
+TEST_F(AsteroidTileFallTest, AnAsteroidTileBreaksAwayHalfASecondAfterTheAstronautLeaves)
 {
-    OpenAndPlay(asteroidRow);
+    OpenAndPlay(lavalevels::AsteroidRow());
     GameObject* face = replay.FaceAt(T("front,1,1"));
     ASSERT_NE(face, nullptr);
     ASSERT_NE(face->GetComponentInChildren<AsteroidTileFall>(true), nullptr);
@@ -219,9 +164,9 @@ TEST_F(LevelTest, AnAsteroidTileBreaksAwayHalfASecondAfterTheAstronautLeaves)
     EXPECT_FALSE(Controller().failed);
 }
 
-TEST_F(LevelTest, AnAsteroidTileWaitsWhileTheAstronautHasComeBackOntoIt)
+TEST_F(AsteroidTileFallTest, AnAsteroidTileWaitsWhileTheAstronautHasComeBackOntoIt)
 {
-    OpenAndPlay(asteroidRow);
+    OpenAndPlay(lavalevels::AsteroidRow());
     GameObject* face = replay.FaceAt(T("front,1,1"));
     ASSERT_TRUE(replay.Walk(T("front,1,1")).ok());
     ASSERT_TRUE(replay.Walk(T("front,1,2")).ok());
@@ -234,13 +179,13 @@ TEST_F(LevelTest, AnAsteroidTileWaitsWhileTheAstronautHasComeBackOntoIt)
     EXPECT_EQ(face->GetComponentInChildren<AsteroidTileFall>(true), nullptr);
 }
 
-TEST_F(LevelTest, ARandomLavaGroupsStonesAndRoadsFollowItsDrawAtEveryTwist)
+TEST_F(RandomLavaTileTest, ARandomLavaGroupsStonesAndRoadsFollowItsDrawAtEveryTwist)
 {
     std::set<std::array<bool, 4>> seen;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         replay.seed = seed;
-        OpenAndPlay(lavaGroup);
+        OpenAndPlay(lavalevels::groupLevel);
         RandomLavaTile* group = replay.FaceAt(T("front,0,0"))->GetComponentInChildren<RandomLavaTile>(true);
         ASSERT_NE(group, nullptr);
         const char* places[] = {"front,0,0", "front,0,1", "front,1,1", "front,1,0"};
