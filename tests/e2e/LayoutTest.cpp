@@ -1,9 +1,12 @@
 // What stands where on the level's screen, for windows of every shape: a phone in portrait, a
 // desktop window in landscape, a narrow 300x900 window and a phone turned on its side. The hint
-// bubble covers no tile of the planet and stays clear of the top bar and the comfort buttons; the
-// tutorial hand is drawn wholly on the screen, its fingertip under neither the bubble nor the top
-// bar; the win card stays on the screen and its star burst clear of the top bar.
+// bubble covers no tile of the planet nor anything drawn on it (the ship, the astronaut, the
+// stars, the decor: what sticks out below the planet is where a bubble under it would sit) and
+// stays clear of the top bar and the comfort buttons; the tutorial hand is drawn wholly on the
+// screen, its fingertip under neither the bubble nor the top bar; the win card stays on the screen
+// and its star burst clear of the top bar.
 #include "data/store/SaveManager.h"
+#include "mechanics/DeviceBuilders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -25,6 +28,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +69,11 @@ protected:
         support::ResetRunWide();
         SaveManager::CheckSaves();
         Screen::SetSize(GetParam().width, GetParam().height);
-        replay.afterReset = [] { InLevelUi::Install(); };
+        // The planets' devices too: some levels here have them.
+        replay.afterReset = [] {
+            InLevelUi::Install();
+            DeviceBuilders::Install();
+        };
     }
     void TearDown() override
     {
@@ -109,7 +117,30 @@ protected:
         return tiles;
     }
 
-    // The bubble of the step shown now: on the screen, over no tile, clear of the bars and buttons.
+    // What the planet carries drawn under `r`: the names of the parts with a point of their model
+    // there, each once (the planet's cubelets and roads, the ship, the astronaut, the stars).
+    static std::vector<std::string> PlanetPartsUnder(const Rect& r)
+    {
+        std::vector<std::string> under;
+        const Camera* cam = LevelReplay::MainCamera();
+        for (const GameObject* planet : GameObject::FindGameObjectsWithTag("Cube"))
+            for (const MeshFilter* filter : planet->GetComponentsInChildren<MeshFilter>()) {
+                if (!filter->sharedMesh || !filter->gameObject().activeInHierarchy())
+                    continue;
+                for (const Vector3& v : filter->sharedMesh->vertices) {
+                    const Vector3 s = cam->WorldToScreenPoint(filter->transform().TransformPoint(v));
+                    if (s.z > 0.0f && Contains(r, Vector2(s.x, s.y))) {
+                        const Transform* parent = filter->transform().parent();
+                        under.push_back((parent != nullptr ? parent->gameObject().name + "/" : "") + filter->gameObject().name);
+                        break;
+                    }
+                }
+            }
+        return under;
+    }
+
+    // The bubble of the step shown now: on the screen, over no tile nor anything on the planet,
+    // clear of the bars and buttons.
     void ExpectBubbleClear(const std::string& step)
     {
         SCOPED_TRACE(step);
@@ -120,6 +151,8 @@ protected:
         EXPECT_TRUE(OnScreen(bubble)) << "bubble " << Describe(bubble);
         for (const Rect& tile : VisibleTiles())
             EXPECT_FALSE(Overlap(bubble, tile)) << "the bubble " << Describe(bubble) << " covers the tile at " << Describe(tile);
+        for (const std::string& part : PlanetPartsUnder(bubble))
+            ADD_FAILURE() << "the bubble " << Describe(bubble) << " covers " << part;
         EXPECT_FALSE(Overlap(bubble, TopBar())) << "bubble " << Describe(bubble) << ", top bar " << Describe(TopBar());
         if (const ComfortButtons* comfort = ComfortButtons::instance.Get())
             for (const Ref<Button>& b : {comfort->undoButton, comfort->recentreButton, comfort->hintButton}) {
@@ -178,6 +211,23 @@ TEST_P(LayoutTest, TheTutorialsBubbleAndHandLeaveThePlanetAndTheButtonsInView)
     replay.Frames(30);
     ExpectBubbleClear("the walk to the star");
     ExpectHandInView("the walk to the star");
+}
+
+// The hint button's bubble on levels whose planet carries something low on the screen: 401's
+// rocket and 201's and 301's landing flag stand low on the planet, where a bubble under it sits.
+TEST_P(LayoutTest, TheHintsBubbleLeavesWhatStandsOnThePlanetInView)
+{
+    for (int levelId : {201, 301, 401}) {
+        SCOPED_TRACE("level " + std::to_string(levelId));
+        Play(levelId);
+        const ComfortButtons* comfort = ComfortButtons::instance.Get();
+        ASSERT_NE(comfort, nullptr);
+        const Rect button = ScreenRect(comfort->hintButton->gameObject());
+        replay.Press(Vector2(button.x + button.width * 0.5f, button.y + button.height * 0.5f));
+        replay.Release();
+        replay.Frames(30);
+        ExpectBubbleClear("the hint");
+    }
 }
 
 TEST_P(LayoutTest, TheWinCardStaysOnTheScreenAndItsBurstClearOfTheTopBar)
