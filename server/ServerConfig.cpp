@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
@@ -43,44 +44,73 @@ Result<Aggregation> ParseAggregation(const std::string& name)
     return Error{"unknown aggregation \"" + name + "\" (Last, Max, Min or Sum)"};
 }
 
-// Settings keys are checked against what the server reads: a misspelled key is a mistake to
-// hear about at start, not a setting silently left at its default.
-Result<void> OnlyKnownKeys(const json& node, std::initializer_list<const char*> known, const std::string& where)
-{
-    if (!node.is_object())
-        return Error{where + " must be a JSON object"};
-    for (const auto& [key, value] : node.items()) {
-        bool found = false;
-        for (const char* k : known)
-            found = found || key == k;
-        if (!found)
-            return Error{"unknown setting \"" + (where.empty() ? key : where + "." + key) + "\""};
+// One JSON object of the settings, read through the keys the server asks for: whatever is left
+// unasked at the end is a misspelled or unknown key, a mistake to hear about at start rather than
+// a setting silently left at its default. The parsing below is the only list of keys.
+class Section {
+public:
+    Section(const json& node, std::string where) : node_(node), where_(std::move(where)) {}
+
+    template <typename T>
+    T Get(const char* key, T fallback)
+    {
+        asked_.push_back(key);
+        return node_.value(key, fallback);
     }
-    return {};
-}
+    // The key's value, or nullptr when it is absent.
+    const json* Find(const char* key)
+    {
+        asked_.push_back(key);
+        auto found = node_.find(key);
+        return found == node_.end() ? nullptr : &*found;
+    }
+    // Keys the file may carry that the server has no use for (a JWK's "alg" and "use").
+    void Allow(std::initializer_list<const char*> keys) { asked_.insert(asked_.end(), keys.begin(), keys.end()); }
+    std::string Name(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
+
+    // Call after the reading: an error naming the first key nobody asked for.
+    Result<void> Unknown() const
+    {
+        for (const auto& [key, value] : node_.items())
+            if (std::find(asked_.begin(), asked_.end(), key) == asked_.end())
+                return Error{"unknown setting \"" + Name(key) + "\""};
+        return {};
+    }
+
+    // A section must be an object before it is read.
+    static Result<void> CheckObject(const json& node, const std::string& where)
+    {
+        if (!node.is_object())
+            return Error{(where.empty() ? std::string("the settings") : where) + " must be a JSON object"};
+        return {};
+    }
+
+private:
+    const json& node_;
+    std::string where_;
+    std::vector<std::string> asked_;
+};
 
 Result<HttpLimits> ParseHttp(const json& node)
 {
-    if (Result<void> known =
-            OnlyKnownKeys(node,
-                          {"maxBodyBytes", "maxHeaderBytes", "headerSeconds", "bodySeconds", "writeSeconds", "maxConnections",
-                           "maxConnectionsPerAddress", "drainSeconds", "threads", "trustedProxies", "publicBaseUrl"},
-                          "http");
-        !known)
-        return known.TakeError();
+    if (Result<void> object = Section::CheckObject(node, "http"); !object)
+        return object.TakeError();
+    Section in(node, "http");
     HttpLimits http;
-    http.maxBodyBytes = node.value("maxBodyBytes", http.maxBodyBytes);
-    http.maxHeaderBytes = node.value("maxHeaderBytes", http.maxHeaderBytes);
-    http.headerSeconds = node.value("headerSeconds", http.headerSeconds);
-    http.bodySeconds = node.value("bodySeconds", http.bodySeconds);
-    http.writeSeconds = node.value("writeSeconds", http.writeSeconds);
-    http.maxConnections = node.value("maxConnections", http.maxConnections);
-    http.maxConnectionsPerAddress = node.value("maxConnectionsPerAddress", http.maxConnectionsPerAddress);
-    http.drainSeconds = node.value("drainSeconds", http.drainSeconds);
-    http.threads = node.value("threads", http.threads);
-    for (const json& proxy : node.value("trustedProxies", json::array()))
+    http.maxBodyBytes = in.Get("maxBodyBytes", http.maxBodyBytes);
+    http.maxHeaderBytes = in.Get("maxHeaderBytes", http.maxHeaderBytes);
+    http.headerSeconds = in.Get("headerSeconds", http.headerSeconds);
+    http.bodySeconds = in.Get("bodySeconds", http.bodySeconds);
+    http.writeSeconds = in.Get("writeSeconds", http.writeSeconds);
+    http.maxConnections = in.Get("maxConnections", http.maxConnections);
+    http.maxConnectionsPerAddress = in.Get("maxConnectionsPerAddress", http.maxConnectionsPerAddress);
+    http.drainSeconds = in.Get("drainSeconds", http.drainSeconds);
+    http.threads = in.Get("threads", http.threads);
+    for (const json& proxy : in.Get("trustedProxies", json::array()))
         http.trustedProxies.push_back(proxy.get<std::string>());
-    http.publicBaseUrl = node.value("publicBaseUrl", std::string());
+    http.publicBaseUrl = in.Get("publicBaseUrl", std::string());
+    if (Result<void> known = in.Unknown(); !known)
+        return known.TakeError();
     while (!http.publicBaseUrl.empty() && http.publicBaseUrl.back() == '/')
         http.publicBaseUrl.pop_back();
     if (!http.publicBaseUrl.empty() && http.publicBaseUrl.rfind("http://", 0) != 0 &&
@@ -95,22 +125,20 @@ Result<HttpLimits> ParseHttp(const json& node)
 
 Result<ServiceLimits> ParseLimits(const json& node)
 {
-    if (Result<void> known = OnlyKnownKeys(node,
-                                           {"playerRequestsPerSecond", "playerBurst", "addressRequestsPerSecond", "addressBurst",
-                                            "loginsPerAddressPerMinute", "accountsPerAddressPerHour", "dataBytesPerPlayer",
-                                            "minimumDeviceIdLength"},
-                                           "limits");
-        !known)
-        return known.TakeError();
+    if (Result<void> object = Section::CheckObject(node, "limits"); !object)
+        return object.TakeError();
+    Section in(node, "limits");
     ServiceLimits limits;
-    limits.playerRequestsPerSecond = node.value("playerRequestsPerSecond", limits.playerRequestsPerSecond);
-    limits.playerBurst = node.value("playerBurst", limits.playerBurst);
-    limits.addressRequestsPerSecond = node.value("addressRequestsPerSecond", limits.addressRequestsPerSecond);
-    limits.addressBurst = node.value("addressBurst", limits.addressBurst);
-    limits.loginsPerAddressPerMinute = node.value("loginsPerAddressPerMinute", limits.loginsPerAddressPerMinute);
-    limits.accountsPerAddressPerHour = node.value("accountsPerAddressPerHour", limits.accountsPerAddressPerHour);
-    limits.dataBytesPerPlayer = node.value("dataBytesPerPlayer", limits.dataBytesPerPlayer);
-    limits.minimumDeviceIdLength = node.value("minimumDeviceIdLength", limits.minimumDeviceIdLength);
+    limits.playerRequestsPerSecond = in.Get("playerRequestsPerSecond", limits.playerRequestsPerSecond);
+    limits.playerBurst = in.Get("playerBurst", limits.playerBurst);
+    limits.addressRequestsPerSecond = in.Get("addressRequestsPerSecond", limits.addressRequestsPerSecond);
+    limits.addressBurst = in.Get("addressBurst", limits.addressBurst);
+    limits.loginsPerAddressPerMinute = in.Get("loginsPerAddressPerMinute", limits.loginsPerAddressPerMinute);
+    limits.accountsPerAddressPerHour = in.Get("accountsPerAddressPerHour", limits.accountsPerAddressPerHour);
+    limits.dataBytesPerPlayer = in.Get("dataBytesPerPlayer", limits.dataBytesPerPlayer);
+    limits.minimumDeviceIdLength = in.Get("minimumDeviceIdLength", limits.minimumDeviceIdLength);
+    if (Result<void> known = in.Unknown(); !known)
+        return known.TakeError();
     if (limits.playerRequestsPerSecond <= 0 || limits.playerBurst < 1 || limits.addressRequestsPerSecond <= 0 ||
         limits.addressBurst < 1 || limits.loginsPerAddressPerMinute <= 0 || limits.accountsPerAddressPerHour <= 0 ||
         limits.minimumDeviceIdLength < 1 || limits.minimumDeviceIdLength > 100)
@@ -125,10 +153,15 @@ Result<std::vector<StatisticRule>> ParseStatistics(const json& node)
         return Error{"statistics must be a JSON object of names"};
     std::vector<StatisticRule> rules;
     for (const auto& [name, range] : node.items()) {
-        if (Result<void> known = OnlyKnownKeys(range, {"min", "max"}, "statistics." + name); !known)
-            return known.TakeError();
+        if (Result<void> object = Section::CheckObject(range, "statistics." + name); !object)
+            return object.TakeError();
+        Section in(range, "statistics." + name);
         StatisticRule rule;
         rule.name = name;
+        rule.minValue = in.Get("min", rule.minValue);
+        rule.maxValue = in.Get("max", rule.maxValue);
+        if (Result<void> known = in.Unknown(); !known)
+            return known.TakeError();
         size_t dots = name.find("..");
         if (dots != std::string::npos) {
             try {
@@ -144,8 +177,6 @@ Result<std::vector<StatisticRule>> ParseStatistics(const json& node)
         } else if (name.empty() || name.size() > 128) {
             return Error{"statistics: a name has 1 to 128 characters"};
         }
-        rule.minValue = range.value("min", rule.minValue);
-        rule.maxValue = range.value("max", rule.maxValue);
         if (rule.minValue > rule.maxValue || rule.minValue < -2147483647LL - 1 || rule.maxValue > 2147483647LL)
             return Error{"statistics." + name + ": \"min\" and \"max\" must be 32-bit values, min <= max"};
         rules.push_back(rule);
@@ -153,62 +184,119 @@ Result<std::vector<StatisticRule>> ParseStatistics(const json& node)
     return rules;
 }
 
+Result<KeySource> ParseKey(const json& node, const std::string& base, const std::string& where)
+{
+    if (Result<void> object = Section::CheckObject(node, where); !object)
+        return object.TakeError();
+    Section in(node, where);
+    in.Allow({"alg", "use"});
+    KeySource key;
+    key.kid = in.Get("kid", std::string());
+    const json* pem = in.Find("pem");
+    const json* pemFile = in.Find("pemFile");
+    std::string type = in.Get("kty", std::string());
+    key.modulus = in.Get("n", std::string());
+    key.exponent = in.Get("e", std::string());
+    if (Result<void> known = in.Unknown(); !known)
+        return known.TakeError();
+    if (pem) {
+        key.pem = pem->get<std::string>();
+        key.modulus.clear();
+        key.exponent.clear();
+    } else if (pemFile) {
+        Result<std::string> text = ReadText(Resolve(base, pemFile->get<std::string>()));
+        if (!text)
+            return Error{where + ": " + text.error()};
+        key.pem = *text;
+        key.modulus.clear();
+        key.exponent.clear();
+    } else if (type == "RSA") {
+        if (key.modulus.empty() || key.exponent.empty())
+            return Error{where + ": an RSA JWK needs \"n\" and \"e\""};
+    } else {
+        return Error{where + ": a key needs \"pem\", \"pemFile\" or an RSA JWK"};
+    }
+    return key;
+}
+
 Result<IssuerConfig> ParseIssuer(const json& node, const std::string& base, const std::string& where)
 {
-    if (Result<void> known = OnlyKnownKeys(node, {"connectionId", "issuer", "audience", "keys"}, where); !known)
-        return known.TakeError();
+    if (Result<void> object = Section::CheckObject(node, where); !object)
+        return object.TakeError();
+    Section in(node, where);
     IssuerConfig issuer;
-    issuer.connectionId = node.value("connectionId", std::string());
-    issuer.issuer = node.value("issuer", std::string());
-    issuer.audience = node.value("audience", std::string());
+    issuer.connectionId = in.Get("connectionId", std::string());
+    issuer.issuer = in.Get("issuer", std::string());
+    issuer.audience = in.Get("audience", std::string());
+    json keys = in.Get("keys", json::array());
+    if (Result<void> known = in.Unknown(); !known)
+        return known.TakeError();
     if (issuer.issuer.empty() || issuer.audience.empty())
         return Error{where + ": \"issuer\" and \"audience\" are required"};
-    for (const json& k : node.value("keys", json::array())) {
-        if (Result<void> known = OnlyKnownKeys(k, {"kid", "pem", "pemFile", "kty", "n", "e", "alg", "use"}, where + ".keys");
-            !known)
-            return known.TakeError();
-        KeySource key;
-        key.kid = k.value("kid", std::string());
-        if (k.contains("pem")) {
-            key.pem = k.at("pem").get<std::string>();
-        } else if (k.contains("pemFile")) {
-            Result<std::string> text = ReadText(Resolve(base, k.at("pemFile").get<std::string>()));
-            if (!text)
-                return Error{where + ": " + text.error()};
-            key.pem = *text;
-        } else if (k.value("kty", std::string()) == "RSA") {
-            key.modulus = k.value("n", std::string());
-            key.exponent = k.value("e", std::string());
-            if (key.modulus.empty() || key.exponent.empty())
-                return Error{where + ": an RSA JWK needs \"n\" and \"e\""};
-        } else {
-            return Error{where + ": a key needs \"pem\", \"pemFile\" or an RSA JWK"};
-        }
-        issuer.keys.push_back(key);
+    for (const json& k : keys) {
+        Result<KeySource> key = ParseKey(k, base, where + ".keys");
+        if (!key)
+            return key.TakeError();
+        issuer.keys.push_back(*key);
     }
     if (issuer.keys.empty())
         return Error{where + ": at least one key is required"};
     return issuer;
 }
 
+Result<GoogleConfig> ParseGoogle(const json& node, const std::string& base)
+{
+    if (Result<void> object = Section::CheckObject(node, "google"); !object)
+        return object.TakeError();
+    Section in(node, "google");
+    GoogleConfig google;
+    google.enabled = in.Get("enabled", false);
+    google.clientId = in.Get("clientId", std::string());
+    google.clientSecret = in.Get("clientSecret", std::string());
+    google.redirectUri = in.Get("redirectUri", std::string());
+    google.tokenEndpoint = in.Get("tokenEndpoint", google.tokenEndpoint);
+    const json* idToken = in.Find("idToken");
+    if (Result<void> known = in.Unknown(); !known)
+        return known.TakeError();
+    // A switched-off sign-in may keep its half-filled settings; only an enabled one must be whole.
+    if (!google.enabled)
+        return google;
+    if (google.clientId.empty() || google.clientSecret.empty() || !idToken)
+        return Error{"google: \"clientId\", \"clientSecret\" and \"idToken\" are required when enabled"};
+    Result<IssuerConfig> issuer = ParseIssuer(*idToken, base, "google.idToken");
+    if (!issuer)
+        return issuer.TakeError();
+    google.idToken = *issuer;
+    return google;
+}
+
 Result<ServerConfig> ParseJson(const json& root, const std::string& base)
 {
+    if (Result<void> object = Section::CheckObject(root, ""); !object)
+        return object.TakeError();
+    Section in(root, "");
     ServerConfig config;
-    if (!root.is_object())
-        return Error{"the settings must be a JSON object"};
-    if (Result<void> known =
-            OnlyKnownKeys(root,
-                          {"ticketLifetimeSeconds", "clockSkewSeconds", "openIdConnections", "google", "contentFolder",
-                           "contentUrlLifetimeSeconds", "clientMayPostStatistics", "statisticAggregation", "corsOrigins", "http",
-                           "limits", "statistics", "secret", "secretFile", "contentLinkKey"},
-                          "");
-        !known)
+    config.ticketLifetimeSeconds = in.Get("ticketLifetimeSeconds", config.ticketLifetimeSeconds);
+    config.clockSkewSeconds = in.Get("clockSkewSeconds", config.clockSkewSeconds);
+    json connections = in.Get("openIdConnections", json::array());
+    const json* google = in.Find("google");
+    const json* contentFolder = in.Find("contentFolder");
+    config.contentUrlLifetimeSeconds = in.Get("contentUrlLifetimeSeconds", config.contentUrlLifetimeSeconds);
+    config.clientMayPostStatistics = in.Get("clientMayPostStatistics", true);
+    json aggregations = in.Get("statisticAggregation", json::object());
+    json origins = in.Get("corsOrigins", json::array());
+    const json* http = in.Find("http");
+    const json* limits = in.Find("limits");
+    const json* statistics = in.Find("statistics");
+    config.secret = in.Get("secret", std::string());
+    const json* secretFile = in.Find("secretFile");
+    config.contentLinkKey = in.Get("contentLinkKey", std::string());
+    if (Result<void> known = in.Unknown(); !known)
         return known.TakeError();
-    config.ticketLifetimeSeconds = root.value("ticketLifetimeSeconds", config.ticketLifetimeSeconds);
-    config.clockSkewSeconds = root.value("clockSkewSeconds", config.clockSkewSeconds);
+
     if (config.ticketLifetimeSeconds < 1 || config.clockSkewSeconds < 0)
         return Error{"\"ticketLifetimeSeconds\" must be at least 1 and \"clockSkewSeconds\" not negative"};
-    for (const json& node : root.value("openIdConnections", json::array())) {
+    for (const json& node : connections) {
         Result<IssuerConfig> issuer = ParseIssuer(node, base, "openIdConnections");
         if (!issuer)
             return issuer.TakeError();
@@ -216,31 +304,14 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
             return Error{"openIdConnections: \"connectionId\" is required"};
         config.openIdConnections.push_back(*issuer);
     }
-    if (root.contains("google")) {
-        const json& g = root.at("google");
-        if (Result<void> known =
-                OnlyKnownKeys(g, {"enabled", "clientId", "clientSecret", "redirectUri", "tokenEndpoint", "idToken"}, "google");
-            !known)
-            return known.TakeError();
-        config.google.enabled = g.value("enabled", false);
-        config.google.clientId = g.value("clientId", std::string());
-        config.google.clientSecret = g.value("clientSecret", std::string());
-        config.google.redirectUri = g.value("redirectUri", std::string());
-        config.google.tokenEndpoint = g.value("tokenEndpoint", config.google.tokenEndpoint);
-        if (config.google.enabled) {
-            if (config.google.clientId.empty() || config.google.clientSecret.empty() || !g.contains("idToken"))
-                return Error{"google: \"clientId\", \"clientSecret\" and \"idToken\" are required when enabled"};
-            Result<IssuerConfig> issuer = ParseIssuer(g.at("idToken"), base, "google.idToken");
-            if (!issuer)
-                return issuer.TakeError();
-            config.google.idToken = *issuer;
-        }
+    if (google) {
+        Result<GoogleConfig> parsed = ParseGoogle(*google, base);
+        if (!parsed)
+            return parsed.TakeError();
+        config.google = *parsed;
     }
-    if (root.contains("contentFolder"))
-        config.contentFolder = Resolve(base, root.at("contentFolder").get<std::string>());
-    config.contentUrlLifetimeSeconds = root.value("contentUrlLifetimeSeconds", config.contentUrlLifetimeSeconds);
-    config.clientMayPostStatistics = root.value("clientMayPostStatistics", true);
-    const json aggregations = root.value("statisticAggregation", json::object());
+    if (contentFolder)
+        config.contentFolder = Resolve(base, contentFolder->get<std::string>());
     for (const auto& [name, method] : aggregations.items()) {
         Result<Aggregation> aggregation = ParseAggregation(method.get<std::string>());
         if (!aggregation)
@@ -250,34 +321,32 @@ Result<ServerConfig> ParseJson(const json& root, const std::string& base)
         else
             config.aggregationByStatistic[name] = *aggregation;
     }
-    for (const json& origin : root.value("corsOrigins", json::array())) {
+    for (const json& origin : origins) {
         std::string text = origin.get<std::string>();
         if (Result<void> valid = Cors::CheckOrigin(text); !valid)
             return valid.TakeError();
         config.corsOrigins.push_back(text);
     }
-    if (root.contains("http")) {
-        Result<HttpLimits> http = ParseHttp(root.at("http"));
-        if (!http)
-            return http.TakeError();
-        config.http = *http;
+    if (http) {
+        Result<HttpLimits> parsed = ParseHttp(*http);
+        if (!parsed)
+            return parsed.TakeError();
+        config.http = *parsed;
     }
-    if (root.contains("limits")) {
-        Result<ServiceLimits> limits = ParseLimits(root.at("limits"));
-        if (!limits)
-            return limits.TakeError();
-        config.limits = *limits;
+    if (limits) {
+        Result<ServiceLimits> parsed = ParseLimits(*limits);
+        if (!parsed)
+            return parsed.TakeError();
+        config.limits = *parsed;
     }
-    if (root.contains("statistics")) {
-        Result<std::vector<StatisticRule>> rules = ParseStatistics(root.at("statistics"));
+    if (statistics) {
+        Result<std::vector<StatisticRule>> rules = ParseStatistics(*statistics);
         if (!rules)
             return rules.TakeError();
         config.statistics = *rules;
     }
-    config.secret = root.value("secret", std::string());
-    if (root.contains("secretFile"))
-        config.secretFile = Resolve(base, root.at("secretFile").get<std::string>());
-    config.contentLinkKey = root.value("contentLinkKey", std::string());
+    if (secretFile)
+        config.secretFile = Resolve(base, secretFile->get<std::string>());
     if (!config.secret.empty() && config.secret.size() < 32)
         return Error{"\"secret\" must have at least 32 characters"};
     if (!config.contentLinkKey.empty() && config.contentLinkKey.size() < 32)

@@ -68,6 +68,85 @@ TEST(SettingsTest, BrokenSettingsAreRefusedWithAReason)
     }
 }
 
+// Every key the server documents is taken, wherever it sits (a switched-off Google sign-in keeps
+// its id token settings, a JWK its "alg" and "use"); a stray key anywhere is named with its path.
+TEST(SettingsTest, EveryKnownKeyIsTakenAndAStrayOneIsNamed)
+{
+    json key = {{"kid", "k1"}, {"kty", "RSA"}, {"n", "AQAB"}, {"e", "AQAB"}, {"alg", "RS256"}, {"use", "sig"}};
+    json full = {
+        {"ticketLifetimeSeconds", 3600},
+        {"clockSkewSeconds", 30},
+        {"openIdConnections", {Connection(key)}},
+        {"google",
+         {{"enabled", false},
+          {"clientId", "id"},
+          {"clientSecret", "secret"},
+          {"redirectUri", ""},
+          {"tokenEndpoint", "https://oauth2.example/token"},
+          {"idToken", {{"issuer", "https://accounts.example"}, {"audience", "id"}, {"keys", {key}}}}}},
+        {"contentFolder", "content"},
+        {"contentUrlLifetimeSeconds", 60},
+        {"clientMayPostStatistics", false},
+        {"statisticAggregation", {{"*", "Max"}}},
+        {"statistics", {{"101..599", {{"min", -10}, {"max", 0}}}}},
+        {"corsOrigins", {"https://game.example.com"}},
+        {"http",
+         {{"maxBodyBytes", 4096},
+          {"maxHeaderBytes", 2048},
+          {"headerSeconds", 3},
+          {"bodySeconds", 4},
+          {"writeSeconds", 5},
+          {"maxConnections", 6},
+          {"maxConnectionsPerAddress", 7},
+          {"drainSeconds", 8},
+          {"threads", 9},
+          {"trustedProxies", {"127.0.0.1"}},
+          {"publicBaseUrl", "https://game.example.com/"}}},
+        {"limits",
+         {{"playerRequestsPerSecond", 1},
+          {"playerBurst", 2},
+          {"addressRequestsPerSecond", 3},
+          {"addressBurst", 4},
+          {"loginsPerAddressPerMinute", 5},
+          {"accountsPerAddressPerHour", 6},
+          {"dataBytesPerPlayer", 7},
+          {"minimumDeviceIdLength", 8}}},
+        {"secret", std::string(32, 's')},
+        {"secretFile", "server.secret"},
+        {"contentLinkKey", std::string(32, 'c')},
+    };
+    Result<ServerConfig> config = ServerConfig::Parse(full.dump(), "/srv");
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(config->clockSkewSeconds, 30);
+    EXPECT_EQ(config->http.threads, 9);
+    EXPECT_EQ(config->http.publicBaseUrl, "https://game.example.com");
+    EXPECT_EQ(config->limits.minimumDeviceIdLength, 8u);
+    EXPECT_EQ(config->secretFile, "/srv/server.secret");
+    EXPECT_EQ(config->contentFolder, "/srv/content");
+    EXPECT_EQ(config->openIdConnections.at(0).keys.at(0).modulus, "AQAB");
+    EXPECT_FALSE(config->clientMayPostStatistics);
+
+    struct Stray {
+        json::json_pointer at;
+        const char* named;
+    } strays[] = {
+        {json::json_pointer("/colour"), "\"colour\""},
+        {json::json_pointer("/http/timeout"), "\"http.timeout\""},
+        {json::json_pointer("/limits/playerBurts"), "\"limits.playerBurts\""},
+        {json::json_pointer("/google/enable"), "\"google.enable\""},
+        {json::json_pointer("/statistics/101..599/minimum"), "\"statistics.101..599.minimum\""},
+        {json::json_pointer("/openIdConnections/0/audiences"), "\"openIdConnections.audiences\""},
+        {json::json_pointer("/openIdConnections/0/keys/0/x5c"), "\"openIdConnections.keys.x5c\""},
+    };
+    for (const Stray& stray : strays) {
+        json broken = full;
+        broken[stray.at] = 1;
+        Result<ServerConfig> refused = ServerConfig::Parse(broken.dump(), "/srv");
+        ASSERT_FALSE(refused) << stray.named;
+        EXPECT_NE(refused.error().find(std::string("unknown setting ") + stray.named), std::string::npos) << refused.error();
+    }
+}
+
 TEST(SettingsTest, WeakOrUnreadableKeysAreNotTrusted)
 {
     EVP_PKEY* weak = EVP_RSA_gen(1024);
