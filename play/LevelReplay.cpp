@@ -346,6 +346,16 @@ Result<void> LevelReplay::Twist(const TileRef& from, const TileRef& to)
         return Error{"cannot see " + Text(from) + " and " + Text(to) + " at once: " + why};
     GameObject* a = FaceAt(from);
     b = FaceAt(to);
+    // Two tiles seen almost edge-on (the planet turned toward another face) lie too close on the
+    // screen for the swipe to count: face them first.
+    const PlayerInput* input = PlayerInput::instance.Get();
+    const float minSwipe = input != nullptr ? input->minSwipe : 30.0f;
+    if (glm::length(ScreenPoint(*b) - ScreenPoint(*a)) < 2.0f * minSwipe && (input == nullptr || !input->blockRot)) {
+        if (Result<void> turned = TurnTo(from); !turned)
+            return Error{"the swipe from " + Text(from) + " to " + Text(to) + " is too short on the screen: " + turned.error()};
+        a = FaceAt(from);
+        b = FaceAt(to);
+    }
     const GameController* gc = Controller();
     const int before = gc != nullptr ? gc->twistsUsed : 0;
     const Vector2 pa = ScreenPoint(*a), pb = ScreenPoint(*b);

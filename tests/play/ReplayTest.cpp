@@ -3,6 +3,7 @@
 #include "tests/play/PlayFixtures.h"
 
 #include "play/LevelBuilder.h"
+#include "play/PlayerInput.h"
 
 #include <filesystem>
 
@@ -27,6 +28,21 @@ TEST_F(LevelReplayTest, StraightRoadLevelIsWonByItsSolution)
     ASSERT_TRUE(outcome.won) << outcome.failure;
     EXPECT_EQ(outcome.twists, 0);
     EXPECT_EQ(Controller().stars, 4);
+}
+
+// With the planet turned to show the up face's back row, the front face is seen so nearly
+// edge-on that a swipe from one of its tiles to the next is shorter than the game's least
+// swipe: the replay faces the tiles first instead of pressing and getting no twist.
+TEST_F(LevelReplayTest, ASwipeOnTilesSeenEdgeOnFacesThemFirst)
+{
+    OpenAndPlay(playfixtures::oneTwist);
+    ASSERT_TRUE(replay.TurnTo({CubeFace::Up, 0, 0}).ok());
+    const TileRef from{CubeFace::Front, 1, 2}, to{CubeFace::Front, 0, 2};
+    const float seen = glm::length(replay.ScreenPoint(*replay.FaceAt(to)) - replay.ScreenPoint(*replay.FaceAt(from)));
+    ASSERT_LT(seen, PlayerInput::instance->minSwipe) << "the fixture no longer shows the front face edge-on";
+    const Result<void> twisted = replay.Twist(from, to);
+    ASSERT_TRUE(twisted.ok()) << twisted.error();
+    EXPECT_EQ(Controller().twistsUsed, 1);
 }
 
 // Every shipped level, one test each, so CI names the level that stops winning.
