@@ -14,7 +14,6 @@
 #include "mechanics/steam/SteamElevator.h"
 #include "mechanics/steam/WallDeactivate.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
@@ -22,7 +21,13 @@
 
 #include <set>
 
-using playfixtures::LevelTest;
+// Each device's tests under the name of its class.
+using PowerGeneratorTest = playfixtures::LevelTest;
+using WallDeactivateTest = playfixtures::LevelTest;
+using PathChangerTest = playfixtures::LevelTest;
+using LaserMovementTest = playfixtures::LevelTest;
+using SolarPanelTurnTest = playfixtures::LevelTest;
+using AddBlueWallsTest = playfixtures::LevelTest;
 
 namespace {
 // The front face's middle row on to the ship on the right face. A generator above the row's
@@ -67,23 +72,18 @@ const char* const buttonRow = R"({
   "solution": {"twists": 0, "optimal": true, "actions": ["walk front,1,0", "walk front,1,2", "walk right,1,1"]}
 })";
 
-// A gate in the middle of the row; its entry block on the right face's first tile.
-const char* const gateRow = R"({
-  "format": 1, "id": 503, "theme": "steam", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "S", "turn": 1}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "stars": [{"tile": "front,1,1"}],
-  "challenges": [{"requirementType": "MaxTwists", "value": 2, "expReward": 10}],
-  "devices": [{"type": "pathChanger", "tile": "front,1,1", "entryBlock": "right,1,0", "exitBlock": "front,1,0"}],
-  "solution": {"twists": 0, "optimal": true, "actions": ["walk front,1,1", "walk right,1,1"]}
-})";
+// A gate in the middle of the shared straight row; its entry block on the right face's first tile,
+// its exit block on the start.
+const std::string gateRow = [] {
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 503;
+    j["theme"] = "steam";
+    j["challenges"] = nlohmann::json::parse(R"([{"requirementType": "MaxTwists", "value": 2, "expReward": 10}])");
+    j["devices"] = nlohmann::json::parse(
+        R"([{"type": "pathChanger", "tile": "front,1,1", "entryBlock": "right,1,0", "exitBlock": "front,1,0"}])");
+    j["solution"] = nlohmann::json::parse(R"({"twists": 0, "optimal": true, "actions": ["walk front,1,1", "walk right,1,1"]})");
+    return j.dump(2);
+}();
 
 TileRef At(const char* place) { return *LevelParser::ParseTileRef(place); }
 
@@ -103,7 +103,7 @@ int LitLamps(PowerGenerator& g)
 }
 }  // namespace
 
-TEST_F(LevelTest, AChainLightsUpAndRaisesTheElevatorWhichClosesItsRoadUntilItIsDownAgain)
+TEST_F(PowerGeneratorTest, AChainLightsUpAndRaisesTheElevatorWhichClosesItsRoadUntilItIsDownAgain)
 {
     OpenAndPlay(chainRow);
     replay.RunUntil([] { return false; }, 1.2f);  // the generator's first check, a second in
@@ -144,7 +144,7 @@ TEST_F(LevelTest, AChainLightsUpAndRaisesTheElevatorWhichClosesItsRoadUntilItIsD
     EXPECT_TRUE(replay.WaitForWin().ok());
 }
 
-TEST_F(LevelTest, TheWhiteWallsOpenWhileTheAstronautStandsOnAButton)
+TEST_F(WallDeactivateTest, TheWhiteWallsOpenWhileTheAstronautStandsOnAButton)
 {
     OpenAndPlay(buttonRow);
     GameObject* wall = GameObject::FindWithTag("WhiteWall");
@@ -170,7 +170,7 @@ TEST_F(LevelTest, TheWhiteWallsOpenWhileTheAstronautStandsOnAButton)
     EXPECT_TRUE(replay.WaitForWin().ok());
 }
 
-TEST_F(LevelTest, APathChangerSwapsItsBlocksWhileTheAstronautIsInside)
+TEST_F(PathChangerTest, APathChangerSwapsItsBlocksWhileTheAstronautIsInside)
 {
     OpenAndPlay(gateRow);
     PathChanger* gate = FindObjectOfType<PathChanger>();
@@ -192,11 +192,11 @@ TEST_F(LevelTest, APathChangerSwapsItsBlocksWhileTheAstronautIsInside)
     EXPECT_TRUE(rest.won) << rest.failure;
 }
 
-TEST_F(LevelTest, LasersBlinkAtTheHeightsAllowedAndEachSeedBlinksItsOwnWay)
+TEST_F(LaserMovementTest, LasersBlinkAtTheHeightsAllowedAndEachSeedBlinksItsOwnWay)
 {
     std::vector<std::vector<float>> patterns;
     for (uint32_t seed : {1u, 2u}) {
-        Random::InitState(seed);
+        replay.seed = seed;
         OpenAndPlay(buttonRow);
         LaserMovement* lasers = FindObjectOfType<LaserMovement>();
         ASSERT_NE(lasers, nullptr);
@@ -228,7 +228,7 @@ TEST_F(LevelTest, LasersBlinkAtTheHeightsAllowedAndEachSeedBlinksItsOwnWay)
     EXPECT_NE(patterns[0], patterns[1]);
 }
 
-TEST_F(LevelTest, SolarPanelsStayWithinTheirLimitsAndTheNearestGroupRunsTheMotor)
+TEST_F(SolarPanelTurnTest, SolarPanelsStayWithinTheirLimitsAndTheNearestGroupRunsTheMotor)
 {
     OpenAndPlay(buttonRow);
     SolarPanelTurn* panels = FindObjectOfType<SolarPanelTurn>();
@@ -247,7 +247,7 @@ TEST_F(LevelTest, SolarPanelsStayWithinTheirLimitsAndTheNearestGroupRunsTheMotor
     EXPECT_FALSE(panels->audio->isPlaying());
 }
 
-TEST(SolarPanelClamp, AnglesBeyondTheLimitStopAtIt)
+TEST(SolarPanelTurnClamp, AnglesBeyondTheLimitStopAtIt)
 {
     SolarPanelTurn turn;
     const std::vector<std::pair<float, float>> cases = {{0, 0},     {30, 30},   {45, 45},   {46, 45},   {180, 45},
@@ -256,7 +256,7 @@ TEST(SolarPanelClamp, AnglesBeyondTheLimitStopAtIt)
         EXPECT_FLOAT_EQ(turn.ClampAngle(in), out) << in;
 }
 
-TEST(BlueWalls, PiecesFollowTheTileShape)
+TEST(AddBlueWallsShapes, PiecesFollowTheTileShape)
 {
     const std::vector<std::pair<std::string, std::vector<int>>> cases = {
         {"WhiteTileD", {0}},
@@ -271,7 +271,7 @@ TEST(BlueWalls, PiecesFollowTheTileShape)
         EXPECT_EQ(AddBlueWalls::ShownFor(name), pieces) << name;
 }
 
-TEST_F(LevelTest, BlueWallsShowOnTheirTileInTheGame)
+TEST_F(AddBlueWallsTest, BlueWallsShowOnTheirTileInTheGame)
 {
     OpenAndPlay(buttonRow);
     AddBlueWalls* walls = FindObjectOfType<AddBlueWalls>();

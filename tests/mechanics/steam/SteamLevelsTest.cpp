@@ -5,7 +5,6 @@
 
 #include "levels/Roads.h"
 #include "mechanics/steam/LaserMovement.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "play/LevelBuilder.h"
@@ -13,7 +12,7 @@
 
 #include <filesystem>
 
-using playfixtures::LevelTest;
+using SteamLevelsTest = playfixtures::LevelTest;
 
 namespace {
 std::vector<int> SteamLevels()
@@ -34,7 +33,7 @@ bool HasLaser(const LevelFile& level)
 }
 }  // namespace
 
-TEST_F(LevelTest, WinningPlanetFoursLastLevelOpensTheSteamPlanetsFirst)
+TEST_F(SteamLevelsTest, WinningPlanetFoursLastLevelOpensTheSteamPlanetsFirst)
 {
     LevelManager::HighestLevel(420);
     EXPECT_EQ(LevelManager::GetNextLevelID(420, true), 501);
@@ -47,7 +46,7 @@ TEST_F(LevelTest, WinningPlanetFoursLastLevelOpensTheSteamPlanetsFirst)
     ASSERT_NE(LevelReplay::Controller(), nullptr) << "the level was not built";
 }
 
-TEST_F(LevelTest, EverySteamLevelIsWonByItsStoredSolutionLaserLevelsUnderSeveralSeeds)
+TEST_F(SteamLevelsTest, EverySteamLevelIsWonByItsStoredSolutionLaserLevelsUnderSeveralSeeds)
 {
     const std::vector<int> ids = SteamLevels();
     ASSERT_FALSE(ids.empty());
@@ -59,7 +58,7 @@ TEST_F(LevelTest, EverySteamLevelIsWonByItsStoredSolutionLaserLevelsUnderSeveral
         const std::vector<uint32_t> seeds = HasLaser(level.value()) ? std::vector<uint32_t>{1, 2, 3} : std::vector<uint32_t>{1};
         for (uint32_t seed : seeds) {
             SCOPED_TRACE(seed);
-            Random::InitState(seed);
+            replay.seed = seed;
             ASSERT_TRUE(replay.Open(LevelBuilder::LevelPath(id)).ok());
             if (HasLaser(level.value())) {
                 EXPECT_NE(FindObjectOfType<LaserMovement>(), nullptr);

@@ -6,6 +6,7 @@
 #include "levels/LevelParser.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
+#include "tests/support/SampleLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,17 @@
 
 namespace {
 
-// The front face's middle row and on across the edge to the ship on the right face.
+// The shared straight row along the front face's middle row and on across the edge to the ship on
+// the right face, its star moved to the row's end; the cases put their devices on it.
 nlohmann::json Row()
 {
-    return nlohmann::json::parse(R"({
-      "format": 1, "id": 501, "theme": "steam", "size": 3,
-      "tiles": [
-        {"tile": "front,1,0", "shape": "S", "turn": 1},
-        {"tile": "front,1,1", "shape": "S", "turn": 1},
-        {"tile": "front,1,2", "shape": "S", "turn": 1},
-        {"tile": "right,1,0", "shape": "S", "turn": 1},
-        {"tile": "right,1,1", "shape": "S", "turn": 1}
-      ],
-      "astronaut": "front,1,0",
-      "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-      "stars": [{"tile": "front,1,2"}],
-      "challenges": [{"requirementType": "MaxTwists", "value": 2, "expReward": 10}]
-    })");
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 501;
+    j["theme"] = "steam";
+    j["stars"] = nlohmann::json::parse(R"([{"tile": "front,1,2"}])");
+    j["challenges"] = nlohmann::json::parse(R"([{"requirementType": "MaxTwists", "value": 2, "expReward": 10}])");
+    j.erase("solution");
+    return j;
 }
 
 LevelFile Level(const nlohmann::json& j)
