@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -223,12 +224,24 @@ public:
         for (size_t t = 0; t < geometry.Twists().size(); ++t)
             for (int k = 0; k < slots; ++k)
                 arrivesFrom[t][static_cast<size_t>(geometry.Twists()[t].destination[static_cast<size_t>(k)])] = k;
+        arrival.resize(geometry.Twists().size() * n);
+        for (size_t t = 0; t < geometry.Twists().size(); ++t)
+            for (size_t k = 0; k < n; ++k) {
+                const auto from = static_cast<size_t>(arrivesFrom[t][k]);
+                arrival[t * n + k] = {static_cast<uint8_t>(from), geometry.Twists()[t].quarter[from]};
+            }
         for (size_t t = 0; t < geometry.Twists().size(); ++t)
             for (int moved : geometry.Twists()[t].moved) {
                 touched[t][static_cast<size_t>(moved)] = 1;
                 for (int side = 0; side < 4; ++side)
                     touched[t][static_cast<size_t>(geometry.Neighbour(moved, side).slot)] = 1;
             }
+        touchingTwists.assign(n, 0);
+        for (size_t t = 0; t < geometry.Twists().size(); ++t) {
+            allTwists |= uint64_t{1} << t;
+            for (size_t k = 0; k < n; ++k)
+                touchingTwists[k] |= touched[t][k] != 0 ? uint64_t{1} << t : 0;
+        }
     }
 
     // False when no sequence of at most `twists` twists can win from `s`: a proof that cuts the
@@ -257,7 +270,10 @@ public:
         }
         // Steam devices open roads as well as close them: the bounds read those roads as open.
         const std::array<uint8_t, maxSlots> codes = steamLevel ? RelaxedCodes(s) : s.codes;
-        if (!JoinsWithin(codes, t, twists))
+        // Within ReachWithin's depth its test implies this one (a star it reaches came over a
+        // joint, and it asks the ship's joint after the last twist too): only deeper is the
+        // join test worth its time.
+        if (twists > reachDepth && !JoinsWithin(codes, t, twists))
             return false;
         std::vector<int>& here = reach[0];
         here.clear();
@@ -472,6 +488,15 @@ private:
     bool boundHolds = false;                    // every device of the level keeps CanWinWithin a true lower bound
     std::vector<std::vector<uint8_t>> touched;  // per twist, per slot: moved, or beside a moved slot
     std::vector<std::vector<int>> arrivesFrom;  // per twist, per slot: the slot whose tile lands there
+    // The same, with the quarter turns that tile gains, in one flat table (twist × slots + slot):
+    // the bounds read it for every twist they try.
+    struct Arrival {
+        uint8_t from = 0;
+        uint8_t quarter = 0;
+    };
+    std::vector<Arrival> arrival;
+    std::vector<uint64_t> touchingTwists;  // per slot: the twists that touch it (bit per twist)
+    uint64_t allTwists = 0;
     std::vector<uint8_t> closureBytes, closurePacked;  // Closure's states so far, packed; the one at hand
     JungleRules jungle;
 
@@ -568,9 +593,8 @@ private:
     // The code twist `tw` leaves on `slot`, and JoinedLocally on the codes after it.
     uint8_t CodeAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot) const
     {
-        const int from = arrivesFrom[tw][static_cast<size_t>(slot)];
-        const TwistMap& m = geometry.Twists()[tw];
-        return rotated[m.quarter[static_cast<size_t>(from)]][c[static_cast<size_t>(from)]];
+        const Arrival a = arrival[tw * static_cast<size_t>(slots) + static_cast<size_t>(slot)];
+        return rotated[a.quarter][c[a.from]];
     }
     bool JoinedAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot) const
     {
@@ -633,6 +657,122 @@ private:
         return reachMark[static_cast<size_t>(level)][static_cast<size_t>(slot)] == reachStamp[static_cast<size_t>(level)];
     }
 
+    // `slot`, after twist `tw` on codes `c`, is joined to a tile that reach[level] was carried
+    // onto (or is one): it lies in the reach ReachClosure would build after the twist, which
+    // is what ReachWithin asks of the last twist's targets.
+    std::vector<int> targetFlood;
+    std::vector<uint32_t> targetMark;
+    uint32_t targetStamp = 0;
+    bool ReachedAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot, int level)
+    {
+        if ((CodeAfter(c, tw, slot) & roadBit) == 0)
+            return false;
+        if (targetMark.size() != static_cast<size_t>(slots))
+            targetMark.assign(static_cast<size_t>(slots), 0);
+        const uint32_t stamp = ++targetStamp;
+        targetFlood.clear();
+        targetFlood.push_back(slot);
+        targetMark[static_cast<size_t>(slot)] = stamp;
+        for (size_t k = 0; k < targetFlood.size(); ++k) {
+            const int at = targetFlood[k];
+            if (InReach(level, arrival[tw * static_cast<size_t>(slots) + static_cast<size_t>(at)].from))
+                return true;
+            const uint8_t code = CodeAfter(c, tw, at);
+            for (int side = 0; side < 4; ++side) {
+                if ((code & SideBit(side)) == 0)
+                    continue;
+                const SlotNeighbour& n = geometry.Neighbour(at, side);
+                if (targetMark[static_cast<size_t>(n.slot)] == stamp)
+                    continue;
+                const uint8_t there = CodeAfter(c, tw, n.slot);
+                if ((there & roadBit) == 0 || (there & SideBit(n.backSide)) == 0)
+                    continue;
+                targetMark[static_cast<size_t>(n.slot)] = stamp;
+                targetFlood.push_back(n.slot);
+            }
+        }
+        return false;
+    }
+
+    // One last twist brings every target still waiting (none of them in reach[level]) into the
+    // reach after it. A twist that touches nothing of a target's road piece (the tiles joined
+    // to it now) leaves that piece as it is, and the piece holds no tile of the reach (a reach
+    // is whole pieces): only twists that touch every target's piece are tried, the rest are
+    // ruled out by a few bit operations.
+    bool LastTwistReaches(const std::array<uint8_t, maxSlots>& c, const Targets& t, int level)
+    {
+        uint64_t candidates = allTwists;
+        std::array<bool, 17> joinedNow{};
+        for (int i = 0; i <= t.stars && candidates != 0; ++i) {
+            const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+            if (target < 0)
+                continue;
+            joinedNow[static_cast<size_t>(i)] = JoinedLocally(c, target);
+            candidates &= PieceTouchedBy(c, target);
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const auto tw = static_cast<size_t>(std::countr_zero(candidates));
+            const TwistMap& m = geometry.Twists()[tw];
+            // After the last twist every star still waiting is collected, and the ship entered,
+            // over a joint; a target the twist moves nothing at or beside keeps the joint it
+            // has now.
+            const std::vector<uint8_t>& near = touched[tw];
+            bool joins = true;
+            for (int i = 0; i <= t.stars && joins; ++i) {
+                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                if (target < 0)
+                    continue;
+                joins = near[static_cast<size_t>(target)] != 0 ? JoinedAfter(c, tw, m.destination[static_cast<size_t>(target)])
+                                                               : joinedNow[static_cast<size_t>(i)];
+            }
+            if (!joins)
+                continue;
+            // Each target then must lie in the reach after the twist: flood from it, over the
+            // roads as the twist leaves them, to a tile the reach was carried onto. Its own road
+            // piece is small, where the astronaut's reach is not.
+            bool reached = true;
+            for (int i = 0; i <= t.stars && reached; ++i) {
+                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                reached = target < 0 || ReachedAfter(c, tw, m.destination[static_cast<size_t>(target)], level);
+            }
+            if (reached)
+                return true;
+        }
+        return false;
+    }
+
+    // The twists that touch (move, or move a tile beside) some tile of `slot`'s road piece on
+    // codes `c`: the slot and every tile joined to it, through any number of joints.
+    uint64_t PieceTouchedBy(const std::array<uint8_t, maxSlots>& c, int slot)
+    {
+        if (targetMark.size() != static_cast<size_t>(slots))
+            targetMark.assign(static_cast<size_t>(slots), 0);
+        const uint32_t stamp = ++targetStamp;
+        targetFlood.clear();
+        targetFlood.push_back(slot);
+        targetMark[static_cast<size_t>(slot)] = stamp;
+        uint64_t mask = 0;
+        for (size_t k = 0; k < targetFlood.size(); ++k) {
+            const int at = targetFlood[k];
+            mask |= touchingTwists[static_cast<size_t>(at)];
+            const uint8_t code = c[static_cast<size_t>(at)];
+            if ((code & roadBit) == 0)
+                continue;
+            for (int side = 0; side < 4; ++side) {
+                if ((code & SideBit(side)) == 0)
+                    continue;
+                const SlotNeighbour& n = geometry.Neighbour(at, side);
+                const uint8_t there = c[static_cast<size_t>(n.slot)];
+                if (targetMark[static_cast<size_t>(n.slot)] == stamp || (there & roadBit) == 0 ||
+                    (there & SideBit(n.backSide)) == 0)
+                    continue;
+                targetMark[static_cast<size_t>(n.slot)] = stamp;
+                targetFlood.push_back(n.slot);
+            }
+        }
+        return mask;
+    }
+
     bool ReachWithin(const std::array<uint8_t, maxSlots>& c, Targets t, int twists, int level)
     {
         int kept = 0;
@@ -644,32 +784,11 @@ private:
             return true;
         if (twists == 0 || level >= reachDepth)
             return twists > 0;  // deeper than the test looks: claim nothing
-        std::array<bool, 17> joinedNow{};
         if (twists == 1)
-            for (int i = 0; i <= t.stars; ++i) {
-                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
-                joinedNow[static_cast<size_t>(i)] = target >= 0 && JoinedLocally(c, target);
-            }
+            return LastTwistReaches(c, t, level);
         std::array<uint8_t, maxSlots> next;
         for (size_t tw = 0; tw < geometry.Twists().size(); ++tw) {
             const TwistMap& m = geometry.Twists()[tw];
-            if (twists == 1) {
-                // After the last twist every star still waiting is collected, and the ship
-                // entered, over a joint; a target the twist moves nothing at or beside keeps
-                // the joint it has now.
-                const std::vector<uint8_t>& near = touched[tw];
-                bool joins = true;
-                for (int i = 0; i <= t.stars && joins; ++i) {
-                    const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
-                    if (target < 0)
-                        continue;
-                    joins = near[static_cast<size_t>(target)] != 0
-                                ? JoinedAfter(c, tw, m.destination[static_cast<size_t>(target)])
-                                : joinedNow[static_cast<size_t>(i)];
-                }
-                if (!joins)
-                    continue;
-            }
             std::memcpy(next.data(), c.data(), static_cast<size_t>(slots));
             for (int from : m.moved) {
                 const auto i = static_cast<size_t>(from);
