@@ -15,77 +15,6 @@
 
 namespace {
 
-bool ShapeFor(int bits, RoadShape& shape, int& turn)
-{
-    for (RoadShape s : {RoadShape::S, RoadShape::C, RoadShape::D, RoadShape::T, RoadShape::X})
-        for (int t = 0; t < 4; ++t)
-            if (ShapeOpenings(s, t) == bits) {
-                shape = s;
-                turn = t;
-                return true;
-            }
-    return false;
-}
-
-// A self-avoiding walk of `length` slots over places not in `taken` (nor beside them when
-// `apart`); empty when stuck.
-std::vector<int> RandomRoute(const CubeGeometry& g, int length, const std::set<int>& taken, bool apart, std::mt19937& rng)
-{
-    auto free = [&](int s) {
-        if (taken.count(s) != 0)
-            return false;
-        if (apart)
-            for (int side = 0; side < 4; ++side)
-                if (taken.count(g.Neighbour(s, side).slot) != 0)
-                    return false;
-        return true;
-    };
-    for (int tries = 0; tries < 300; ++tries) {
-        const int first = static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()));
-        if (!free(first))
-            continue;
-        std::vector<int> route{first};
-        std::set<int> used{first};
-        while (static_cast<int>(route.size()) < length) {
-            std::vector<int> next;
-            for (int side = 0; side < 4; ++side) {
-                const int n = g.Neighbour(route.back(), side).slot;
-                if (used.count(n) == 0 && free(n))
-                    next.push_back(n);
-            }
-            if (next.empty())
-                break;
-            const int pick = next[rng() % next.size()];
-            route.push_back(pick);
-            used.insert(pick);
-        }
-        if (static_cast<int>(route.size()) == length)
-            return route;
-    }
-    return {};
-}
-
-void LayRoad(LevelFile& level, const CubeGeometry& g, const std::vector<int>& route)
-{
-    for (size_t i = 0; i < route.size(); ++i) {
-        int bits = 0;
-        if (i > 0)
-            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
-        if (i + 1 < route.size())
-            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
-        if (bits == 0)
-            bits = 1;
-        LevelTile tile;
-        tile.at = g.Slot(route[i]).ref;
-        RoadShape shape = RoadShape::D;
-        int turn = 0;
-        ShapeFor(bits, shape, turn);
-        tile.shape = shape;
-        tile.turn = turn;
-        level.tiles.push_back(tile);
-    }
-}
-
 LevelDevice Device(const char* type, const TileRef& at)
 {
     LevelDevice d;
@@ -115,30 +44,35 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
     level.planet = r.id / 100;
     level.theme = "jungle";
     level.size = 3;
-    std::vector<int> route;  // the whole road in walking order (both pieces)
+    // The whole road in walking order: one piece, or one more for each link (the portal pair
+    // first, then the gate pairs), each piece apart from the others so that only its link joins
+    // it to the next.
+    std::vector<int> route;
     std::set<int> taken;
-    int portalA = -1, portalB = -1;
-    if (r.portals >= 2) {
-        const int first = std::max(2, r.roadLength / 2);
-        std::vector<int> one = RandomRoute(g, first, taken, false, rng);
-        if (one.empty())
+    std::vector<std::pair<int, int>> portalLinks, gateLinks;  // (end of a piece, start of the next)
+    const int links = (r.portals >= 2 ? 1 : 0) + r.gates;
+    int laid = 0;
+    for (int piece = 0; piece <= links; ++piece) {
+        const int left = links + 1 - piece;
+        const int length = std::max(2, piece == links ? r.roadLength - laid : (r.roadLength - laid) / left);
+        std::vector<int> next = LevelMaker::RandomRoute(g, length, rng, taken, piece > 0);
+        if (next.empty())
             return std::nullopt;
-        taken.insert(one.begin(), one.end());
-        std::vector<int> two = RandomRoute(g, std::max(2, r.roadLength - first), taken, true, rng);
-        if (two.empty())
-            return std::nullopt;
-        LayRoad(level, g, one);
-        LayRoad(level, g, two);
-        portalA = one.back();
-        portalB = two.front();
-        route = one;
-        route.insert(route.end(), two.begin(), two.end());
-    } else {
-        route = RandomRoute(g, r.roadLength, taken, false, rng);
-        if (route.empty())
-            return std::nullopt;
-        LayRoad(level, g, route);
+        taken.insert(next.begin(), next.end());
+        LevelMaker::LayRoad(level, g, next);
+        if (piece > 0)
+            (piece == 1 && r.portals >= 2 ? portalLinks : gateLinks).push_back({route.back(), next.front()});
+        route.insert(route.end(), next.begin(), next.end());
+        laid += length;
     }
+    const int portalA = portalLinks.empty() ? -1 : portalLinks[0].first;
+    const int portalB = portalLinks.empty() ? -1 : portalLinks[0].second;
+    std::set<int> linkEnds;
+    for (const auto& pairs : {portalLinks, gateLinks})
+        for (const auto& [from, to] : pairs) {
+            linkEnds.insert(from);
+            linkEnds.insert(to);
+        }
     std::set<int> onRoad(route.begin(), route.end());
     const int ship = route.back();
     int flag = -1;
@@ -163,7 +97,7 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
     level.ship = {g.Slot(ship).ref, g.Slot(flag).ref};
     std::vector<int> inner;
     for (size_t i = 1; i + 1 < route.size(); ++i)
-        if (route[i] != portalA && route[i] != portalB)
+        if (linkEnds.count(route[i]) == 0)
             inner.push_back(route[i]);
     std::shuffle(inner.begin(), inner.end(), rng);
     size_t k = 0;
@@ -190,6 +124,11 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
                 }
             }
     }
+    for (const auto& [a, b] : gateLinks) {
+        LevelDevice gate = Device("portalGate", g.Slot(a).ref);
+        gate.fields["to"] = g.Slot(b).ref;
+        level.devices.push_back(gate);
+    }
     auto place = [&](const char* type, int count) {
         for (int i = 0; i < count && d < deviceTiles.size(); ++i) {
             const int slot = deviceTiles[d++];
@@ -207,7 +146,7 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
     // the acid, so acid that can be gone round rarely is paid).
     if (r.acid > 0 && !level.stars.empty()) {
         const int guard = g.SlotOf(level.stars.front().at);
-        if (guard != portalA && guard != portalB) {
+        if (linkEnds.count(guard) == 0) {
             deviceTiles.erase(std::remove(deviceTiles.begin(), deviceTiles.end(), guard), deviceTiles.end());
             deviceTiles.insert(deviceTiles.begin() + static_cast<long>(d), guard);
         }
@@ -216,16 +155,6 @@ std::optional<LevelFile> Layout(const JungleRecipe& r, const CubeGeometry& g, st
     place("sand", r.sand);
     place("flyTrap", r.flyTraps);
     return level;
-}
-
-int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullptr)
-{
-    SolverLimits limits;
-    limits.seconds = seconds;
-    const SolverResult result = Solver::Solve(level, limits);
-    if (out != nullptr)
-        *out = result;
-    return result.found && result.optimal ? result.solution.twists : -1;
 }
 
 }  // namespace
@@ -238,38 +167,17 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
         const std::optional<LevelFile> solved = Layout(r, g, rng);
         if (!solved)
             continue;
-        Roads scrambled(*solved);
         // Random twists often undo each other: the harder levels take a longer scramble.
         const int scramble = r.par + 1 + static_cast<int>(rng() % static_cast<unsigned>(r.par >= 6 ? r.par : 3));
-        for (int i = 0; i < scramble; ++i)
-            scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
-        LevelFile level = scrambled.Snapshot(*solved);
-        const int shipSlot = g.SlotOf(level.ship.at);
-        for (int side = 0; side < 4; ++side) {
-            const int n = g.Neighbour(shipSlot, side).slot;
-            const LevelTile* t = level.FindTile(g.Slot(n).ref);
-            level.ship.flag = g.Slot(n).ref;
-            if (t == nullptr || !t->shape)
-                break;
-        }
-        if (!LevelValidator::Validate(level).empty()) {
+        LevelFile level = LevelMaker::Scramble(*solved, g, scramble, rng);
+        std::string why;
+        const std::optional<SolutionPlay> proven = LevelMaker::Prove(level, r.par, r.secondsPerAttempt, &why);
+        if (!proven) {
             if (r.log != nullptr)
-                *r.log << "attempt " << attempt << ": " << FormatLevelIssue("draft", LevelValidator::Validate(level)[0]) << "\n";
+                *r.log << "attempt " << attempt << ": " << why << "\n";
             continue;
         }
-        SolverResult result;
-        if (ProvenPar(level, r.secondsPerAttempt, &result) != r.par) {
-            if (r.log != nullptr)
-                *r.log << "attempt " << attempt << ": " << result.Summary() << "\n";
-            continue;
-        }
-        level.solution = result.solution;
-        const SolutionPlay play = Roads::Play(level, level.solution->actions);
-        if (!play.won) {
-            if (r.log != nullptr)
-                *r.log << "attempt " << attempt << ": the solution does not replay: " << play.failure << "\n";
-            continue;
-        }
+        const SolutionPlay& play = *proven;
         int twistActions = 0;
         for (const SolutionAction& a : level.solution->actions)
             twistActions += a.kind == SolutionActionKind::Twist ? 1 : 0;
@@ -285,9 +193,22 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
             LevelFile bare = level;
             bare.devices.clear();
             bare.solution.reset();
-            draft.parWithoutDevices = ProvenPar(bare, r.secondsPerAttempt);
+            draft.parWithoutDevices = LevelMaker::ProvenPar(bare, r.secondsPerAttempt);
             if (draft.parWithoutDevices == r.par)
                 continue;
+        }
+        if (r.gates > 0) {
+            // The gates must be needed: without them the level is unsolvable or takes more.
+            LevelFile gateless = level;
+            std::erase_if(gateless.devices, [](const LevelDevice& d) { return d.type == "portalGate"; });
+            gateless.solution.reset();
+            SolverResult without;
+            draft.parWithoutGates = LevelMaker::ProvenPar(gateless, r.secondsPerAttempt, &without);
+            if (!without.unsolvable && without.lowerBound <= r.par && draft.parWithoutGates <= r.par) {
+                if (r.log != nullptr)
+                    *r.log << "attempt " << attempt << ": the gates are not needed (" << without.Summary() << ")\n";
+                continue;
+            }
         }
         level.challenges = LevelMaker::Challenges(level, 0, r.hardest && draft.teleports == 0);
         if (draft.teleports > 0) {
@@ -312,7 +233,7 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
     std::string file;
     auto usage = [&] {
         err << "usage: cubehoard-tool levels make-jungle --id N --par P [--length L] [--stars S] [--portals K]\n"
-               "         [--limit K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
+               "         [--limit K] [--gates K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
                "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n";
         return 2;
     };
@@ -357,6 +278,8 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
             r.portals = n;
         else if (a == "--limit")
             r.travelLimit = n;
+        else if (a == "--gates")
+            r.gates = n;
         else if (a == "--acid")
             r.acid = n;
         else if (a == "--sand")
@@ -380,7 +303,9 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
         return 1;
     }
     out << "par " << draft->level.solution->twists << ", teleports " << draft->teleports << ", acid steps " << draft->acidSteps
-        << ", without devices " << draft->parWithoutDevices << ", after " << draft->attempts << " attempt(s)\n";
+        << ", without devices " << draft->parWithoutDevices
+        << (r.gates > 0 ? ", without gates " + std::to_string(draft->parWithoutGates) : std::string()) << ", after "
+        << draft->attempts << " attempt(s)\n";
     const std::string text = LevelWriter::ToJson(draft->level);
     if (file.empty()) {
         out << text;

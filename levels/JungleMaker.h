@@ -1,7 +1,8 @@
-// JungleMaker: drafts Jungle levels from their answers, as LevelMaker does for the ice planet: a
-// road laid on the solved cube — in two pieces joined by a pair of portals when the recipe has
-// portals — with acid, sand heaps and fly traps on it, scrambled, and kept only when the solver
-// proves the par asked for and its solution meets the devices (it teleports, it pays for acid).
+// JungleMaker: drafts Jungle levels from their answers with LevelMaker's steps: a road laid on the
+// solved cube — in pieces, joined by a pair of portals and by one-way gate pairs when the recipe
+// has them — with acid, sand heaps and fly traps on it, scrambled, and kept only when the solver
+// proves the par asked for and its solution meets the devices (it teleports, it pays for acid, it
+// cannot do without the gates).
 // `cubehoard-tool levels make-jungle` prints or writes the drafts; content/levels/3xx.json were
 // made so.
 #pragma once
@@ -19,6 +20,7 @@ struct JungleRecipe {
     int stars = 1;
     int portals = 0;  // 0, or 2 joining the road's two pieces (3: one more, off the road)
     int travelLimit = 2;
+    int gates = 0;  // one-way gate pairs, each joining one piece of the road to the next
     int acid = 0;
     int sand = 0;
     int flyTraps = 0;
@@ -38,6 +40,7 @@ struct JungleDraft {
     int parWithoutDevices = -1;
     int teleports = 0;
     int acidSteps = 0;
+    int parWithoutGates = -1;  // -1: no solution without them, or none proven in the time
     int attempts = 0;
 };
 

@@ -25,31 +25,6 @@ bool ShapeFor(int bits, RoadShape& shape, int& turn)
     return false;
 }
 
-// A self-avoiding walk of `length` slots over neighbouring places; empty when stuck.
-std::vector<int> RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng)
-{
-    for (int tries = 0; tries < 200; ++tries) {
-        std::vector<int> route{static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()))};
-        std::set<int> used{route[0]};
-        while (static_cast<int>(route.size()) < length) {
-            std::vector<int> next;
-            for (int side = 0; side < 4; ++side) {
-                const int n = g.Neighbour(route.back(), side).slot;
-                if (used.count(n) == 0)
-                    next.push_back(n);
-            }
-            if (next.empty())
-                break;
-            const int pick = next[rng() % next.size()];
-            route.push_back(pick);
-            used.insert(pick);
-        }
-        if (static_cast<int>(route.size()) == length)
-            return route;
-    }
-    return {};
-}
-
 // The solved layout: the route's roads joined end to end, stars and devices on it, strays beside.
 LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<int>& route, std::mt19937& rng)
 {
@@ -59,21 +34,7 @@ LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<
     level.theme = r.theme;
     level.size = r.size;
     std::set<int> onRoute(route.begin(), route.end());
-    for (size_t i = 0; i < route.size(); ++i) {
-        int bits = 0;
-        if (i > 0)
-            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
-        if (i + 1 < route.size())
-            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
-        LevelTile tile;
-        tile.at = g.Slot(route[i]).ref;
-        RoadShape shape = RoadShape::D;
-        int turn = 0;
-        ShapeFor(bits, shape, turn);
-        tile.shape = shape;
-        tile.turn = turn;
-        level.tiles.push_back(tile);
-    }
+    LevelMaker::LayRoad(level, g, route);
     std::vector<int> others;
     for (int s = 0; s < g.SlotCount(); ++s)
         if (onRoute.count(s) == 0)
@@ -153,7 +114,85 @@ LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<
     return level;
 }
 
-int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullptr)
+}  // namespace
+
+std::vector<int> LevelMaker::RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng, const std::set<int>& taken,
+                                         bool apart)
+{
+    auto free = [&](int s) {
+        if (taken.count(s) != 0)
+            return false;
+        if (apart)
+            for (int side = 0; side < 4; ++side)
+                if (taken.count(g.Neighbour(s, side).slot) != 0)
+                    return false;
+        return true;
+    };
+    for (int tries = 0; tries < 300; ++tries) {
+        const int first = static_cast<int>(rng() % static_cast<unsigned>(g.SlotCount()));
+        if (!free(first))
+            continue;
+        std::vector<int> route{first};
+        std::set<int> used{first};
+        while (static_cast<int>(route.size()) < length) {
+            std::vector<int> next;
+            for (int side = 0; side < 4; ++side) {
+                const int n = g.Neighbour(route.back(), side).slot;
+                if (used.count(n) == 0 && free(n))
+                    next.push_back(n);
+            }
+            if (next.empty())
+                break;
+            const int pick = next[rng() % next.size()];
+            route.push_back(pick);
+            used.insert(pick);
+        }
+        if (static_cast<int>(route.size()) == length)
+            return route;
+    }
+    return {};
+}
+
+void LevelMaker::LayRoad(LevelFile& level, const CubeGeometry& g, const std::vector<int>& route)
+{
+    for (size_t i = 0; i < route.size(); ++i) {
+        int bits = 0;
+        if (i > 0)
+            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
+        if (i + 1 < route.size())
+            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
+        if (bits == 0)
+            bits = SideBit(0);
+        LevelTile tile;
+        tile.at = g.Slot(route[i]).ref;
+        RoadShape shape = RoadShape::D;
+        int turn = 0;
+        ShapeFor(bits, shape, turn);
+        tile.shape = shape;
+        tile.turn = turn;
+        level.tiles.push_back(tile);
+    }
+}
+
+LevelFile LevelMaker::Scramble(const LevelFile& solved, const CubeGeometry& g, int twists, std::mt19937& rng)
+{
+    Roads scrambled(solved);
+    for (int i = 0; i < twists; ++i)
+        scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
+    LevelFile level = scrambled.Snapshot(solved);
+    // The first bare neighbour of the ship, or its last neighbour when every one has a road.
+    const int shipSlot = g.SlotOf(level.ship.at);
+    for (int side = 0; side < 4; ++side) {
+        const int n = g.Neighbour(shipSlot, side).slot;
+        const LevelTile* t = level.FindTile(g.Slot(n).ref);
+        level.ship.flag = g.Slot(n).ref;
+        if (t == nullptr || !t->shape)
+            break;
+    }
+    return level;
+}
+
+int LevelMaker::ProvenPar(const LevelFile& level, double seconds, SolverResult* out)
 {
     SolverLimits limits;
     limits.seconds = seconds;
@@ -163,7 +202,25 @@ int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullpt
     return result.found && result.optimal ? result.solution.twists : -1;
 }
 
-}  // namespace
+std::optional<SolutionPlay> LevelMaker::Prove(LevelFile& level, int par, double seconds, std::string* why)
+{
+    auto fail = [&](const std::string& reason) -> std::optional<SolutionPlay> {
+        if (why != nullptr)
+            *why = reason;
+        return std::nullopt;
+    };
+    const std::vector<LevelIssue> issues = LevelValidator::Validate(level);
+    if (!issues.empty())
+        return fail(FormatLevelIssue("draft", issues[0]));
+    SolverResult result;
+    if (ProvenPar(level, seconds, &result) != par)
+        return fail(result.Summary());
+    level.solution = result.solution;
+    SolutionPlay play = Roads::Play(level, level.solution->actions);
+    if (!play.won)
+        return fail("the solution does not replay: " + play.failure);
+    return play;
+}
 
 std::vector<LevelChallenge> LevelMaker::Challenges(const LevelFile& level, int crackedIce, bool hardest)
 {
@@ -206,33 +263,12 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
         if (!base && route.empty())
             continue;
         const LevelFile solved = base ? *base : Layout(r, g, route, rng);
-        // Scramble: the twists carry the road apart (and the astronaut, stars and devices along).
-        Roads scrambled(solved);
         const int scramble = base ? 1 + static_cast<int>(rng() % 3) : r.par + 1 + static_cast<int>(rng() % 3);
-        for (int i = 0; i < scramble; ++i)
-            scrambled.Apply(g.Twists()[rng() % g.Twists().size()].twist);
-        LevelFile level = scrambled.Snapshot(solved);
-        // The flag goes beside the ship as it lies now (a twist may have carried the old one off).
-        const int shipSlot = g.SlotOf(level.ship.at);
-        for (int side = 0; side < 4; ++side) {
-            const int n = g.Neighbour(shipSlot, side).slot;
-            const LevelTile* t = level.FindTile(g.Slot(n).ref);
-            if (t == nullptr || !t->shape) {
-                level.ship.flag = g.Slot(n).ref;
-                break;
-            }
-            level.ship.flag = g.Slot(n).ref;
-        }
-        if (!LevelValidator::Validate(level).empty())
+        LevelFile level = Scramble(solved, g, scramble, rng);
+        const std::optional<SolutionPlay> proven = Prove(level, r.par, r.secondsPerAttempt);
+        if (!proven)
             continue;
-        SolverResult solved0;
-        const int par = ProvenPar(level, r.secondsPerAttempt, &solved0);
-        if (par != r.par)
-            continue;
-        level.solution = solved0.solution;
-        const SolutionPlay play = Roads::Play(level, level.solution->actions);
-        if (!play.won)
-            continue;
+        const SolutionPlay& play = *proven;
         const bool hasDevices = r.ice + r.avalanches + r.asteroids + r.volcanoes > 0;
         if (r.ice > 0 && play.crackedIce == 0)
             continue;  // the ice is never met on the way
@@ -244,7 +280,7 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
                 std::remove_if(bare.devices.begin(), bare.devices.end(), [](const LevelDevice& d) { return d.type != "props"; }),
                 bare.devices.end());
             draft.parWithoutDevices = ProvenPar(bare, r.secondsPerAttempt);
-            if (r.devicesMustMatter && draft.parWithoutDevices >= par)
+            if (r.devicesMustMatter && draft.parWithoutDevices >= r.par)
                 continue;
         }
         level.challenges = Challenges(level, play.crackedIce, false);

@@ -5,11 +5,16 @@
 // drafts; the designer picks, names and places them (content/levels/2xx.json were made so).
 #pragma once
 #include "levels/LevelFile.h"
+#include "levels/Roads.h"
 #include "levels/Solver.h"
 
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+class CubeGeometry;
 
 struct LevelRecipe {
     int id = 201;
@@ -48,4 +53,23 @@ public:
     // 6), MaxTime 20 s per twist of par (at least 30 s; on the hardest EqualTwists takes its
     // place), then CrackedIceTiles (as many as the solution cracks) where the level has ice.
     static std::vector<LevelChallenge> Challenges(const LevelFile& level, int crackedIce, bool hardest);
+
+    // The steps every planet's maker takes, in this order: a route, its roads, the scramble, the
+    // proof.
+    // A self-avoiding walk of `length` slots over places not in `taken` (nor beside them when
+    // `apart`, so that two pieces of a road never join); empty when stuck.
+    static std::vector<int> RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng, const std::set<int>& taken = {},
+                                        bool apart = false);
+    // The route's roads joined end to end, added to the level's tiles (a route of one tile gets a
+    // dead end).
+    static void LayRoad(LevelFile& level, const CubeGeometry& g, const std::vector<int>& route);
+    // The solved layout carried apart by `twists` random twists (the astronaut, stars and devices
+    // ride along), the flag put beside the ship as it lies then (a twist may carry the old one off).
+    static LevelFile Scramble(const LevelFile& solved, const CubeGeometry& g, int twists, std::mt19937& rng);
+    // The optimum the solver proves within `seconds`, or -1.
+    static int ProvenPar(const LevelFile& level, double seconds, SolverResult* out = nullptr);
+    // A draft is kept when it is valid, the solver proves `par` and its solution wins in the road
+    // model: then the level carries that solution and the play of it is returned; otherwise
+    // `why` (when given) says what failed.
+    static std::optional<SolutionPlay> Prove(LevelFile& level, int par, double seconds, std::string* why = nullptr);
 };

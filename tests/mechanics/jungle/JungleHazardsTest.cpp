@@ -2,6 +2,7 @@
 // game: acid's price in twists, the bite after timeToBite and the escape before it, the heap's
 // flip at every twist, the walls matching the road, the one-way gate.
 #include "tests/play/PlayFixtures.h"
+#include "tests/support/SampleLevels.h"
 
 #include "levels/Roads.h"
 #include "mechanics/AddBlueWalls.h"
@@ -14,34 +15,34 @@
 #include "platform/time/Time.h"
 #include "play/Player.h"
 
-using playfixtures::LevelTest;
+#include <nlohmann/json.hpp>
+
+using JungleHazardsTest = playfixtures::LevelTest;
 
 namespace {
-// The front face's middle row and on to the ship on the right face: acid in the middle, a fly
-// trap beside the row's end, a sand heap (lowered at the start) on the right face's first tile,
-// blue walls on the start tile; gate A on the front face's bottom row sends the astronaut up.
-const char* const jungleRow = R"({
-  "format": 1, "id": 302, "theme": "jungle", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "C", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,1,2", "shape": "S", "turn": 1},
-    {"tile": "right,1,0", "shape": "S", "turn": 1},
-    {"tile": "right,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,2,0", "shape": "S"},
-    {"tile": "up,1,1", "shape": "X"}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "right,1,1", "flag": "right,0,1"},
-  "devices": [
+// The shared straight row to the ship on the right face, with acid in the middle, a fly trap
+// beside the row's end, a sand heap (lowered at the start) on the right face's first tile and blue
+// walls on the start tile, which turns down as a corner to gate A on the front face's bottom row:
+// the gate sends the astronaut up to the middle of the up face.
+const std::string jungleRow = [] {
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 302;
+    j["theme"] = "jungle";
+    j["tiles"][0] = {{"tile", "front,1,0"}, {"shape", "C"}, {"turn", 1}};
+    j["tiles"].push_back({{"tile", "front,2,0"}, {"shape", "S"}});
+    j["tiles"].push_back({{"tile", "up,1,1"}, {"shape", "X"}});
+    j.erase("stars");
+    j.erase("challenges");
+    j.erase("solution");
+    j["devices"] = nlohmann::json::parse(R"([
     {"type": "acidTile", "tile": "front,1,1"},
     {"type": "flyTrap", "tile": "front,1,2", "side": "north", "timeToBite": 1.0},
     {"type": "sand", "tile": "right,1,0", "startUp": false},
     {"type": "blueWalls", "tile": "front,1,0"},
     {"type": "portalGate", "tile": "front,2,0", "to": "up,1,1"}
-  ],
-  "solution": {"twists": 1, "optimal": true, "actions": ["walk front,1,2", "walk right,1,1"]}
-})";
+  ])");
+    return j.dump(2);
+}();
 
 TileRef At(const char* place) { return *LevelParser::ParseTileRef(place); }
 
@@ -59,7 +60,7 @@ std::string AstronautState()
 }
 }  // namespace
 
-TEST_F(LevelTest, EveryStepOntoAcidCostsATwist)
+TEST_F(JungleHazardsTest, EveryStepOntoAcidCostsATwist)
 {
     OpenAndPlay(jungleRow);
     ASSERT_TRUE(replay.Walk(At("front,1,1")).ok());
@@ -77,7 +78,7 @@ TEST_F(LevelTest, EveryStepOntoAcidCostsATwist)
     EXPECT_EQ(play.twists, 2);
 }
 
-TEST_F(LevelTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
+TEST_F(JungleHazardsTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
 {
     OpenAndPlay(jungleRow);
     FlyTrapEffect* trap = On<FlyTrapEffect>(replay, "front,1,2");
@@ -107,7 +108,7 @@ TEST_F(LevelTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
     EXPECT_EQ(trap->anim->GetCurrentAnimatorStateInfo().name, "Hidden");
 }
 
-TEST_F(LevelTest, ASandHeapRisesAndSinksWithEveryTwist)
+TEST_F(JungleHazardsTest, ASandHeapRisesAndSinksWithEveryTwist)
 {
     OpenAndPlay(jungleRow);
     AddSand* heap = On<AddSand>(replay, "right,1,0");
@@ -131,7 +132,7 @@ TEST_F(LevelTest, ASandHeapRisesAndSinksWithEveryTwist)
     EXPECT_EQ(Controller().twistsUsed, 3);
 }
 
-TEST_F(LevelTest, BlueWallsShowThePiecesOfTheirTilesShape)
+TEST_F(JungleHazardsTest, BlueWallsShowThePiecesOfTheirTilesShape)
 {
     struct Case {
         const char* grandparent;
@@ -151,7 +152,7 @@ TEST_F(LevelTest, BlueWallsShowThePiecesOfTheirTilesShape)
     EXPECT_EQ(active, (std::vector<bool>{true, true, false, false}));
 }
 
-TEST_F(LevelTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCloseForGood)
+TEST_F(JungleHazardsTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCloseForGood)
 {
     OpenAndPlay(jungleRow);
     PortalEffect* gate = On<PortalEffect>(replay, "front,2,0");
@@ -171,7 +172,7 @@ TEST_F(LevelTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCloseForGo
     EXPECT_EQ(roads.Geometry().Slot(roads.AstronautSlot()).ref, At("up,1,1"));
 }
 
-TEST_F(LevelTest, APortalPathCirclesItsWaypointsForEver)
+TEST_F(JungleHazardsTest, APortalPathCirclesItsWaypointsForEver)
 {
     OpenAndPlay(jungleRow);
     GameObject& holder = GameObject::Create("Path");

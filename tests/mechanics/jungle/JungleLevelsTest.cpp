@@ -15,7 +15,7 @@
 
 #include <filesystem>
 
-using playfixtures::LevelTest;
+using JungleLevelsTest = playfixtures::LevelTest;
 
 namespace {
 constexpr int firstJungle = 301, lastJungle = 320;
@@ -29,13 +29,13 @@ int Count(const LevelFile& level, const char* type)
 }
 }  // namespace
 
-TEST(JungleLevels, AllTwentyAreThere)
+TEST_F(JungleLevelsTest, AllTwentyAreThere)
 {
     for (int id = firstJungle; id <= lastJungle; ++id)
         EXPECT_TRUE(std::filesystem::exists(LevelBuilder::LevelPath(id))) << id;
 }
 
-TEST_F(LevelTest, WinningTheIcePlanetsLastLevelOpensTheJunglesFirst)
+TEST_F(JungleLevelsTest, WinningTheIcePlanetsLastLevelOpensTheJunglesFirst)
 {
     LevelManager::HighestLevel(220);
     ASSERT_TRUE(replay.Open(LevelBuilder::LevelPath(220)).ok());
@@ -51,7 +51,7 @@ TEST_F(LevelTest, WinningTheIcePlanetsLastLevelOpensTheJunglesFirst)
     EXPECT_GE(Portal::PortalsOnScene().size(), 2u);
 }
 
-TEST_F(LevelTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDevices)
+TEST_F(JungleLevelsTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDevices)
 {
     // content/levels/<id>.json beside content/catalogue/missions.json
     const std::filesystem::path content = std::filesystem::path(LevelBuilder::LevelPath(firstJungle)).parent_path().parent_path();

@@ -5,13 +5,16 @@
 #include "levels/Roads.h"
 #include "levels/Solver.h"
 #include "tests/play/PlayFixtures.h"
+#include "tests/support/SampleLevels.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 TileRef At(const char* place) { return *LevelParser::ParseTileRef(place); }
 
 // The astronaut's row and the ship's row on the front face, joined by no road; a portal on each.
+// Without the portals a few twists join them.
 const char* const portalPair = R"({
   "format": 1, "id": 303, "theme": "jungle", "size": 3,
   "tiles": [
@@ -28,6 +31,17 @@ const char* const portalPair = R"({
   ]
 })";
 
+// The shared straight row to the ship with one device in its middle (on the star).
+LevelFile RowWith(const char* device)
+{
+    nlohmann::json j = nlohmann::json::parse(support::straightRowLevel);
+    j["id"] = 304;
+    j["theme"] = "jungle";
+    j.erase("solution");
+    j["devices"] = nlohmann::json::array({nlohmann::json::parse(device)});
+    return playfixtures::Parse(j.dump());
+}
+
 int TwistActions(const LevelSolution& s)
 {
     int n = 0;
@@ -37,7 +51,7 @@ int TwistActions(const LevelSolution& s)
 }
 }  // namespace
 
-TEST(JungleSolver, ATeleportIsAMoveThatCostsNoTwist)
+TEST(JungleSolverTest, ATeleportIsAMoveThatCostsNoTwist)
 {
     LevelFile level = playfixtures::Parse(portalPair);
     const SolverResult with = Solver::Solve(level);
@@ -53,7 +67,7 @@ TEST(JungleSolver, ATeleportIsAMoveThatCostsNoTwist)
     EXPECT_GT(without.solution.twists, 0);
 }
 
-TEST(JungleSolver, PortalWearAndTheDeathOnArrivalAreState)
+TEST(JungleSolverTest, PortalWearAndTheDeathOnArrivalAreState)
 {
     struct Case {
         const char* name;
@@ -96,20 +110,10 @@ TEST(JungleSolver, PortalWearAndTheDeathOnArrivalAreState)
     EXPECT_TRUE(roads.Won());
 }
 
-TEST(JungleSolver, AcidsPriceCountsInThePar)
+TEST(JungleSolverTest, AcidsPriceCountsInThePar)
 {
     // A straight row to the ship with acid in the middle: no twist, but the acid's one.
-    LevelFile level = playfixtures::Parse(R"({
-      "format": 1, "id": 304, "theme": "jungle", "size": 3,
-      "tiles": [
-        {"tile": "front,1,0", "shape": "S", "turn": 1},
-        {"tile": "front,1,1", "shape": "S", "turn": 1},
-        {"tile": "front,1,2", "shape": "S", "turn": 1}
-      ],
-      "astronaut": "front,1,0",
-      "ship": {"tile": "front,1,2", "flag": "front,0,2"},
-      "devices": [{"type": "acidTile", "tile": "front,1,1"}]
-    })");
+    LevelFile level = RowWith(R"({"type": "acidTile", "tile": "front,1,1"})");
     const SolverResult solved = Solver::Solve(level);
     ASSERT_TRUE(solved.found && solved.optimal) << solved.Summary();
     EXPECT_EQ(solved.solution.twists, 1);
@@ -119,21 +123,10 @@ TEST(JungleSolver, AcidsPriceCountsInThePar)
     EXPECT_EQ(play.twists, 1);
 }
 
-TEST(JungleSolver, SandFlipsWithEveryTwistAndIsNeverStoodOnForOne)
+TEST(JungleSolverTest, SandFlipsWithEveryTwistAndIsNeverStoodOnForOne)
 {
     // The same row with a raised heap in the middle: one twist anywhere lowers it.
-    const char* const row = R"({
-      "format": 1, "id": 305, "theme": "jungle", "size": 3,
-      "tiles": [
-        {"tile": "front,1,0", "shape": "S", "turn": 1},
-        {"tile": "front,1,1", "shape": "S", "turn": 1},
-        {"tile": "front,1,2", "shape": "S", "turn": 1}
-      ],
-      "astronaut": "front,1,0",
-      "ship": {"tile": "front,1,2", "flag": "front,0,2"},
-      "devices": [{"type": "sand", "tile": "front,1,1", "startUp": true}]
-    })";
-    LevelFile level = playfixtures::Parse(row);
+    LevelFile level = RowWith(R"({"type": "sand", "tile": "front,1,1", "startUp": true})");
     SolverResult solved = Solver::Solve(level);
     ASSERT_TRUE(solved.found && solved.optimal) << solved.Summary();
     EXPECT_EQ(solved.solution.twists, 1);

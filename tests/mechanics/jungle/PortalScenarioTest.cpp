@@ -1,6 +1,7 @@
 // Portals played through the real game: lighting up, the teleport after the charge-up with its
 // counters, the twist block, wear and collapse, the lone portal, the "Portal" death on arrival
 // where no road lies beside the exit, and a tap on a portal from outside one walking there.
+#include "tests/mechanics/jungle/PortalRows.h"
 #include "tests/play/PlayFixtures.h"
 
 #include "levels/Roads.h"
@@ -9,38 +10,10 @@
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 
-using playfixtures::LevelTest;
+using PortalScenarioTest = playfixtures::LevelTest;
 
 namespace {
-// Two rows on the front face that no road joins: the start row with portal A, the ship's row
-// with portal B. Portal C, alone in the back face's middle, has no road beside it on its face.
-std::string PortalRows(int travelLimit)
-{
-    const std::string limit = std::to_string(travelLimit);
-    return R"({
-  "format": 1, "id": 301, "theme": "jungle", "size": 3,
-  "tiles": [
-    {"tile": "front,1,0", "shape": "S", "turn": 1},
-    {"tile": "front,1,1", "shape": "S", "turn": 1},
-    {"tile": "front,2,1", "shape": "S", "turn": 1},
-    {"tile": "front,2,2", "shape": "S", "turn": 1},
-    {"tile": "back,1,1", "shape": "X"}
-  ],
-  "astronaut": "front,1,0",
-  "ship": {"tile": "front,2,2", "flag": "right,2,0"},
-  "challenges": [{"requirementType": "UsePortals", "value": 2, "expReward": 10}],
-  "devices": [
-    {"type": "portal", "tile": "front,1,1", "travelLimit": )" +
-           limit + R"(},
-    {"type": "portal", "tile": "front,2,1", "travelLimit": )" +
-           limit + R"(},
-    {"type": "portal", "tile": "back,1,1", "travelLimit": )" +
-           limit + R"(}
-  ],
-  "solution": {"twists": 0, "optimal": true,
-               "actions": ["walk front,1,1", "walk front,2,1", "walk front,2,2"]}
-})";
-}
+using jungletests::PortalRows;
 
 TileRef At(const char* place) { return *LevelParser::ParseTileRef(place); }
 
@@ -53,7 +26,7 @@ Portal* PortalOn(LevelReplay& replay, const char* place)
 bool Playing(const Ref<ParticleSystem>& p) { return p.Get() != nullptr && p->isPlaying(); }
 }  // namespace
 
-TEST_F(LevelTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsForTheChallenge)
+TEST_F(PortalScenarioTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsForTheChallenge)
 {
     const std::string level = PortalRows(2);
     OpenAndPlay(level.c_str());
@@ -96,7 +69,7 @@ TEST_F(LevelTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsForTheChalle
     EXPECT_EQ(Controller().twistsUsed, 0);
 }
 
-TEST_F(LevelTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFollows)
+TEST_F(PortalScenarioTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFollows)
 {
     const std::string level = PortalRows(1);
     OpenAndPlay(level.c_str());
@@ -122,7 +95,7 @@ TEST_F(LevelTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFollows)
     EXPECT_FALSE(c->meshX->activeSelf());
 }
 
-TEST_F(LevelTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
+TEST_F(PortalScenarioTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
 {
     const std::string text = PortalRows(2);
     LevelFile level = playfixtures::Parse(text);
@@ -143,7 +116,7 @@ TEST_F(LevelTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
     EXPECT_EQ(play.deathDevice, "portal");
 }
 
-TEST_F(LevelTest, TappingAPortalFromOutsideEveryPortalWalksThere)
+TEST_F(PortalScenarioTest, TappingAPortalFromOutsideEveryPortalWalksThere)
 {
     const std::string level = PortalRows(2);
     OpenAndPlay(level.c_str());
@@ -156,7 +129,7 @@ TEST_F(LevelTest, TappingAPortalFromOutsideEveryPortalWalksThere)
     EXPECT_FALSE(Playing(PortalOn(replay, "front,2,1")->portalSelection));
 }
 
-TEST_F(LevelTest, TheRoadModelRefusesATwistWhileTheAstronautStandsInAPortal)
+TEST_F(PortalScenarioTest, TheRoadModelRefusesATwistWhileTheAstronautStandsInAPortal)
 {
     const std::string text = PortalRows(2);
     LevelFile level = playfixtures::Parse(text);
