@@ -10,7 +10,8 @@
 //   --developer         the menu gets the developer page (cheat switches: free turns, all levels,
 //                       free items, frame rate)
 //   --moments LIST      the moments for --replay, comma-separated from start, twist, walk, win,
-//                       device (a portal charging up, a fly trap snapping; not taken unless asked)
+//                       device (a portal charging up, a fly trap snapping, an eruption, a lava
+//                       group switching, an asteroid tile falling; not taken unless asked)
 //                       (default: all four)
 //   --ar ANSWER         a simulated phone AR service answering supported, unsupported or never
 //   --glasses           simulated AR glasses, plugged in (G plugs them in and out; the mouse

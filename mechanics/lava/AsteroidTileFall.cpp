@@ -5,6 +5,7 @@
 #include "platform/core/Templates.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
+#include "play/DeviceMoments.h"
 
 void AsteroidTileFall::OnTriggerExit(Collider& other)
 {
@@ -30,4 +31,5 @@ Routine AsteroidTileFall::Drop()
         transform().GetChild(1)->gameObject().SetActive(false);
     // The tile's road went with it.
     NavMesh::MarkDirty();
+    DeviceMoments::Note();  // the broken tile falling away makes the replay's device picture
 }

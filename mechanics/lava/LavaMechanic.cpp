@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "play/CubeMotion.h"
+#include "play/DeviceMoments.h"
 #include "play/EndCollider.h"
 #include "play/Player.h"
 #include "progression/ObjectiveManager.h"
@@ -38,6 +39,7 @@ void LavaMechanic::TriggerVulcanoPastTwist()
         shake->Shake();
     if (ObjectiveManager* objectives = ObjectiveManager::Instance.Get())
         objectives->UpdateObjective(ObjectiveType::ExplodeVolcanoes, 1);
+    DeviceMoments::Note();  // the lava and the shake in full swing make the replay's device picture
 }
 
 void LavaMechanic::TriggerVulcanoPreTwist()

@@ -5,13 +5,17 @@
 #include "platform/core/Random.h"
 #include "platform/nav/NavMesh.h"
 #include "play/CubeMotion.h"
+#include "play/DeviceMoments.h"
 
 #include <utility>
 
 void RandomLavaTile::Start()
 {
     MoveTiles();
-    onTurn = CubeMotion::OnTurn.Subscribe([this] { MoveTiles(); });
+    onTurn = CubeMotion::OnTurn.Subscribe([this] {
+        MoveTiles();
+        DeviceMoments::Note();  // the stones on their way up and down make the replay's device picture
+    });
 }
 
 void RandomLavaTile::OnDisable() { onTurn.Reset(); }

@@ -1,6 +1,7 @@
 // The Lava planet as a whole: winning a planet's last level opens the next planet's first (the
 // chain is the same for every planet, 320 to 401 among them), and every shipped planet-4 level
-// meets its devices on the way to its win, with a 5×5×5 cube among them.
+// meets its devices on the way to its win, with a 5×5×5 cube among them, and is offered by the
+// catalogue with the challenges its proven par sets.
 #include "tests/play/PlayFixtures.h"
 
 #include "levels/Roads.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "play/LevelBuilder.h"
+#include "progression/CatalogueLoader.h"
 #include "progression/LevelManager.h"
 
 #include <filesystem>
@@ -46,6 +48,10 @@ TEST_F(LavaPlanetTest, WinningAPlanetsLastLevelOpensTheNextPlanetsFirst)
 
 TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
 {
+    // content/levels/<id>.json beside content/catalogue/missions.json
+    const std::filesystem::path content = std::filesystem::path(LevelBuilder::LevelPath(401)).parent_path().parent_path();
+    const Result<Missions> catalogue = CatalogueLoader::LoadMissions((content / "catalogue" / "missions.json").string());
+    ASSERT_TRUE(catalogue.ok()) << catalogue.error();
     int fiveCubes = 0, levels = 0;
     for (int id = 401; id <= 420; ++id) {
         SCOPED_TRACE(id);
@@ -63,7 +69,25 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
         const int par = level.value().solution->twists;
         EXPECT_GE(par, 4);
         EXPECT_LE(par, 10);
+        // The catalogue offers the file's challenges, in its order, and they follow the par: a
+        // twist or two to spare, the exact par where it is asked for.
+        const MissionData& mission = catalogue.value().missionBlocks[3].missions[static_cast<size_t>(id - 401)];
+        ASSERT_EQ(mission.challenges.size(), level.value().challenges.size());
+        for (size_t c = 0; c < mission.challenges.size(); ++c) {
+            const LevelChallenge& own = level.value().challenges[c];
+            EXPECT_EQ(static_cast<int>(mission.challenges[c].requirementType), ChallengeTypeCode(own.requirementType));
+            EXPECT_EQ(mission.challenges[c].value, own.value);
+            EXPECT_EQ(mission.challenges[c].expReward, own.expReward);
+            if (own.requirementType == "MaxTwists") {
+                EXPECT_GE(own.value, par + 1);
+                EXPECT_LE(own.value, par + 2);
+            }
+            if (own.requirementType == "EqualTwists") {
+                EXPECT_EQ(own.value, par);
+            }
+        }
     }
+    EXPECT_EQ(catalogue.value().missionBlocks[3].missionName, "Lava");
     EXPECT_EQ(levels, 20);
     EXPECT_GE(fiveCubes, 1);
     EXPECT_LE(fiveCubes, 2);
