@@ -168,7 +168,7 @@ private:
 
 class SearchSpace {
 public:
-    explicit SearchSpace(const LevelFile& level) : geometry(level.size)
+    SearchSpace(const LevelFile& level, bool lowerBounds) : geometry(level.size), lowerBounds(lowerBounds)
     {
         slots = geometry.SlotCount();
         for (int q = 0; q < 4; ++q)
@@ -215,7 +215,7 @@ public:
             Arrive(root, start);
         root.walkWins = !root.won && ClosureWins(root);
 
-        boundHolds = true;
+        boundHolds = lowerBounds;
         for (const auto& d : level.devices)
             boundHolds = boundHolds && KeepsRoadBound(d.type);
         const size_t n = static_cast<size_t>(slots);
@@ -269,7 +269,7 @@ public:
                 t.ship = k;
         }
         // Steam devices open roads as well as close them: the bounds read those roads as open.
-        const std::array<uint8_t, maxSlots> codes = steamLevel ? RelaxedCodes(s) : s.codes;
+        const std::array<uint8_t, maxSlots> codes = RelaxedCodes(s);
         // Within ReachWithin's depth its test implies this one (a star it reaches came over a
         // joint, and it asks the ship's joint after the last twist too): only deeper is the
         // join test worth its time.
@@ -282,23 +282,37 @@ public:
         return ReachWithin(codes, t, twists, 0);
     }
 
-    // The codes with every road a steam device may open read as open: joins under them include
-    // every join the devices can make, so the bounds stay true ones.
+    // The codes with every road a device may open read as open: a steam device's tile (a wall
+    // opens while a button is pressed, an elevator comes down, a path changer swaps its blocks)
+    // and a sand heap's (it sinks at every other twist). Joins under them include every join
+    // the devices can make, so the bounds stay true ones; and since each such tile reads open
+    // for good, riding with its tile, it does under every twist the bounds try too.
     std::array<uint8_t, maxSlots> RelaxedCodes(const State& s) const
     {
         std::array<uint8_t, maxSlots> c = s.codes;
-        for (int k = 0; k < slots; ++k) {
-            const SteamKind kind = SteamKindOf(s.steam[static_cast<size_t>(k)]);
-            if (kind == SteamKind::Elevator || kind == SteamKind::Wall || kind == SteamKind::EntryBlock ||
-                kind == SteamKind::ExitBlock)
-                c[static_cast<size_t>(k)] = static_cast<uint8_t>(c[static_cast<size_t>(k)] | roadBit);
+        if (steamLevel)
+            for (int k = 0; k < slots; ++k)
+                if (SteamMayOpen(s.steam[static_cast<size_t>(k)]))
+                    c[static_cast<size_t>(k)] = static_cast<uint8_t>(c[static_cast<size_t>(k)] | roadBit);
+        for (size_t k = 0; k < jungle.tracked.size(); ++k) {
+            uint8_t& code = c[s.devSlot[k]];
+            if (jungle.tracked[k].kind == TrackedKind::Sand && (code & 15) != 0)
+                code = static_cast<uint8_t>(code | roadBit);
         }
         return c;
+    }
+    // The tile's road is opened and closed by the steam devices.
+    static bool SteamMayOpen(uint8_t steamCode)
+    {
+        const SteamKind kind = SteamKindOf(steamCode);
+        return kind == SteamKind::Elevator || kind == SteamKind::Wall || kind == SteamKind::EntryBlock ||
+               kind == SteamKind::ExitBlock;
     }
 
     const CubeGeometry& Geometry() const { return geometry; }
     int TwistCount() const { return static_cast<int>(geometry.Twists().size()); }
     const State& Root() const { return root; }
+    bool LowerBounds() const { return lowerBounds; }
     size_t PackedSize() const
     {
         return static_cast<size_t>(slots) + 4 + jungle.PackedBytes() + (steamLevel ? static_cast<size_t>(slots) + 6 : 0);
@@ -485,6 +499,7 @@ private:
     CubeGeometry geometry;
     int slots = 0;
     bool devices = false;                       // some tile carries a pass-once device (or a tile that holds the roads changed)
+    bool lowerBounds = true;                    // SolverLimits::lowerBounds
     bool boundHolds = false;                    // every device of the level keeps CanWinWithin a true lower bound
     std::vector<std::vector<uint8_t>> touched;  // per twist, per slot: moved, or beside a moved slot
     std::vector<std::vector<int>> arrivesFrom;  // per twist, per slot: the slot whose tile lands there
@@ -501,18 +516,26 @@ private:
     JungleRules jungle;
 
     // The devices known never to let the astronaut reach a tile other than over joined roads and
-    // never to open a road the search's codes show closed (flooded tiles are not in the codes, so
-    // the bounds read them as open, which only weakens them). Any other device, a new one
-    // included, keeps the bounds off until it is known to hold: a wall that opens while a button
-    // is pressed would make them claim too much.
+    // never to open a road the bounds read as closed. Any other device, a new one included,
+    // keeps the bounds off until it is known to hold.
+    // - Ice, avalanches and asteroid tiles only close roads; flooded tiles are not in the codes,
+    //   so the bounds read them as open, which only weakens them.
+    // - A fly trap's and a laser's tile is only never the place to twist from, which the bounds
+    //   do not ask.
+    // - A step onto acid costs a twist and moves no tile: the bounds' reach already holds the
+    //   acid tile (it is joined), so a sequence with such steps is a shorter one of twists.
+    // - Sand heaps and the steam devices open roads too: RelaxedCodes reads every road they may
+    //   open as open. A floor button's or a path changer's walk goes over joined roads.
+    // - Portals and portal gates carry the astronaut to a tile it is not joined to, which the
+    //   bounds' reach does not follow: levels with them search without bounds.
     static bool KeepsRoadBound(const std::string& type)
     {
-        static const char* const known[] = {"iceTile",    "avalanche", "asteroidTile", "volcano",
-                                            "randomLava", "props",     "blueWalls"};
+        static const char* const known[] = {"iceTile",   "avalanche", "asteroidTile", "volcano",     "randomLava", "props",
+                                            "blueWalls", "flyTrap",   "laser",        "acidTile",    "sand",       "cable",
+                                            "generator", "elevator",  "solarPanels",  "floorButton", "whiteWall",  "pathChanger"};
         for (const char* k : known)
             if (type == k)
-                return DeviceSchema::WalkRule(type) == DeviceWalkRule::None ||
-                       DeviceSchema::WalkRule(type) == DeviceWalkRule::PassOnce;
+                return true;
         return false;
     }
 
@@ -835,7 +858,9 @@ private:
     }
 
     // Every target (moved by the twist) has at least one open, joined side; the ship counts as
-    // open, as it will be once the last star is collected.
+    // open, as it will be once the last star is collected, and so does a neighbour a steam
+    // device may open (a white wall opens while the astronaut stands on a button, and a walk
+    // planned then leads on through it).
     bool AllJoinSomething(const State& turned, const TwistMap& m, const std::vector<int>& targets) const
     {
         State open = turned;
@@ -847,8 +872,10 @@ private:
             bool joined = false;
             for (int side = 0; side < 4 && !joined; ++side) {
                 const SlotNeighbour& n = geometry.Neighbour(slot, side);
+                const auto there = static_cast<size_t>(n.slot);
+                const bool mayOpen = steamLevel && SteamMayOpen(view.steam[there]) && !Flooded(view, n.slot);
                 joined = (view.codes[static_cast<size_t>(slot)] & SideBit(side)) != 0 &&
-                         (view.codes[static_cast<size_t>(n.slot)] & SideBit(n.backSide)) != 0 && Walkable(view, n.slot);
+                         (view.codes[there] & SideBit(n.backSide)) != 0 && (Walkable(view, n.slot) || mayOpen);
             }
             if (!joined)
                 return false;
@@ -901,9 +928,7 @@ private:
         const uint8_t standing = s.onDevice ? s.steam[static_cast<size_t>(s.astronaut)] : 0;
         for (int k = 0; k < slots; ++k) {
             const uint8_t code = s.steam[static_cast<size_t>(k)];
-            const SteamKind kind = SteamKindOf(code);
-            if (kind != SteamKind::Elevator && kind != SteamKind::Wall && kind != SteamKind::EntryBlock &&
-                kind != SteamKind::ExitBlock)
+            if (!SteamMayOpen(code))
                 continue;
             uint8_t& c = s.codes[static_cast<size_t>(k)];
             c = SteamOpen(code, s.power.up, standing) ? static_cast<uint8_t>(c | roadBit) : static_cast<uint8_t>(c & ~roadBit);
@@ -1564,7 +1589,7 @@ private:
                                          static_cast<uint8_t>(stand)});
                     return true;
                 },
-                !keep);
+                !keep && space.LowerBounds());
             if ((++expanded & 255) == 0) {
                 if (Since(start) > limits.seconds)
                     stopReason = "time limit";
@@ -1679,6 +1704,65 @@ std::string SolverResult::Summary() const
     return s.str();
 }
 
+std::string Solver::AuditBounds(const LevelFile& level, int depth)
+{
+    if (std::string refusal = Refusal(level); !refusal.empty())
+        return refusal;
+    SearchSpace space(level, true);
+    // Every distinct state within `depth` twists of the start.
+    StateTable seen(space.PackedSize());
+    std::vector<uint8_t> packed(space.PackedSize());
+    std::vector<State> states{space.Root()};
+    space.Pack(space.Root(), packed.data());
+    seen.Insert(packed.data());
+    for (size_t begin = 0, end = 1, d = 0; d < static_cast<size_t>(depth); ++d, begin = end, end = states.size())
+        for (size_t i = begin; i < end; ++i) {
+            const State s = states[i];
+            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
+                space.Pack(child, packed.data());
+                if (!child.Wins() && seen.Insert(packed.data()))
+                    states.push_back(child);
+                return true;
+            });
+        }
+    auto winsNext = [&](const State& s, bool winsOnly) {
+        bool wins = false;
+        space.Expand(
+            s,
+            [&](const State& child, int, const WalkSteps&, int, int) {
+                wins = child.Wins();
+                return !wins;
+            },
+            winsOnly);
+        return wins;
+    };
+    for (size_t i = 0; i < states.size(); ++i) {
+        const State& s = states[i];
+        if (s.Wins())
+            continue;
+        int twists = 3;  // the fewest twists that win from s, 3 meaning "more than 2"
+        if (winsNext(s, false)) {
+            twists = 1;
+        } else {
+            std::vector<State> children;
+            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
+                children.push_back(child);
+                return true;
+            });
+            for (size_t c = 0; c < children.size() && twists > 2; ++c)
+                twists = winsNext(children[c], false) ? 2 : twists;
+        }
+        const std::string where = "state " + std::to_string(i) + " (of " + std::to_string(states.size()) + ") wins in " +
+                                  std::to_string(twists) + " twist(s)";
+        for (int k = twists; k <= 2; ++k)
+            if (!space.CanWinWithin(s, k))
+                return where + ", but the bound says it cannot within " + std::to_string(k);
+        if (twists == 1 && !winsNext(s, true))
+            return where + ", but the last layer's filter drops every winning twist";
+    }
+    return {};
+}
+
 SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
 {
     SolverResult result;
@@ -1686,7 +1770,7 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
     result.error = Refusal(level);
     if (!result.error.empty())
         return result;
-    SearchSpace space(level);
+    SearchSpace space(level, limits.lowerBounds);
     if (space.Root().Wins()) {
         result.states = 1;
         Conclude(result, level, {{WinningWalks(space, space.Root()), -1, 0}}, true);

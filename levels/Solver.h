@@ -27,6 +27,10 @@
 struct SolverLimits {
     double seconds = 180.0;      // wall-clock budget of the exact search
     long long nodes = 20000000;  // distinct states kept (each costs its slots + about 25 bytes)
+    // The lower bounds that cut states which cannot win in the twists left. Off, the search is a
+    // plain breadth-first one: the answer must be the same, only slower (the tests hold the
+    // bounds to that).
+    bool lowerBounds = true;
 };
 
 struct SolverResult {
@@ -49,4 +53,11 @@ struct SolverResult {
 class Solver {
 public:
     static SolverResult Solve(const LevelFile& level, const SolverLimits& limits = {});
+
+    // Holds the search's lower bounds to what they claim, on every state within `depth` twists
+    // of the start: a state that plain search shows can win within k twists (k = 1, 2) must not
+    // be cut by the bound for k, nor lose every winning last twist to the last layer's filter.
+    // Empty when they hold; else the first state where one claims too much, described. Slow
+    // (a plain two-twist search from every state): for tests on small levels.
+    static std::string AuditBounds(const LevelFile& level, int depth);
 };

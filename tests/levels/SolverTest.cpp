@@ -142,6 +142,77 @@ TEST(Solver, ScrambledPuzzlesMatchBruteForce)
     EXPECT_GE(nonTrivial, 5);  // the deep layers, where the bounds cut, were searched
 }
 
+LevelFile Shipped(int id)
+{
+    const std::string path = std::string(CUBEHOARD_SOURCE_DIR) + "/content/levels/" + std::to_string(id) + ".json";
+    return LevelValidator::CheckFile(path).level.value_or(LevelFile{});
+}
+
+// The shipped level as it stands when its stored solution has `twistsLeft` twists still to go:
+// a short puzzle with every device of the level on it, where the bounds cut near the answer.
+LevelFile Remainder(const LevelFile& level, int twistsLeft)
+{
+    Roads roads(level);
+    const CubeGeometry& g = roads.Geometry();
+    int twistsToPlay = level.solution->twists - twistsLeft;
+    for (const SolutionAction& a : level.solution->actions) {
+        if (a.kind == SolutionActionKind::Twist) {
+            if (twistsToPlay-- == 0)
+                break;
+            roads.Apply(*g.TwistFromSwipe(a.tile, a.to));
+        } else if (a.kind == SolutionActionKind::Walk) {
+            for (int again = 0; again < 6 && roads.Walk(g.SlotOf(a.tile)).stoppedAtStar; ++again) {
+            }
+        }
+    }
+    return roads.Snapshot(level);
+}
+
+// Short puzzles with the devices of every planet: ice and avalanches; portals, acid, sand and
+// fly traps; volcanoes, asteroid tiles and random lava; buttons, white walls, lasers, path
+// changers, elevators and the power network, on 3×3×3 and 5×5×5 cubes.
+struct DeviceRow {
+    int level;
+    int twistsLeft;
+};
+const DeviceRow deviceRows[] = {{120, 3}, {201, 2}, {206, 3}, {213, 2}, {220, 3}, {301, 2}, {305, 3}, {307, 2},
+                                {309, 3}, {317, 3}, {320, 3}, {401, 3}, {404, 2}, {407, 3}, {411, 2}, {420, 3},
+                                {501, 3}, {502, 2}, {503, 2}, {505, 3}, {508, 3}, {511, 3}};
+
+// The lower bounds never claim more than plain search shows: on every state one twist from the
+// start of those puzzles, a state that wins within one or two twists is never cut by them.
+TEST(Solver, LowerBoundsHoldWithEveryPlanetsDevices)
+{
+    for (const DeviceRow& row : deviceRows) {
+        SCOPED_TRACE(row.level);
+        const LevelFile shipped = Shipped(row.level);
+        ASSERT_TRUE(shipped.solution.has_value());
+        EXPECT_EQ(Solver::AuditBounds(Remainder(shipped, row.twistsLeft), 1), "");
+    }
+}
+
+// The whole search, bounds on, finds the optimum the plain breadth-first search finds on those
+// puzzles, and the bounds were at work (not switched off by the devices).
+TEST(Solver, LowerBoundsNeverChangeTheOptimum)
+{
+    SolverLimits plain;
+    plain.lowerBounds = false;
+    int cut = 0;
+    for (const DeviceRow& row : deviceRows) {
+        SCOPED_TRACE(row.level);
+        const LevelFile level = Remainder(Shipped(row.level), row.twistsLeft);
+        const SolverResult bounded = Solver::Solve(level);
+        const SolverResult reference = Solver::Solve(level, plain);
+        ASSERT_TRUE(reference.error.empty() && reference.found && reference.optimal) << reference.Summary();
+        ASSERT_TRUE(bounded.found && bounded.optimal) << bounded.Summary();
+        EXPECT_EQ(bounded.solution.twists, reference.solution.twists) << bounded.Summary() << " / " << reference.Summary();
+        EXPECT_LE(reference.solution.twists, row.twistsLeft);
+        EXPECT_TRUE(Roads::Play(level, bounded.solution.actions).won);
+        cut += bounded.checked < reference.checked ? 1 : 0;
+    }
+    EXPECT_GE(cut, 12);
+}
+
 TEST(Solver, TilesOnOneCubeletNeverMeet)
 {
     // The astronaut's dead end and the ship's share a corner cubelet but look away from the edge
