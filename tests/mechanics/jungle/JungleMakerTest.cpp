@@ -33,6 +33,10 @@ TEST(JungleMakerTest, AGatePairJoinsTheRoadsPiecesAndIsNeededToWinAtPar)
     LevelFile gateless = level;
     std::erase_if(gateless.devices, [](const LevelDevice& d) { return d.type == "portalGate"; });
     gateless.solution.reset();
-    const SolverResult without = Solver::Solve(gateless);
+    // Only the bound matters: an unbounded search of a cube that may have no win at all would fill
+    // the browser build's memory before it ends.
+    SolverLimits limits;
+    limits.nodes = 200000;
+    const SolverResult without = Solver::Solve(gateless, limits);
     EXPECT_TRUE(without.unsolvable || without.lowerBound > 2) << without.Summary();
 }
