@@ -23,6 +23,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -93,8 +94,10 @@ void Start()
 
     // "?pixels=N" lowers the drawn-pixel budget: a slow device, or a software-rendering test browser.
     WebHostOptions options;
-    if (const int pixels = std::atoi(PageText(2).c_str()); pixels >= 64 * 64 && pixels < options.maxPixels)
-        options.maxPixels = pixels;
+    if (const int pixels = std::atoi(PageText(2).c_str()); pixels >= 64 * 64) {
+        options.pixels.maxPixels = std::min(options.pixels.maxPixels, static_cast<double>(pixels));
+        options.softwarePixels.maxPixels = std::min(options.softwarePixels.maxPixels, static_cast<double>(pixels));
+    }
     auto opened = WebHost::Open(options);
     if (!opened) {
         Log::Error(opened.error());
@@ -129,6 +132,12 @@ void Start()
     WebAudio::Install();
     WebProbe::Install(*host);
     LoadFirstScene(PageText(1));
+    // The start-up's loading steps wait a frame each: they run undrawn between the pictures
+    // of the loading display, so the start screen comes when the loading is done.
+    host->SetLoading([] {
+        const StartUpController* startUp = StartUpController::instance.Get();
+        return startUp != nullptr && !startUp->Finished();
+    });
     host->Run([] { WebAudio::Pump(); });
     web_page_status(nullptr);
 }

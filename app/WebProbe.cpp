@@ -208,6 +208,8 @@ nlohmann::json Answer(const std::string& q)
                 {"width", probed->width()},
                 {"height", probed->height()},
                 {"scale", probed->pixelScale()},
+                {"software", probed->softwareRendering()},
+                {"frames", probed->frames()},
                 {"audioRate", WebAudio::sampleRate()},
                 {"flushes", WebSaves::flushes()}};
     return {{"error", "unknown query: " + q}};

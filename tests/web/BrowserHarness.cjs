@@ -76,6 +76,30 @@ async function startServer() {
   };
 }
 
+// A page script (for context.addInitScript) that watches the navigation's way to the start
+// screen from the page's first animation frame on. Registered before the game's, its callback
+// runs first in each animation frame, so the frame that the game drew last has been presented
+// when it runs: the first callback that finds the Start button on the screen stamps the moment
+// the player saw the start screen. window.__start then holds `shown` (ms since navigation),
+// `gameFrames` (the game's animation frames until then), `firstFrame` (when the game's first
+// frame was presented) and `widest` (the widest canvas, in drawn pixels, of any frame before).
+function watchStartScreen() {
+  const start = window.__start = { shown: NaN, gameFrames: NaN, firstFrame: NaN, widest: 0 };
+  const tick = () => {
+    const canvas = document.getElementById('canvas');
+    const game = window.Module && typeof Module.probe === 'function';
+    if (game && Number.isNaN(start.firstFrame) && Module.probe('frame').frames > 0) start.firstFrame = performance.now();
+    if (game && Module.probe('element StartButton').onScreen) {
+      start.shown = performance.now();
+      start.gameFrames = Module.probe('frame').frames;
+      return;
+    }
+    if (canvas) start.widest = Math.max(start.widest, canvas.width);
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
 // One page of the game with a touch screen and a DevTools session for its touches.
 class GamePage {
   static async open(context, url) {
@@ -215,4 +239,4 @@ class GamePage {
   }
 }
 
-module.exports = { ROOT, SITE, PHONE, launch, launchProfile, startServer, GamePage };
+module.exports = { ROOT, SITE, PHONE, launch, launchProfile, startServer, watchStartScreen, GamePage };

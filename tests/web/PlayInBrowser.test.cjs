@@ -7,13 +7,13 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
-const { ROOT, PHONE, launch, startServer, GamePage } = require('./BrowserHarness.cjs');
+const { ROOT, PHONE, launch, startServer, watchStartScreen, GamePage } = require('./BrowserHarness.cjs');
 
 const SHOTS = path.join(ROOT, 'build/webgame/shots');
-// Headless Chromium draws WebGL in software and reads every frame back for its compositor, so
-// the playing runs draw at most about one CSS pixel per pixel ("?pixels="): the same game at a
-// frame rate a CI machine keeps. The start screen is checked at the phone's full sharpness.
-const PLAY = '/?pixels=330000';
+// Headless Chromium draws WebGL in software (SwiftShader) and reads every frame back for its
+// compositor: the game sees the software renderer and draws one pixel per CSS pixel, as it would
+// for a player whose browser has no usable GPU.
+const PLAY = '/';
 let server;
 let browser;
 
@@ -42,13 +42,21 @@ test('portrait: the start screen, level 101 won with touches, kept across a relo
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.deviceScaleFactor,
     hasTouch: true, isMobile: true, serviceWorkers: 'allow',
   });
+  await context.addInitScript(watchStartScreen);
   try {
     const game = await GamePage.open(context, server.origin + '/');
     await game.scene('Start');
     await game.element('StartButton');
     await game.screenshot(path.join(SHOTS, 'start-portrait.png'));
-    // 3 device pixels per CSS pixel, drawn at the cap of 2.
-    assert.deepStrictEqual(await game.probe('frame').then((f) => [f.width, f.height, f.scale]), [780, 1688, 2]);
+    // 3 device pixels per CSS pixel, but drawn in software: one per CSS pixel, from the first
+    // frame on (the loading display never paid for a sharper canvas either).
+    const drawn = await game.probe('frame');
+    assert.deepStrictEqual([drawn.software, drawn.width, drawn.height, drawn.scale], [true, 390, 844, 1]);
+    const start = await game.page.evaluate(() => window.__start);
+    assert.ok(start.widest <= 390, `a frame before the start screen drew ${start.widest} pixels wide`);
+    // The loading's dozen steps wait a frame each; they run between the pictures, so the start
+    // screen takes a few drawn frames, not one per step.
+    assert.ok(start.gameFrames <= 6, `the start screen took ${start.gameFrames} drawn frames`);
 
     await game.goto(server.origin + PLAY);
     await game.element('StartButton');
@@ -135,7 +143,7 @@ test('landscape: level 104 through its stored solution while the backend never a
     await game.scene('Menu', 30000);
     assert.ok(held.length > 0, 'the game never called the backend');
 
-    await game.goto(server.origin + PLAY + '&level=104');
+    await game.goto(server.origin + '/?level=104');
     await game.scene('104');
     await game.waitFor(async () => (await game.probe('level 3')).playing, 20000, 'level 104 never began');
     await game.screenshot(path.join(SHOTS, 'level-104-landscape.png'));

@@ -130,26 +130,6 @@ void SdlHost::UpdateSize()
     Screen::SetSize(drawableWidth, drawableHeight);
 }
 
-int SdlHost::FingerSlot(long long sdlFinger, bool create)
-{
-    auto it = fingers.find(sdlFinger);
-    if (it != fingers.end())
-        return it->second;
-    if (!create)
-        return -1;
-    // The lowest id no finger holds, as phones number their touches.
-    int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& [f, slot] : fingers)
-            taken = taken || slot == id;
-        if (!taken)
-            break;
-    }
-    fingers[sdlFinger] = id;
-    return id;
-}
-
 void SdlHost::PollEvents()
 {
     // Window points (top-left origin) to drawable pixels (bottom-left origin).
@@ -223,21 +203,18 @@ void SdlHost::PollEvents()
             }
             break;
         case SDL_FINGERDOWN:
-            queue.TouchDown(FingerSlot(static_cast<long long>(e.tfinger.fingerId), true),
-                            fingerToScreen(e.tfinger.x, e.tfinger.y));
+            queue.TouchDown(fingers.Press(static_cast<long long>(e.tfinger.fingerId)), fingerToScreen(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION: {
-            const int id = FingerSlot(static_cast<long long>(e.tfinger.fingerId), false);
+            const int id = fingers.Find(static_cast<long long>(e.tfinger.fingerId));
             if (id >= 0)
                 queue.TouchMove(id, fingerToScreen(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {
-            const int id = FingerSlot(static_cast<long long>(e.tfinger.fingerId), false);
-            if (id >= 0) {
+            const int id = fingers.Release(static_cast<long long>(e.tfinger.fingerId));
+            if (id >= 0)
                 queue.TouchUp(id, fingerToScreen(e.tfinger.x, e.tfinger.y));
-                fingers.erase(static_cast<long long>(e.tfinger.fingerId));
-            }
             break;
         }
         default: break;

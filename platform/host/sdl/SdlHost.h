@@ -5,11 +5,11 @@
 // safe area follow the window's drawable size. It owns the GLRenderer.
 #pragma once
 #include "platform/core/Result.h"
+#include "platform/host/FingerSlots.h"
 #include "platform/host/InputQueue.h"
 #include "platform/render/gl/GLRenderer.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -48,7 +48,6 @@ public:
 private:
     SdlHost() = default;
     void UpdateSize();
-    int FingerSlot(long long sdlFinger, bool create);
 
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
@@ -59,5 +58,5 @@ private:
     bool vsyncOn = false;
     bool paused = false;
     bool quit = false;
-    std::map<long long, int> fingers;
+    FingerSlots fingers;
 };

@@ -37,6 +37,18 @@ EM_JS(void, web_open_url, (const char* url), {
     if (w) w.opener = null;
 });
 
+// The current WebGL context's renderer, unmasked where the browser allows it (the masked name is
+// only "WebKit WebGL").
+EM_JS(void, web_webgl_renderer, (char* out, int size), {
+    var gl = GL.currentContext ? GL.currentContext.GLctx : null;
+    var name = "";
+    if (gl) {
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+    }
+    stringToUTF8(name, out, size);
+});
+
 // A touch device reports a coarse pointer; its CSS pixel is about 1/160 inch, a desktop's 1/96.
 EM_JS(int, web_coarse_pointer, (), { return matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
@@ -160,7 +172,16 @@ Result<std::unique_ptr<WebHost>> WebHost::Open(const WebHostOptions& options)
         return renderer.TakeError();
     host->glRenderer = std::move(*renderer);
     host->glRenderer->InstallSystem();
-    Log::Info("browser: " + host->glRenderer->Describe());
+    char rendererName[256] = {0};
+    web_webgl_renderer(rendererName, sizeof rendererName);
+    host->software = SoftwareRenderer(rendererName);
+    host->budget = host->opts.pixels;
+    if (host->software) {
+        host->budget.maxPixelRatio = std::min(host->budget.maxPixelRatio, host->opts.softwarePixels.maxPixelRatio);
+        host->budget.maxPixels = std::min(host->budget.maxPixels, host->opts.softwarePixels.maxPixels);
+    }
+    Log::Info("browser: " + host->glRenderer->Describe() + " (" + rendererName + ")" +
+              (host->software ? "; drawn in software, at most one pixel per CSS pixel" : ""));
     host->UpdateSize();
 
     WebHost* self = host.get();
@@ -243,10 +264,7 @@ void WebHost::UpdateSize()
     cssWidth = w;
     cssHeight = h;
     devicePixelRatio = dpr;
-    double s = std::min(dpr > 0.0 ? dpr : 1.0, static_cast<double>(opts.maxPixelRatio));
-    const double pixels = w * h * s * s;
-    if (pixels > static_cast<double>(opts.maxPixels))
-        s *= std::sqrt(static_cast<double>(opts.maxPixels) / pixels);
+    const double s = CanvasScale(w, h, dpr, budget);
     scale = static_cast<float>(s);
     drawableWidth = std::max(1, static_cast<int>(std::lround(w * s)));
     drawableHeight = std::max(1, static_cast<int>(std::lround(h * s)));
@@ -268,26 +286,6 @@ Vector2 WebHost::ToScreen(double cssX, double cssY) const
     return Vector2(static_cast<float>(cssX * scale), static_cast<float>(drawableHeight) - static_cast<float>(cssY * scale));
 }
 
-int WebHost::FingerSlot(long identifier, bool create)
-{
-    auto it = fingers.find(identifier);
-    if (it != fingers.end())
-        return it->second;
-    if (!create)
-        return -1;
-    // The lowest id no finger holds, as phones number their touches.
-    int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& [f, slot] : fingers)
-            taken = taken || slot == id;
-        if (!taken)
-            break;
-    }
-    fingers[identifier] = id;
-    return id;
-}
-
 void WebHost::OnTouch(int type, const void* touchEvent)
 {
     const auto* e = static_cast<const EmscriptenTouchEvent*>(touchEvent);
@@ -297,16 +295,14 @@ void WebHost::OnTouch(int type, const void* touchEvent)
             continue;
         const Vector2 at = ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         switch (type) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART: queue.TouchDown(FingerSlot(t.identifier, true), at); break;
+        case EMSCRIPTEN_EVENT_TOUCHSTART: queue.TouchDown(fingers.Press(t.identifier), at); break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            if (const int id = FingerSlot(t.identifier, false); id >= 0)
+            if (const int id = fingers.Find(t.identifier); id >= 0)
                 queue.TouchMove(id, at);
             break;
         default:
-            if (const int id = FingerSlot(t.identifier, false); id >= 0) {
+            if (const int id = fingers.Release(t.identifier); id >= 0)
                 queue.TouchUp(id, at, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
-                fingers.erase(t.identifier);
-            }
             break;
         }
     }
@@ -355,12 +351,33 @@ void WebHost::OnVisibility(bool nowHidden)
 
 void WebHost::OnFocus(bool focused) { AppLifecycle::focus.Invoke(focused); }
 
+void WebHost::SetLoading(std::function<bool()> loading) { loadingNow = std::move(loading); }
+
 void WebHost::Frame(float realSeconds)
 {
+    // Undrawn frames while loading take half as long as the last animation frame did, and at
+    // least 10 ms: within a 60 Hz frame where drawing is cheap, and far more where each picture
+    // costs a tenth of a second. Never more than 60 of them at once.
+    const double undrawnMilliseconds = std::max(10.0, 500.0 * static_cast<double>(realSeconds));
+    constexpr int maxUndrawn = 60;
     const double start = emscripten_get_now();
     UpdateSize();
+    float seconds = realSeconds;
+    if (loadingNow && !xrDriving && loadingNow()) {
+        glRenderer->RemoveSystem();
+        double last = start;
+        for (int undrawn = 0; undrawn < maxUndrawn && loadingNow() && last - start < undrawnMilliseconds; ++undrawn) {
+            queue.ApplyFrame();
+            Engine::Tick(seconds);
+            // Each frame gets the time it really took: the game's clock keeps the wall clock's pace.
+            const double now = emscripten_get_now();
+            seconds = static_cast<float>((now - last) / 1000.0);
+            last = now;
+        }
+        glRenderer->InstallSystem();
+    }
     queue.ApplyFrame();
-    Engine::Tick(realSeconds);
+    Engine::Tick(seconds);
     if (afterEachFrame)
         afterEachFrame();
     frameMs[framesTimed++ % 120] = emscripten_get_now() - start;

@@ -7,21 +7,26 @@
 // outside links opened by the browser. Everything runs on the page's one thread.
 #pragma once
 #include "platform/core/Result.h"
+#include "platform/host/FingerSlots.h"
 #include "platform/host/InputQueue.h"
+#include "platform/host/web/CanvasScale.h"
 #include "platform/render/gl/GLRenderer.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 struct WebHostOptions {
     std::string canvas = "#canvas";
-    // Sharp on a phone's 2x and 3x screens, but never more than this many drawn pixels per CSS
-    // pixel, nor more than `maxPixels` in all: a 3x phone filling 1290x2796 pixels would spend
-    // its fill rate on detail nobody sees.
-    float maxPixelRatio = 2.0f;
-    int maxPixels = 1920 * 1200;
+    // Sharp on a phone's 2x and 3x screens, but never more than 2 drawn pixels per CSS pixel,
+    // nor more than 1920x1200 in all: a 3x phone filling 1290x2796 pixels would spend its fill
+    // rate on detail nobody sees.
+    PixelBudget pixels;
+    // Where the browser draws WebGL in software (no usable GPU: a blocklisted driver, a headless
+    // browser) every pixel is the CPU's work, and a 2x phone-sized canvas takes five times as
+    // long a frame as a 1x one: one pixel per CSS pixel at most, and about a phone screen's
+    // worth in all. It holds from the first frame, so the loading screen is no slower either.
+    PixelBudget softwarePixels{1.0, 480.0 * 960.0};
 };
 
 class WebHost {
@@ -37,10 +42,20 @@ public:
     int height() const { return drawableHeight; }
     // Drawn pixels per CSS pixel, after the cap.
     float pixelScale() const { return scale; }
+    // Whether the browser draws WebGL in software (the smaller pixel budget applies).
+    bool softwareRendering() const { return software; }
+    // Frames run so far.
+    int frames() const { return framesTimed; }
 
     // One frame: the canvas size, this frame's input, Engine::Tick(realSeconds) (which renders),
     // then `afterFrame` (sound, saves).
     void Frame(float realSeconds);
+    // While `loading` answers true (the app's start-up stepping through its loads, one step a
+    // frame), each animation frame first runs the game's frames undrawn for a few milliseconds
+    // and then draws the last one: a loading step costs a millisecond or two, a drawn frame
+    // far more (a hundred where the browser draws WebGL in software), so the steps follow the
+    // work and not the drawing. The loading display is still drawn on every animation frame.
+    void SetLoading(std::function<bool()> loading);
     // Frames on the browser's animation frames from now on (none while the page is hidden).
     // Returns at once; the page keeps the game running.
     void Run(std::function<void()> afterFrame = {});
@@ -69,7 +84,6 @@ private:
     WebHost() = default;
     void UpdateSize();
     Vector2 ToScreen(double cssX, double cssY) const;
-    int FingerSlot(long identifier, bool create);
 
     WebHostOptions opts;
     int context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
@@ -78,6 +92,8 @@ private:
     int drawableWidth = 0, drawableHeight = 0;
     double cssWidth = 0.0, cssHeight = 0.0, devicePixelRatio = 0.0;
     float scale = 1.0f;
+    PixelBudget budget;
+    bool software = false;
     bool hidden = false;
     double lastFrameTime = -1.0;
     bool xrDriving = false;
@@ -86,5 +102,6 @@ private:
     double frameMs[120] = {};
     int framesTimed = 0;
     std::function<void()> afterEachFrame;
-    std::map<long, int> fingers;
+    std::function<bool()> loadingNow;
+    FingerSlots fingers;
 };
