@@ -161,6 +161,9 @@ Result<std::unique_ptr<WebHost>> WebHost::Open(const WebHostOptions& options)
     // multisampled one; the models are flat-shaded and read well without it.
     attributes.antialias = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer needs nothing beyond WebGL 2 itself; enabling every extension the browser
+    // offers costs a round trip to its GPU process for each.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0)
         return Error{"browser: this browser cannot make a WebGL 2 context (error " + std::to_string(context) + ")"};
