@@ -20,6 +20,7 @@ const Color iceColor(0.72f, 0.9f, 1.0f, 1.0f);
 const Color crackColor(0.08f, 0.16f, 0.3f, 1.0f);
 const Color waterColor(0.05f, 0.16f, 0.3f, 1.0f);
 const Color snowColor(0.96f, 0.97f, 1.0f, 1.0f);
+const Color frostColor(0.85f, 0.96f, 1.0f, 1.0f);
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
@@ -29,14 +30,24 @@ void CreateIce(Transform& owner, float liftToFace)
 {
     GameObject& plate = Part("IcePlate", MeshBuilder::RoundedPlate(0.9f, 0.9f, 0.03f, 0.08f, iceColor), iceColor, owner);
     plate.transform().localPosition = Vector3(0.0f, -liftToFace + 0.004f, 0.0f);
+    // Thin ice is told from a plain tile by its shape as well as its tint: a frost crystal stands
+    // in each corner of the sheet, where no road runs.
+    for (int i = 0; i < 4; ++i) {
+        GameObject& crystal = Part("Frost", MeshBuilder::Sphere(0.07f, frostColor, 4, 2), frostColor, plate.transform());
+        crystal.transform().localPosition = Vector3(i % 2 == 0 ? -0.31f : 0.31f, 0.05f, i < 2 ? -0.31f : 0.31f);
+        crystal.transform().localScale = Vector3(1.0f, 1.4f, 1.0f);
+        crystal.transform().localRotation = Rotation::Euler(0.0f, 45.0f, 0.0f);
+    }
     GameObject& cracks = GameObject::Create("Cracks", &owner);
     cracks.transform().localPosition = Vector3(0.0f, -liftToFace + 0.045f, 0.0f);
     // Splinters from a point a little off the centre, the way a foot breaks ice.
     for (int i = 0; i < 6; ++i) {
         const float angle = 60.0f * static_cast<float>(i) + 17.0f * static_cast<float>(i % 3);
-        const float length = 0.3f + 0.08f * static_cast<float>(i % 2);
+        const float length = 0.34f + 0.08f * static_cast<float>(i % 2);
+        // Splinters pushed up along the cracks, so they read by their relief and not only by their
+        // dark colour.
         GameObject& line =
-            Part("Crack", MeshBuilder::Box(Vector3(0.035f, 0.008f, length), crackColor), crackColor, cracks.transform());
+            Part("Crack", MeshBuilder::Box(Vector3(0.08f, 0.09f, length), crackColor), crackColor, cracks.transform());
         line.transform().localRotation = Rotation::Euler(0.0f, angle, 0.0f);
         line.transform().localPosition =
             line.transform().localRotation * Vector3(0.0f, 0.0f, length * 0.5f) + Vector3(0.04f, 0.0f, -0.03f);
@@ -44,6 +55,14 @@ void CreateIce(Transform& owner, float liftToFace)
     cracks.transform().localScale = Vector3(0.0f);
     GameObject& hole = Part("Hole", MeshBuilder::Disc(0.38f, waterColor, Color(0.1f, 0.3f, 0.45f, 1.0f)), waterColor, owner);
     hole.transform().localPosition = Vector3(0.0f, -liftToFace + 0.05f, 0.0f);
+    // Broken ice stands up round the hole in floes: the hole reads by its rim, not only as dark water.
+    for (int i = 0; i < 5; ++i) {
+        GameObject& floe = Part("Floe", MeshBuilder::Box(Vector3(0.2f, 0.03f, 0.1f), iceColor), iceColor, hole.transform());
+        floe.transform().localRotation =
+            Rotation::Euler(0.0f, 72.0f * static_cast<float>(i) + 10.0f, 0.0f) * Rotation::Euler(-35.0f, 0.0f, 0.0f);
+        floe.transform().localPosition =
+            Rotation::Euler(0.0f, 72.0f * static_cast<float>(i) + 10.0f, 0.0f) * Vector3(0.0f, 0.04f, 0.36f);
+    }
     hole.transform().localScale = Vector3(0.0f);
     GameObject& block = GameObject::Create("IceBlock", &owner);
     block.transform().localPosition = Vector3(0.0f, -liftToFace - 0.05f, 0.0f);

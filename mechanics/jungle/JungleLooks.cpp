@@ -3,6 +3,7 @@
 
 #include "mechanics/LookParts.h"
 #include "platform/audio/synth/Synth.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
@@ -17,6 +18,8 @@ using LookParts::Clip;
 using LookParts::Part;
 
 const Color portalColor(0.35f, 0.95f, 0.75f, 1.0f);
+const Color wayOutColor(0.6f, 1.0f, 0.85f, 1.0f);
+const Color noWayOutColor(1.0f, 0.35f, 0.25f, 1.0f);
 const Color stoneColor(0.42f, 0.46f, 0.38f, 1.0f);
 const Color stemColor(0.22f, 0.55f, 0.2f, 1.0f);
 const Color jawColor(0.75f, 0.2f, 0.25f, 1.0f);
@@ -29,6 +32,33 @@ float Smooth(float t)
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
+
+// A lit portal's glow says by its colour whether the astronaut can leave it; these signs say it by
+// their shape for players who cannot tell the green glow from the red: a beam of light stands up
+// from a portal with a way out, a cross lies in one without. Each sign shows while its glow plays
+// (the builder names the glows "PortalSelection" and "PortalNotSelectable", beside the ring).
+class PortalSigns : public Behaviour {
+public:
+    Ref<GameObject> wayOut, noWayOut;
+
+    void Update() override
+    {
+        Mirror(wayOut, "PortalSelection");
+        Mirror(noWayOut, "PortalNotSelectable");
+    }
+
+private:
+    void Mirror(const Ref<GameObject>& sign, const char* glowName) const
+    {
+        GameObject* shown = sign.Get();
+        const Transform* portal = transform().parent();
+        const Transform* glow = portal != nullptr ? portal->Find(glowName) : nullptr;
+        const ParticleSystem* p = glow != nullptr ? glow->gameObject().GetComponent<ParticleSystem>() : nullptr;
+        const bool on = p != nullptr && p->isPlaying();
+        if (shown != nullptr && shown->activeSelf() != on)
+            shown->SetActive(on);
+    }
+};
 
 AnimationClip Pose1(const std::string& name, float length, bool loop, std::function<void(float, Pose&)> sample)
 {
@@ -50,6 +80,26 @@ GameObject& CreatePortalRing(Transform& parent)
     GameObject& torus = Models::CreateMeshObject("Ring", std::make_shared<Mesh>(MeshBuilder::Torus(0.3f, 0.04f, portalColor)),
                                                  Models::GlowMaterial("PortalRing", portalColor), &ring.transform());
     torus.transform().localPosition = Vector3(0.0f, 0.04f, 0.0f);
+
+    PortalSigns& signs = ring.AddComponent<PortalSigns>();
+    GameObject& wayOut = GameObject::Create("WayOutSign", &ring.transform());
+    LookParts::Glow("Beam", MeshBuilder::Cylinder(0.04f, 0.6f, wayOutColor, 12), wayOutColor, wayOut.transform())
+        .transform()
+        .localPosition = Vector3(0.0f, 0.32f, 0.0f);
+    LookParts::Glow("Tip", MeshBuilder::Sphere(0.075f, wayOutColor, 12, 8), wayOutColor, wayOut.transform())
+        .transform()
+        .localPosition = Vector3(0.0f, 0.64f, 0.0f);
+    wayOut.SetActive(false);
+    signs.wayOut = &wayOut;
+    GameObject& noWayOut = GameObject::Create("NoWayOutSign", &ring.transform());
+    for (float angle : {45.0f, -45.0f}) {
+        GameObject& bar = LookParts::Glow("Bar", MeshBuilder::RoundedBox(Vector3(0.44f, 0.06f, 0.09f), 0.02f, noWayOutColor),
+                                          noWayOutColor, noWayOut.transform());
+        bar.transform().localPosition = Vector3(0.0f, 0.07f, 0.0f);
+        bar.transform().localRotation = Rotation::Euler(0.0f, angle, 0.0f);
+    }
+    noWayOut.SetActive(false);
+    signs.noWayOut = &noWayOut;
     return ring;
 }
 
@@ -203,10 +253,14 @@ GameObject& CreateAcidPool(Transform& parent)
     Part("AcidPool", MeshBuilder::RoundedPlate(0.8f, 0.8f, 0.02f, 0.25f, acidColor), acidColor, pool.transform())
         .transform()
         .localPosition = Vector3(0.0f, 0.006f, 0.0f);
+    // The bubbles are the hazard's mark: domes standing out of the pool, so acid reads as acid by its
+    // shape and not only by its green.
     GameObject& bubbles = GameObject::Create("Bubbles", &pool.transform());
-    for (int i = 0; i < 4; ++i) {
-        GameObject& bubble = Part("Bubble", MeshBuilder::Sphere(0.035f, acidColor, 10, 6), acidColor, bubbles.transform());
-        bubble.transform().localPosition = Vector3(0.2f * std::cos(1.7f * i), 0.03f, 0.2f * std::sin(1.7f * i));
+    for (int i = 0; i < 5; ++i) {
+        const float r = i == 0 ? 0.0f : 0.24f;
+        GameObject& bubble =
+            Part("Bubble", MeshBuilder::Sphere(i == 0 ? 0.09f : 0.065f, acidColor, 12, 8), acidColor, bubbles.transform());
+        bubble.transform().localPosition = Vector3(r * std::cos(1.5708f * i + 0.785f), 0.03f, r * std::sin(1.5708f * i + 0.785f));
     }
     return pool;
 }

@@ -4,6 +4,7 @@
 #include "mechanics/LookParts.h"
 #include "mechanics/steam/ElevatorBehaviour.h"
 #include "platform/audio/synth/Synth.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
 #include "platform/render/MeshBuilder.h"
@@ -27,6 +28,20 @@ const Color white(0.95f, 0.95f, 0.97f, 1.0f);
 const Color laserRed(1.0f, 0.15f, 0.1f, 1.0f);
 constexpr float rise = 0.6f;     // the elevator deck's height when up
 constexpr float seconds = 0.8f;  // the elevator's travel
+
+// The generator's lamps are made one by one under one holder: each takes its place in the row by
+// its order there, so the player counts the lit ones (how many chains are live) one by one.
+class LampPlace : public Behaviour {
+public:
+    void Start() override
+    {
+        const Transform* row = transform().parent();
+        const int count = row != nullptr ? row->childCount() : 1;
+        const float spacing = 0.16f;
+        transform().localPosition = Vector3(
+            (static_cast<float>(transform().GetSiblingIndex()) - 0.5f * static_cast<float>(count - 1)) * spacing, 0.0f, 0.0f);
+    }
+};
 
 float Smooth(float t)
 {
@@ -60,9 +75,20 @@ void RegisterTemplates()
     if (Templates::Has(lampTemplate))
         return;
     Templates::Register(lampTemplate, [](GameObject& root) {
-        GameObject& bulb = Glow("Lit", MeshBuilder::Sphere(0.045f, glow, 10, 6), glow, root.transform());
-        bulb.SetActive(false);
-        Part("Socket", MeshBuilder::Sphere(0.05f, iron, 10, 6), iron, root.transform());
+        // Lit, a bulb stands out of the socket with rays round it: a lamp reads lit by its shape,
+        // not only by its glow.
+        GameObject& lit = GameObject::Create("Lit", &root.transform());
+        Glow("Bulb", MeshBuilder::Sphere(0.055f, glow, 12, 8), glow, lit.transform()).transform().localPosition =
+            Vector3(0.0f, 0.06f, 0.0f);
+        for (int k = 0; k < 4; ++k) {
+            GameObject& ray = Glow("Ray", MeshBuilder::Box(Vector3(0.018f, 0.05f, 0.018f), glow), glow, lit.transform());
+            ray.transform().localRotation = Rotation::Euler(0.0f, 0.0f, -60.0f + 40.0f * static_cast<float>(k));
+            ray.transform().localPosition =
+                ray.transform().localRotation * Vector3(0.0f, 0.1f, 0.0f) + Vector3(0.0f, 0.06f, 0.0f);
+        }
+        lit.SetActive(false);
+        Part("Socket", MeshBuilder::Cylinder(0.045f, 0.04f, iron, 12), iron, root.transform());
+        root.AddComponent<LampPlace>();
     });
 }
 
@@ -99,6 +125,12 @@ GameObject& CreateCable(Transform& parent, int a, int b, GameObject*& lit)
     GameObject& glowing = GameObject::Create("CableLit", &root.transform());
     Segment(glowing.transform(), a, 0.058f, glow, true, "LitA");
     Segment(glowing.transform(), b, 0.058f, glow, true, "LitB");
+    // Beads of current along a live cable: live reads by its shape too, not only by its glow.
+    for (int side : {a, b})
+        for (float along : {0.3f, 0.7f}) {
+            GameObject& bead = Glow("Bead", MeshBuilder::Sphere(0.06f, glow, 12, 8), glow, glowing.transform());
+            bead.transform().localPosition = SideMiddle(side) * along + Vector3(0.0f, 0.03f, 0.0f);
+        }
     glowing.SetActive(false);
     lit = &glowing;
     return root;
@@ -213,7 +245,8 @@ GameObject& CreateGate(Transform& parent)
 
 GameObject& CreateLaserBeam(Transform& parent, float tileUnits)
 {
-    GameObject& beam = Glow("Beam", MeshBuilder::Box(Vector3(tileUnits, 0.35f, 0.35f), laserRed), laserRed, parent);
+    // Thick enough to read as a bar across the tile at a phone's arm's length, lit or not.
+    GameObject& beam = Glow("Beam", MeshBuilder::Box(Vector3(tileUnits, 1.0f, 1.0f), laserRed), laserRed, parent);
     return beam;
 }
 
