@@ -163,12 +163,20 @@ std::optional<JungleDraft> JungleMaker::Make(const JungleRecipe& r)
 {
     std::mt19937 rng(r.seed);
     const CubeGeometry g(3);
+    std::optional<LevelFile> base;
+    if (!r.from.empty()) {
+        base = LevelMaker::StartFrom(r.from, r.id);
+        if (!base || r.scrambleMin < 1 || r.scrambleMax < r.scrambleMin)
+            return std::nullopt;
+    }
     for (int attempt = 1; attempt <= r.attempts; ++attempt) {
-        const std::optional<LevelFile> solved = Layout(r, g, rng);
+        const std::optional<LevelFile> solved = base ? base : Layout(r, g, rng);
         if (!solved)
             continue;
         // Random twists often undo each other: the harder levels take a longer scramble.
-        const int scramble = r.par + 1 + static_cast<int>(rng() % static_cast<unsigned>(r.par >= 6 ? r.par : 3));
+        const int scramble =
+            base ? r.scrambleMin + static_cast<int>(rng() % static_cast<unsigned>(r.scrambleMax - r.scrambleMin + 1))
+                 : r.par + 1 + static_cast<int>(rng() % static_cast<unsigned>(r.par >= 6 ? r.par : 3));
         LevelFile level = LevelMaker::Scramble(*solved, g, scramble, rng);
         std::string why;
         const std::optional<SolutionPlay> proven = LevelMaker::Prove(level, r.par, r.secondsPerAttempt, &why);
@@ -234,7 +242,8 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
     auto usage = [&] {
         err << "usage: cubehoard-tool levels make-jungle --id N --par P [--length L] [--stars S] [--portals K]\n"
                "         [--limit K] [--gates K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
-               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n";
+               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n"
+               "         [--from LEVEL [--scramble-min K] [--scramble-max K]]\n";
         return 2;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -255,6 +264,10 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
         const std::string& value = args[++i];
         if (a == "--out") {
             file = value;
+            continue;
+        }
+        if (a == "--from") {
+            r.from = value;
             continue;
         }
         int n = 0;
@@ -294,10 +307,18 @@ int JungleMaker::Command(const std::vector<std::string>& args, std::ostream& out
             r.attempts = n;
         else if (a == "--seconds")
             r.secondsPerAttempt = n;
+        else if (a == "--scramble-min")
+            r.scrambleMin = n;
+        else if (a == "--scramble-max")
+            r.scrambleMax = n;
         else
             return usage();
     }
     const std::optional<JungleDraft> draft = Make(r);
+    if (!draft && !r.from.empty() && !LevelMaker::StartFrom(r.from, r.id)) {
+        err << r.from << ": not a valid level to start from (levels validate says why)\n";
+        return 1;
+    }
     if (!draft) {
         err << "no level met the recipe in " << r.attempts << " attempts\n";
         return 1;

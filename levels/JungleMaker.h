@@ -29,6 +29,10 @@ struct JungleRecipe {
     bool mustPayAcid = false;        // the proven solution steps onto acid
     bool devicesMustMatter = false;  // without the devices the par would differ
     bool hardest = false;            // EqualTwists among the challenges
+    // Start from this level file instead of a fresh road, scrambled by scrambleMin to scrambleMax
+    // more twists (a harder variant of a proven level).
+    std::string from;
+    int scrambleMin = 1, scrambleMax = 3;
     unsigned seed = 1;
     int attempts = 200;
     double secondsPerAttempt = 10.0;

@@ -116,6 +116,19 @@ LevelFile Layout(const LevelRecipe& r, const CubeGeometry& g, const std::vector<
 
 }  // namespace
 
+std::optional<LevelFile> LevelMaker::StartFrom(const std::string& file, int id)
+{
+    LevelCheck check = LevelValidator::CheckFile(file);
+    if (!check.level)
+        return std::nullopt;
+    LevelFile base = *check.level;
+    base.id = id;
+    base.planet = id / 100;
+    base.solution.reset();
+    base.challenges.clear();
+    return base;
+}
+
 std::vector<int> LevelMaker::RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng, const std::set<int>& taken,
                                          bool apart)
 {
@@ -249,14 +262,9 @@ std::optional<LevelDraft> LevelMaker::Make(const LevelRecipe& r)
     const CubeGeometry g(r.size);
     std::optional<LevelFile> base;
     if (!r.from.empty()) {
-        LevelCheck check = LevelValidator::CheckFile(r.from);
-        if (!check.level)
+        base = StartFrom(r.from, r.id);
+        if (!base)
             return std::nullopt;
-        base = *check.level;
-        base->id = r.id;
-        base->planet = r.id / 100;
-        base->solution.reset();
-        base->challenges.clear();
     }
     for (int attempt = 1; attempt <= r.attempts; ++attempt) {
         const std::vector<int> route = base ? std::vector<int>{} : RandomRoute(g, r.roadLength, rng);

@@ -54,8 +54,11 @@ public:
     // place), then CrackedIceTiles (as many as the solution cracks) where the level has ice.
     static std::vector<LevelChallenge> Challenges(const LevelFile& level, int crackedIce, bool hardest);
 
-    // The steps every planet's maker takes, in this order: a route, its roads, the scramble, the
-    // proof.
+    // The steps every planet's maker takes, in this order: a route, its roads (or a level file to
+    // start from), the scramble, the proof.
+    // The level file as the layout of level `id`, its solution and challenges left out; none when
+    // it is not a valid level.
+    static std::optional<LevelFile> StartFrom(const std::string& file, int id);
     // A self-avoiding walk of `length` slots over places not in `taken` (nor beside them when
     // `apart`, so that two pieces of a road never join); empty when stuck.
     static std::vector<int> RandomRoute(const CubeGeometry& g, int length, std::mt19937& rng, const std::set<int>& taken = {},

@@ -17,7 +17,12 @@
 
 #include <nlohmann/json.hpp>
 
-using JungleHazardsTest = playfixtures::LevelTest;
+using AcidDecreaseMoveTest = playfixtures::LevelTest;
+using FlyTrapEffectTest = playfixtures::LevelTest;
+using AddSandTest = playfixtures::LevelTest;
+using AddBlueWallsTest = playfixtures::LevelTest;
+using PortalEffectTest = playfixtures::LevelTest;
+using PortalPathTest = playfixtures::LevelTest;
 
 namespace {
 // The shared straight row to the ship on the right face, with acid in the middle, a fly trap
@@ -60,7 +65,7 @@ std::string AstronautState()
 }
 }  // namespace
 
-TEST_F(JungleHazardsTest, EveryStepOntoAcidCostsATwist)
+TEST_F(AcidDecreaseMoveTest, EveryStepOntoAcidCostsATwist)
 {
     OpenAndPlay(jungleRow);
     ASSERT_TRUE(replay.Walk(At("front,1,1")).ok());
@@ -78,7 +83,7 @@ TEST_F(JungleHazardsTest, EveryStepOntoAcidCostsATwist)
     EXPECT_EQ(play.twists, 2);
 }
 
-TEST_F(JungleHazardsTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
+TEST_F(FlyTrapEffectTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn)
 {
     OpenAndPlay(jungleRow);
     FlyTrapEffect* trap = On<FlyTrapEffect>(replay, "front,1,2");
@@ -108,7 +113,7 @@ TEST_F(JungleHazardsTest, AFlyTrapBitesAnAstronautWhoStaysAndMissesOneWhoWalksOn
     EXPECT_EQ(trap->anim->GetCurrentAnimatorStateInfo().name, "Hidden");
 }
 
-TEST_F(JungleHazardsTest, ASandHeapRisesAndSinksWithEveryTwist)
+TEST_F(AddSandTest, ASandHeapRisesAndSinksWithEveryTwist)
 {
     OpenAndPlay(jungleRow);
     AddSand* heap = On<AddSand>(replay, "right,1,0");
@@ -132,7 +137,7 @@ TEST_F(JungleHazardsTest, ASandHeapRisesAndSinksWithEveryTwist)
     EXPECT_EQ(Controller().twistsUsed, 3);
 }
 
-TEST_F(JungleHazardsTest, BlueWallsShowThePiecesOfTheirTilesShape)
+TEST_F(AddBlueWallsTest, BlueWallsShowThePiecesOfTheirTilesShape)
 {
     struct Case {
         const char* grandparent;
@@ -152,7 +157,7 @@ TEST_F(JungleHazardsTest, BlueWallsShowThePiecesOfTheirTilesShape)
     EXPECT_EQ(active, (std::vector<bool>{true, true, false, false}));
 }
 
-TEST_F(JungleHazardsTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCloseForGood)
+TEST_F(PortalEffectTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCloseForGood)
 {
     OpenAndPlay(jungleRow);
     PortalEffect* gate = On<PortalEffect>(replay, "front,2,0");
@@ -172,7 +177,7 @@ TEST_F(JungleHazardsTest, GateABeamsTheAstronautToGateBOnceItStopsAndBothGatesCl
     EXPECT_EQ(roads.Geometry().Slot(roads.AstronautSlot()).ref, At("up,1,1"));
 }
 
-TEST_F(JungleHazardsTest, APortalPathCirclesItsWaypointsForEver)
+TEST_F(PortalPathTest, APortalPathCirclesItsWaypointsForEver)
 {
     OpenAndPlay(jungleRow);
     GameObject& holder = GameObject::Create("Path");

@@ -1,12 +1,13 @@
 // Planet 3 end to end: winning the Ice planet's last level opens the Jungle's first, whose scene
 // builds with its portals; every Jungle level's stored solution wins in the game without a fly
-// trap's bite, meets the devices it was made for, and the catalogue offers the level file's
-// challenges.
+// trap's bite, meets the devices it was made for (it teleports, pays for acid, takes the gates),
+// and the catalogue offers the level file's challenges.
 #include "tests/play/PlayFixtures.h"
 
 #include "levels/Roads.h"
 #include "mechanics/jungle/FlyTrapEffect.h"
 #include "mechanics/jungle/Portal.h"
+#include "mechanics/jungle/PortalEffect.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "play/LevelBuilder.h"
@@ -75,6 +76,12 @@ TEST_F(JungleLevelsTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDe
             EXPECT_GT(play.twists, swipes);
         }
         EXPECT_EQ(play.twists, level.solution->twists);
+        // The gates are taken: without them the stored solution no longer wins.
+        if (Count(level, "portalGate") > 0) {
+            LevelFile gateless = level;
+            std::erase_if(gateless.devices, [](const LevelDevice& d) { return d.type == "portalGate"; });
+            EXPECT_FALSE(Roads::Play(gateless, level.solution->actions).won);
+        }
         // The authored catalogue offers the file's challenges, in its order.
         ASSERT_TRUE(catalogue.ok()) << catalogue.error();
         const MissionData* mission = &catalogue.value().missionBlocks[2].missions[static_cast<size_t>(id - firstJungle)];
@@ -86,9 +93,10 @@ TEST_F(JungleLevelsTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDe
             EXPECT_EQ(mission->challenges[c].expReward, level.challenges[c].expReward);
         }
 
-        // In the game (every level is replayed by the shipped-level suite; the fly traps' here): the
-        // win, the twists the par names, and no plant ever snaps.
-        if (Count(level, "flyTrap") == 0)
+        // In the game (every level is replayed by the shipped-level suite; the fly traps' and the
+        // gates' here): the win, the twists the par names, no plant ever snaps, and every gate
+        // pair has beamed the astronaut and closed.
+        if (Count(level, "flyTrap") == 0 && Count(level, "portalGate") == 0)
             continue;
         int bites = 0;
         replay.onFrame = [&bites] {
@@ -103,5 +111,9 @@ TEST_F(JungleLevelsTest, EveryJungleLevelIsWonInTheGameWithoutABiteAndMeetsItsDe
         EXPECT_TRUE(outcome.won) << outcome.failure;
         EXPECT_EQ(outcome.twists, level.solution->twists);
         EXPECT_EQ(bites, 0);
+        const std::vector<PortalEffect*> gates = FindObjectsOfType<PortalEffect>(true);
+        EXPECT_EQ(static_cast<int>(gates.size()), Count(level, "portalGate"));
+        for (const PortalEffect* gate : gates)
+            EXPECT_FALSE(gate->gameObject().activeInHierarchy());
     }
 }

@@ -51,7 +51,7 @@ int TwistActions(const LevelSolution& s)
 }
 }  // namespace
 
-TEST(JungleSolverTest, ATeleportIsAMoveThatCostsNoTwist)
+TEST(JungleRulesTest, ATeleportIsAMoveThatCostsNoTwist)
 {
     LevelFile level = playfixtures::Parse(portalPair);
     const SolverResult with = Solver::Solve(level);
@@ -67,7 +67,7 @@ TEST(JungleSolverTest, ATeleportIsAMoveThatCostsNoTwist)
     EXPECT_GT(without.solution.twists, 0);
 }
 
-TEST(JungleSolverTest, PortalWearAndTheDeathOnArrivalAreState)
+TEST(JungleRulesTest, PortalWearAndTheDeathOnArrivalAreState)
 {
     struct Case {
         const char* name;
@@ -110,7 +110,7 @@ TEST(JungleSolverTest, PortalWearAndTheDeathOnArrivalAreState)
     EXPECT_TRUE(roads.Won());
 }
 
-TEST(JungleSolverTest, AcidsPriceCountsInThePar)
+TEST(JungleRulesTest, AcidsPriceCountsInThePar)
 {
     // A straight row to the ship with acid in the middle: no twist, but the acid's one.
     LevelFile level = RowWith(R"({"type": "acidTile", "tile": "front,1,1"})");
@@ -123,7 +123,7 @@ TEST(JungleSolverTest, AcidsPriceCountsInThePar)
     EXPECT_EQ(play.twists, 1);
 }
 
-TEST(JungleSolverTest, SandFlipsWithEveryTwistAndIsNeverStoodOnForOne)
+TEST(JungleRulesTest, SandFlipsWithEveryTwistAndIsNeverStoodOnForOne)
 {
     // The same row with a raised heap in the middle: one twist anywhere lowers it.
     LevelFile level = RowWith(R"({"type": "sand", "tile": "front,1,1", "startUp": true})");

@@ -1,7 +1,6 @@
 // Portals played through the real game: lighting up, the teleport after the charge-up with its
 // counters, the twist block, wear and collapse, the lone portal, the "Portal" death on arrival
 // where no road lies beside the exit, and a tap on a portal from outside one walking there.
-#include "tests/mechanics/jungle/PortalRows.h"
 #include "tests/play/PlayFixtures.h"
 
 #include "levels/Roads.h"
@@ -10,10 +9,38 @@
 #include "play/Player.h"
 #include "play/PlayerInput.h"
 
-using PortalScenarioTest = playfixtures::LevelTest;
+using PortalTest = playfixtures::LevelTest;
 
 namespace {
-using jungletests::PortalRows;
+// Two rows on the front face that no road joins: the start row with portal A, the ship's row
+// with portal B. Portal C, alone in the back face's middle, has no road beside it on its face.
+std::string PortalRows(int travelLimit)
+{
+    const std::string limit = std::to_string(travelLimit);
+    return R"({
+  "format": 1, "id": 301, "theme": "jungle", "size": 3,
+  "tiles": [
+    {"tile": "front,1,0", "shape": "S", "turn": 1},
+    {"tile": "front,1,1", "shape": "S", "turn": 1},
+    {"tile": "front,2,1", "shape": "S", "turn": 1},
+    {"tile": "front,2,2", "shape": "S", "turn": 1},
+    {"tile": "back,1,1", "shape": "X"}
+  ],
+  "astronaut": "front,1,0",
+  "ship": {"tile": "front,2,2", "flag": "right,2,0"},
+  "challenges": [{"requirementType": "UsePortals", "value": 2, "expReward": 10}],
+  "devices": [
+    {"type": "portal", "tile": "front,1,1", "travelLimit": )" +
+           limit + R"(},
+    {"type": "portal", "tile": "front,2,1", "travelLimit": )" +
+           limit + R"(},
+    {"type": "portal", "tile": "back,1,1", "travelLimit": )" +
+           limit + R"(}
+  ],
+  "solution": {"twists": 0, "optimal": true,
+               "actions": ["walk front,1,1", "walk front,2,1", "walk front,2,2"]}
+})";
+}
 
 TileRef At(const char* place) { return *LevelParser::ParseTileRef(place); }
 
@@ -26,7 +53,7 @@ Portal* PortalOn(LevelReplay& replay, const char* place)
 bool Playing(const Ref<ParticleSystem>& p) { return p.Get() != nullptr && p->isPlaying(); }
 }  // namespace
 
-TEST_F(PortalScenarioTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsForTheChallenge)
+TEST_F(PortalTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsForTheChallenge)
 {
     const std::string level = PortalRows(2);
     OpenAndPlay(level.c_str());
@@ -69,7 +96,7 @@ TEST_F(PortalScenarioTest, ATapOnALitPortalTeleportsAfterTheChargeUpAndCountsFor
     EXPECT_EQ(Controller().twistsUsed, 0);
 }
 
-TEST_F(PortalScenarioTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFollows)
+TEST_F(PortalTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFollows)
 {
     const std::string level = PortalRows(1);
     OpenAndPlay(level.c_str());
@@ -95,7 +122,7 @@ TEST_F(PortalScenarioTest, WornPortalsCollapseIntoRoadBlocksAndTheLastLiveOneFol
     EXPECT_FALSE(c->meshX->activeSelf());
 }
 
-TEST_F(PortalScenarioTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
+TEST_F(PortalTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
 {
     const std::string text = PortalRows(2);
     LevelFile level = playfixtures::Parse(text);
@@ -116,7 +143,7 @@ TEST_F(PortalScenarioTest, ArrivingInAPortalWithNoRoadBesideItKillsTheAstronaut)
     EXPECT_EQ(play.deathDevice, "portal");
 }
 
-TEST_F(PortalScenarioTest, TappingAPortalFromOutsideEveryPortalWalksThere)
+TEST_F(PortalTest, TappingAPortalFromOutsideEveryPortalWalksThere)
 {
     const std::string level = PortalRows(2);
     OpenAndPlay(level.c_str());
@@ -129,7 +156,7 @@ TEST_F(PortalScenarioTest, TappingAPortalFromOutsideEveryPortalWalksThere)
     EXPECT_FALSE(Playing(PortalOn(replay, "front,2,1")->portalSelection));
 }
 
-TEST_F(PortalScenarioTest, TheRoadModelRefusesATwistWhileTheAstronautStandsInAPortal)
+TEST_F(PortalTest, TheRoadModelRefusesATwistWhileTheAstronautStandsInAPortal)
 {
     const std::string text = PortalRows(2);
     LevelFile level = playfixtures::Parse(text);
