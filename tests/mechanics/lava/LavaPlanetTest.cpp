@@ -12,6 +12,7 @@
 #include "progression/CatalogueLoader.h"
 #include "progression/LevelManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using LavaPlanetTest = playfixtures::LevelTest;
@@ -52,7 +53,7 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
     const std::filesystem::path content = std::filesystem::path(LevelBuilder::LevelPath(401)).parent_path().parent_path();
     const Result<Missions> catalogue = CatalogueLoader::LoadMissions((content / "catalogue" / "missions.json").string());
     ASSERT_TRUE(catalogue.ok()) << catalogue.error();
-    int fiveCubes = 0, levels = 0;
+    int fiveCubes = 0, levels = 0, hardest = 0;
     for (int id = 401; id <= 420; ++id) {
         SCOPED_TRACE(id);
         const Result<LevelFile> level = LevelBuilder::Load(LevelBuilder::LevelPath(id));
@@ -69,6 +70,7 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
         const int par = level.value().solution->twists;
         EXPECT_GE(par, 4);
         EXPECT_LE(par, 10);
+        hardest = std::max(hardest, par);
         // The catalogue offers the file's challenges, in its order, and they follow the par: a
         // twist or two to spare, the exact par where it is asked for.
         const MissionData& mission = catalogue.value().missionBlocks[3].missions[static_cast<size_t>(id - 401)];
@@ -89,6 +91,7 @@ TEST_F(LavaPlanetTest, EveryLavaLevelMeetsItsDevicesOnTheWayToTheWin)
     }
     EXPECT_EQ(catalogue.value().missionBlocks[3].missionName, "Lava");
     EXPECT_EQ(levels, 20);
+    EXPECT_GE(hardest, 9);  // the planet climbs to its hardest puzzles
     EXPECT_GE(fiveCubes, 1);
     EXPECT_LE(fiveCubes, 2);
 }
