@@ -138,6 +138,12 @@ Result<void> BuildElevator(const DevicePlacement& at)
     ride.layer = LevelBuilder::walkLayer;
     ride.transform().localPosition = Vector3(0.0f, destinationLift, 0.0f);
     Trigger(ride, Vector3(0.3f));
+    // The deck's volume is the tile's walk target now. The tile's own stays as the place a tap
+    // walks to, without its volume: an astronaut riding the deck down would otherwise meet it on
+    // the way, be handed to the tile and be left standing in the air where they met, off the road.
+    if (at.destination != nullptr)
+        if (BoxCollider* volume = at.destination->GetComponent<BoxCollider>())
+            volume->SetEnabled(false);
     GameObject& blockade = Block(at.face, at.level.planet, "ElevatorBlockade");
     blockade.SetActive(false);
     Animator& anim = elevator.AddComponent<Animator>();
