@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMesh.h"
 #include "play/DeviceActivity.h"
+#include "play/DeviceMoments.h"
 
 void SteamElevator::Awake()
 {
@@ -41,6 +42,7 @@ void SteamElevator::TriggerElevator()
     statusUp = true;
     commands += 1;
     SetMoving(true);
+    DeviceMoments::Note();  // a chain has just reached it: the lit cables and the rise
     if (Animator* a = anim.Get())
         a->SetTrigger("TriggerUp");
     if (AudioSource* s = audio.Get(); s != nullptr && audioUp)

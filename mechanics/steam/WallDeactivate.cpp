@@ -3,6 +3,7 @@
 
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
+#include "play/DeviceMoments.h"
 
 namespace {
 const char* const shapeNames[] = {"MeshS", "MeshC", "MeshT", "MeshX", "MeshD"};
@@ -43,6 +44,7 @@ void WallDeactivate::OnTriggerEnter(Collider& other)
     multipleButtons += 1;
     pressing = true;
     WallStatus(false);
+    DeviceMoments::Note();  // the walls have just opened
 }
 
 void WallDeactivate::OnTriggerExit(Collider& other)
