@@ -23,7 +23,7 @@ void Usage(std::ostream& err)
            "       cubehoard-tool levels prove FILE...   (each stored solution wins and its par is the proven optimum)\n"
            "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
            "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n"
-           "       cubehoard-tool levels steam-make --from ANSWER --id N --par P [--scramble MIN MAX] [--seed N]\n"
+           "       cubehoard-tool levels steam-make --from ANSWER --id N --par P [--par-max Q] [--scramble MIN MAX] [--seed N]\n"
            "                                  [--attempts N] [--seconds S] [--out FILE]\n";
 }
 
@@ -277,9 +277,12 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
             recipe.scrambleMin = static_cast<int>(v);
             recipe.scrambleMax = static_cast<int>(w);
             i += 2;
-        } else if ((a == "--id" || a == "--par" || a == "--seed" || a == "--attempts" || a == "--seconds") && number(v)) {
+        } else if ((a == "--id" || a == "--par" || a == "--par-max" || a == "--seed" || a == "--attempts" || a == "--seconds") &&
+                   number(v)) {
             ++i;
-            if (a == "--id")
+            if (a == "--par-max")
+                recipe.parMax = static_cast<int>(v);
+            else if (a == "--id")
                 recipe.id = static_cast<int>(v);
             else if (a == "--par")
                 recipe.par = static_cast<int>(v);

@@ -57,7 +57,8 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
             continue;
         }
         const SolverResult solved = Solver::Solve(level, limits);
-        if (!solved.found || !solved.optimal || solved.solution.twists != r.par) {
+        const int parMax = std::max(r.par, r.parMax);
+        if (!solved.found || !solved.optimal || solved.solution.twists < r.par || solved.solution.twists > parMax) {
             last = "the last scramble's par: " + solved.Summary();
             continue;
         }
@@ -70,11 +71,11 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
             bare.devices.end());
         const SolverResult without = Solver::Solve(bare, limits);
         const int parWithout = without.found && without.optimal ? without.solution.twists : -1;
-        if (parWithout == r.par) {
+        if (parWithout == solved.solution.twists) {
             last = "the devices did not change the par";
             continue;
         }
-        level.challenges = LevelMaker::Challenges(level, 0, r.par >= 10);
+        level.challenges = LevelMaker::Challenges(level, 0, solved.solution.twists >= 10);
         if (!LevelValidator::Validate(level).empty())
             continue;
         return SteamDraft{level, parWithout, attempt};

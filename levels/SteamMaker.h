@@ -14,6 +14,7 @@ struct SteamRecipe {
     std::string answer;  // the answer's level file
     int id = 501;
     int par = 4;
+    int parMax = 0;       // keep a proven par from `par` up to this; 0: exactly `par`
     int scrambleMin = 0;  // twists of scramble; 0: par + 1 to par + 3
     int scrambleMax = 0;
     unsigned seed = 1;
