@@ -356,8 +356,10 @@ void GameController::Schuffle()
 void GameController::NextLevel()
 {
     Analytics::CustomEvent("NextClicked");
-    // After the last level the next button goes home.
-    if (nextLevel >= LevelManager::getMaxLevelId()) {
+    // After the last level the next button goes home. Only then: the level before the last one
+    // leads on to it like every other (its panel says "Next", and going home instead would
+    // leave the game's last level to be found on the map).
+    if (nextLevel <= levelId || levelId >= LevelManager::getMaxLevelId()) {
         GoHome();
         return;
     }
