@@ -1,8 +1,9 @@
 // How long the solver takes to prove the par of planet 1's hardest level (120, par 8), of a
 // middle one (112), of the hardest ones of planet 2 (218 and 220, with ice and avalanches), of
-// made-up deeper levels (a winding road on a 3×3×3 cube scrambled by ten twists, and on a 5×5×5
-// cube by six), of planet 5's hardest level, of every shipped level proven in a row, and what
-// one twist of the road model costs.
+// planet 3's last and its slowest (320, 319), of a 5×5×5 Steam level (510), of made-up deeper
+// levels (a winding road on a 3×3×3 cube scrambled by ten twists, and on a 5×5×5 cube by
+// eight), of planet 5's hardest level, of every shipped level proven in a row, and what one
+// twist of the road model costs.
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -44,6 +45,10 @@ BENCHMARK(SolveLevel)->Arg(218)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SolveLevel)->Arg(220)->Unit(benchmark::kSecond)->Iterations(1);
 // Planet 3's last level: portals, acid, a sand heap and a fly trap carried in the search's state.
 BENCHMARK(SolveLevel)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
+// Planet 3's slowest proof (portals and sand: no lower bounds, since portals carry the astronaut
+// off the joined roads), and a 5×5×5 Steam level (thirty twists a layer, the power network).
+BENCHMARK(SolveLevel)->Arg(319)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(SolveLevel)->Arg(510)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A winding road of `length` tiles from the astronaut to the ship, two stars on it, stray roads
 // about, on a cube of `size`, scrambled by `twists` random twists, each about another axis than
