@@ -275,6 +275,32 @@ public:
         // join test worth its time.
         if (twists > reachDepth && !JoinsWithin(codes, t, twists))
             return false;
+        // Portals and gates carry the astronaut past the joints: reaching a live portal reaches
+        // every other live one, reaching an unused gate A reaches its gate B.
+        jumpTiles = 0;
+        jumpPairs.clear();
+        for (size_t k = 0; k < jungle.tracked.size(); ++k) {
+            const Tracked& d = jungle.tracked[k];
+            const bool live = (d.kind == TrackedKind::Portal && (s.devState[k] & portalCollapsed) == 0) ||
+                              (d.kind == TrackedKind::GateA && (s.devState[k] & gateUsed) == 0);
+            if (!live)
+                continue;
+            if (d.kind == TrackedKind::GateA) {
+                jumpPairs.push_back({jumpTiles, jumpTiles + 1});
+                jumpAt[0][jumpTiles++] = s.devSlot[k];
+                jumpAt[0][jumpTiles++] = s.devSlot[static_cast<size_t>(d.partner)];
+                continue;
+            }
+            for (size_t other = 0; other < jumpTiles; ++other)
+                if (portalJump[other]) {
+                    jumpPairs.push_back({other, jumpTiles});
+                    jumpPairs.push_back({jumpTiles, other});
+                }
+            portalJump[jumpTiles] = true;
+            jumpAt[0][jumpTiles++] = s.devSlot[k];
+        }
+        for (size_t k = 0; k < jumpTiles; ++k)
+            portalJump[k] = false;
         std::vector<int>& here = reach[0];
         here.clear();
         here.push_back(s.astronaut);
@@ -526,13 +552,14 @@ private:
     //   acid tile (it is joined), so a sequence with such steps is a shorter one of twists.
     // - Sand heaps and the steam devices open roads too: RelaxedCodes reads every road they may
     //   open as open. A floor button's or a path changer's walk goes over joined roads.
-    // - Portals and portal gates carry the astronaut to a tile it is not joined to, which the
-    //   bounds' reach does not follow: levels with them search without bounds.
+    // - Portals and portal gates carry the astronaut to a tile it is not joined to: the bounds'
+    //   reach follows every jump a live portal or an unused gate may make.
     static bool KeepsRoadBound(const std::string& type)
     {
-        static const char* const known[] = {"iceTile",   "avalanche", "asteroidTile", "volcano",     "randomLava", "props",
-                                            "blueWalls", "flyTrap",   "laser",        "acidTile",    "sand",       "cable",
-                                            "generator", "elevator",  "solarPanels",  "floorButton", "whiteWall",  "pathChanger"};
+        static const char* const known[] = {"iceTile",     "avalanche", "asteroidTile", "volcano",  "randomLava",
+                                            "props",       "blueWalls", "flyTrap",      "laser",    "acidTile",
+                                            "sand",        "cable",     "generator",    "elevator", "solarPanels",
+                                            "floorButton", "whiteWall", "pathChanger",  "portal",   "portalGate"};
         for (const char* k : known)
             if (type == k)
                 return true;
@@ -640,6 +667,12 @@ private:
     // (through device tiles too, and the ship's: both only ever close). A star outside all of
     // them is never collected; the ship must be among the last.
     static constexpr int reachDepth = 8;
+    // The tiles of live portals and unused gates, per level of ReachWithin (they ride the
+    // twists), and the jumps between them (indices into those tiles).
+    std::array<std::array<uint8_t, maxTracked>, reachDepth + 1> jumpAt{};
+    std::array<bool, maxTracked> portalJump{};
+    size_t jumpTiles = 0;
+    std::vector<std::pair<size_t, size_t>> jumpPairs;
     std::array<std::vector<int>, reachDepth + 1> reach;
     std::array<std::vector<uint32_t>, reachDepth + 1> reachMark;
     std::array<uint32_t, reachDepth + 1> reachStamp{};
@@ -659,18 +692,30 @@ private:
                 list[kept++] = seed;
             }
         list.resize(kept);
-        for (size_t k = 0; k < list.size(); ++k) {
-            const int at = list[k];
-            const uint8_t code = c[static_cast<size_t>(at)];
-            for (int side = 0; side < 4; ++side) {
-                if ((code & SideBit(side)) == 0)
-                    continue;
-                const SlotNeighbour& n = geometry.Neighbour(at, side);
-                const uint8_t there = c[static_cast<size_t>(n.slot)];
-                if ((there & roadBit) == 0 || (there & SideBit(n.backSide)) == 0 || marks[static_cast<size_t>(n.slot)] == stamp)
-                    continue;
-                marks[static_cast<size_t>(n.slot)] = stamp;
-                list.push_back(n.slot);
+        for (size_t k = 0; k < list.size();) {
+            for (; k < list.size(); ++k) {
+                const int at = list[k];
+                const uint8_t code = c[static_cast<size_t>(at)];
+                for (int side = 0; side < 4; ++side) {
+                    if ((code & SideBit(side)) == 0)
+                        continue;
+                    const SlotNeighbour& n = geometry.Neighbour(at, side);
+                    const uint8_t there = c[static_cast<size_t>(n.slot)];
+                    if ((there & roadBit) == 0 || (there & SideBit(n.backSide)) == 0 ||
+                        marks[static_cast<size_t>(n.slot)] == stamp)
+                        continue;
+                    marks[static_cast<size_t>(n.slot)] = stamp;
+                    list.push_back(n.slot);
+                }
+            }
+            // Every jump from a tile reached to one not yet reached is a seed more.
+            for (const auto& [from, to] : jumpPairs) {
+                const uint8_t target = jumpAt[static_cast<size_t>(level)][to];
+                if (marks[jumpAt[static_cast<size_t>(level)][from]] == stamp && marks[target] != stamp &&
+                    (c[target] & roadBit) != 0) {
+                    marks[target] = stamp;
+                    list.push_back(target);
+                }
             }
         }
     }
@@ -680,9 +725,10 @@ private:
         return reachMark[static_cast<size_t>(level)][static_cast<size_t>(slot)] == reachStamp[static_cast<size_t>(level)];
     }
 
-    // `slot`, after twist `tw` on codes `c`, is joined to a tile that reach[level] was carried
-    // onto (or is one): it lies in the reach ReachClosure would build after the twist, which
-    // is what ReachWithin asks of the last twist's targets.
+    // `slot`, after twist `tw` on codes `c`, is joined (or jumped onto, through any number of
+    // joints and jumps) from a tile that reach[level] was carried onto (or is one): it lies in
+    // the reach ReachClosure would build after the twist, which is what ReachWithin asks of the
+    // last twist's targets.
     std::vector<int> targetFlood;
     std::vector<uint32_t> targetMark;
     uint32_t targetStamp = 0;
@@ -700,6 +746,16 @@ private:
             const int at = targetFlood[k];
             if (InReach(level, arrival[tw * static_cast<size_t>(slots) + static_cast<size_t>(at)].from))
                 return true;
+            // A jump onto this tile: where it jumps from leads here too.
+            for (const auto& [from, to] : jumpPairs) {
+                const TwistMap& m = geometry.Twists()[tw];
+                const int onto = m.destination[jumpAt[static_cast<size_t>(level)][to]];
+                const int source = m.destination[jumpAt[static_cast<size_t>(level)][from]];
+                if (onto == at && targetMark[static_cast<size_t>(source)] != stamp && (CodeAfter(c, tw, source) & roadBit) != 0) {
+                    targetMark[static_cast<size_t>(source)] = stamp;
+                    targetFlood.push_back(source);
+                }
+            }
             const uint8_t code = CodeAfter(c, tw, at);
             for (int side = 0; side < 4; ++side) {
                 if ((code & SideBit(side)) == 0)
@@ -731,17 +787,17 @@ private:
             if (target < 0)
                 continue;
             joinedNow[static_cast<size_t>(i)] = JoinedLocally(c, target);
-            candidates &= PieceTouchedBy(c, target);
+            candidates &= PieceTouchedBy(c, target, level);
         }
         for (; candidates != 0; candidates &= candidates - 1) {
             const auto tw = static_cast<size_t>(std::countr_zero(candidates));
             const TwistMap& m = geometry.Twists()[tw];
             // After the last twist every star still waiting is collected, and the ship entered,
-            // over a joint; a target the twist moves nothing at or beside keeps the joint it
-            // has now.
+            // over a joint (or, on a level with portals or gates, a jump); a target the twist
+            // moves nothing at or beside keeps the joint it has now.
             const std::vector<uint8_t>& near = touched[tw];
             bool joins = true;
-            for (int i = 0; i <= t.stars && joins; ++i) {
+            for (int i = 0; i <= t.stars && joins && jumpPairs.empty(); ++i) {
                 const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
                 if (target < 0)
                     continue;
@@ -765,8 +821,9 @@ private:
     }
 
     // The twists that touch (move, or move a tile beside) some tile of `slot`'s road piece on
-    // codes `c`: the slot and every tile joined to it, through any number of joints.
-    uint64_t PieceTouchedBy(const std::array<uint8_t, maxSlots>& c, int slot)
+    // codes `c`: the slot and every tile joined to it, through any number of joints, and the
+    // pieces of every portal or gate that jumps onto it (a reach also holds whole jumps).
+    uint64_t PieceTouchedBy(const std::array<uint8_t, maxSlots>& c, int slot, int level)
     {
         if (targetMark.size() != static_cast<size_t>(slots))
             targetMark.assign(static_cast<size_t>(slots), 0);
@@ -778,6 +835,15 @@ private:
         for (size_t k = 0; k < targetFlood.size(); ++k) {
             const int at = targetFlood[k];
             mask |= touchingTwists[static_cast<size_t>(at)];
+            if (mask == allTwists)
+                return mask;  // a long road: every twist touches it, and no more can be learnt
+            for (const auto& [from, to] : jumpPairs) {
+                const uint8_t source = jumpAt[static_cast<size_t>(level)][from];
+                if (jumpAt[static_cast<size_t>(level)][to] == at && targetMark[source] != stamp) {
+                    targetMark[source] = stamp;
+                    targetFlood.push_back(source);
+                }
+            }
             const uint8_t code = c[static_cast<size_t>(at)];
             if ((code & roadBit) == 0)
                 continue;
@@ -822,6 +888,9 @@ private:
                 moved.star[static_cast<size_t>(i)] = static_cast<uint8_t>(m.destination[moved.star[static_cast<size_t>(i)]]);
             if (moved.ship >= 0)
                 moved.ship = m.destination[static_cast<size_t>(moved.ship)];
+            for (size_t k = 0; k < jumpTiles; ++k)
+                jumpAt[static_cast<size_t>(level + 1)][k] =
+                    static_cast<uint8_t>(m.destination[jumpAt[static_cast<size_t>(level)][k]]);
             std::vector<int>& after = reach[static_cast<size_t>(level + 1)];
             after.clear();
             for (int at : reach[static_cast<size_t>(level)])
@@ -869,7 +938,7 @@ private:
             const int slot = m.destination[static_cast<size_t>(target)];
             const bool isShip = (turned.codes[static_cast<size_t>(slot)] & shipBit) != 0;
             const State& view = isShip ? open : turned;
-            bool joined = false;
+            bool joined = TeleportLands(turned, slot);
             for (int side = 0; side < 4 && !joined; ++side) {
                 const SlotNeighbour& n = geometry.Neighbour(slot, side);
                 const auto there = static_cast<size_t>(n.slot);
@@ -881,6 +950,20 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // A teleport may land on `slot`: a live portal's tile, or an unused gate's B.
+    bool TeleportLands(const State& s, int slot) const
+    {
+        for (size_t k = 0; k < jungle.tracked.size(); ++k) {
+            const Tracked& d = jungle.tracked[k];
+            if (d.kind == TrackedKind::Portal && s.devSlot[k] == slot && (s.devState[k] & portalCollapsed) == 0)
+                return true;
+            if (d.kind == TrackedKind::GateA && (s.devState[k] & gateUsed) == 0 &&
+                s.devSlot[static_cast<size_t>(d.partner)] == slot)
+                return true;
+        }
+        return false;
     }
 
     void Turn(const State& from, int twist, State& out) const
