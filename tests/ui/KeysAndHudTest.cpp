@@ -188,7 +188,8 @@ TEST_F(LevelHudTest, EveryStarIconSitsClearOfTheButtonsOnTheRight)
     auto ar = std::make_shared<AnsweringAr>();
     ar->supported = true;
     ArMode::service = ar;
-    for (int id : {102, 103, 105}) {
+    // 109 and 120 carry three and four stars: the row reaches the AR button only from three on.
+    for (int id : {102, 103, 105, 109, 120}) {
         SCOPED_TRACE(id);
         OpenLevel(id);
         Frame();
