@@ -77,7 +77,7 @@ std::string UtcNow()
     int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec, ms);
     return text;
@@ -174,12 +174,28 @@ struct HttpServer::Impl {
     uint64_t nextSession = 0;
     std::mutex logMutex;
     bool socketFailed = false;
-    // Last, so they go first: pending handlers hold connections that unregister above.
-    net::io_context ioc;
-    tcp::acceptor acceptor{ioc};
+    // One event loop per request thread, each owning the connections it was given: a request is
+    // read, run and answered by the one thread that woke for it, never handed between threads. On
+    // a busy machine each hand-over is a wake-up that waits for a free core, and those waits, not
+    // the work, made most of a call's time. Last, so they go first: pending handlers hold
+    // connections that unregister above.
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    size_t nextLoop = 0;  // the loop the next connection goes to; only the accepting loop touches it
+    tcp::acceptor acceptor;
+
+    static std::vector<std::unique_ptr<net::io_context>> MakeLoops(int count)
+    {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (int i = 0; i < std::max(1, count); ++i)
+            made.push_back(std::make_unique<net::io_context>(1));
+        return made;
+    }
+    net::io_context& MainLoop() { return *loops.front(); }
 
     Impl(ServerContext& ctx, std::unique_ptr<StaticFiles> files)
-        : ctx(ctx), limits(ctx.config.http), router(ctx), files(std::move(files)), cors(ctx.config.corsOrigins)
+        : ctx(ctx), limits(ctx.config.http), router(ctx), files(std::move(files)), cors(ctx.config.corsOrigins),
+          loops(MakeLoops(ctx.config.http.threads)), acceptor(*loops.front())
     {
         AccountHandlers::Register(router, ctx);
         DataHandlers::Register(router, ctx);
@@ -405,7 +421,7 @@ tcp::socket& Socket(Stream& stream)
 }
 
 // One connection: reads a request under its deadlines, runs it, writes the answer, and waits
-// for the next one on the same connection. Every step is asynchronous on the connection's strand.
+// for the next one on the same connection. Every step is asynchronous on the loop the connection belongs to.
 template <class Stream>
 class Session : public HttpSessionBase, public std::enable_shared_from_this<Session<Stream>> {
 public:
@@ -665,12 +681,13 @@ void HttpServer::Impl::Release(uint64_t id, const std::string& address)
 
 void HttpServer::Impl::Accept()
 {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    net::io_context& loop = *loops[nextLoop++ % loops.size()];
+    acceptor.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor.is_open())
             return;
         if (ec) {
             // Out of descriptors or a transient error: wait a little instead of spinning.
-            auto timer = std::make_shared<net::steady_timer>(ioc, std::chrono::milliseconds(50));
+            auto timer = std::make_shared<net::steady_timer>(MainLoop(), std::chrono::milliseconds(50));
             timer->async_wait([this, timer](beast::error_code) { Accept(); });
             return;
         }
@@ -732,7 +749,7 @@ void HttpServer::Impl::BeginDrain()
     }
     for (auto& session : live)
         session->CloseIfIdle();
-    auto timer = std::make_shared<net::steady_timer>(ioc);
+    auto timer = std::make_shared<net::steady_timer>(MainLoop());
     WatchDrain(timer, std::chrono::steady_clock::now() + std::chrono::seconds(limits.drainSeconds));
 }
 
@@ -741,7 +758,9 @@ void HttpServer::Impl::WatchDrain(std::shared_ptr<net::steady_timer> timer, std:
     if (connections <= 0 || std::chrono::steady_clock::now() >= deadline) {
         if (connections > 0)
             LogLine("drain deadline passed with " + std::to_string(connections.load()) + " connections open");
-        ioc.stop();
+        keepRunning.clear();
+        for (auto& loop : loops)
+            loop->stop();
         return;
     }
     timer->expires_after(std::chrono::milliseconds(20));
@@ -806,11 +825,13 @@ bool HttpServer::Run()
     if (!impl->acceptor.is_open())
         return false;
     impl->Accept();
-    int count = std::max(1, impl->limits.threads);
+    // A loop with no connections yet must not return from run().
+    for (auto& loop : impl->loops)
+        impl->keepRunning.push_back(net::make_work_guard(*loop));
     std::vector<std::thread> threads;
-    for (int i = 1; i < count; ++i)
-        threads.emplace_back([this] { impl->ioc.run(); });
-    impl->ioc.run();
+    for (size_t i = 1; i < impl->loops.size(); ++i)
+        threads.emplace_back([this, i] { impl->loops[i]->run(); });
+    impl->MainLoop().run();
     for (std::thread& t : threads)
         t.join();
     return !impl->socketFailed;
@@ -818,5 +839,5 @@ bool HttpServer::Run()
 
 void HttpServer::Stop()
 {
-    net::post(impl->ioc, [this] { impl->BeginDrain(); });
+    net::post(impl->MainLoop(), [this] { impl->BeginDrain(); });
 }

@@ -4,9 +4,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,20 +51,42 @@ private:
     sqlite3_stmt* statement;
 };
 
+// The database file as a URI, so it can say psow=0: SQLite then pads each commit's log writes out
+// to a whole 4 KiB block. Without it every commit rewrites the block the previous commit's sync
+// has just written, and such a sync took 2 to 4 ms here instead of 0.5.
+std::string FileUri(const std::string& path)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri + "?psow=0";
+}
+
 class SqliteConnection final : public SqlConnection {
 public:
     static Result<std::unique_ptr<SqliteConnection>> Open(const std::string& path)
     {
         sqlite3* handle = nullptr;
-        int rc =
-            sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(FileUri(path).c_str(), &handle,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
             sqlite3_close(handle);
             return Error{"cannot open database " + path + ": " + message};
         }
         std::unique_ptr<SqliteConnection> connection(new SqliteConnection(handle));
-        sqlite3_busy_timeout(handle, 5000);
+        // A connection that finds the database busy (the checkpoint finishing, another process)
+        // retries every 200 us for up to 5 s; SQLite's own timeout sleeps 1, 2, 5, 10 ms... and
+        // so turns a wait of one sync into many.
+        sqlite3_busy_handler(handle, &SqliteConnection::RetryWhenBusy, nullptr);
         // WAL keeps the file consistent after a crash at any point and lets readers go on while a
         // write syncs; synchronous=FULL (set per connection) syncs the log at every commit, so a
         // write we have acknowledged survives even a power cut, not only the process being killed.
@@ -116,8 +141,18 @@ public:
     }
     // SQLite ends a transaction on its own after some failures (a full disk, an I/O error).
     bool InTransaction() const { return sqlite3_get_autocommit(handle) == 0; }
+    sqlite3* Handle() const { return handle; }
 
 private:
+    static int RetryWhenBusy(void*, int attempts)
+    {
+        constexpr int MaxAttempts = 5 * 1000 * 1000 / 200;
+        if (attempts >= MaxAttempts)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return 1;
+    }
+
     explicit SqliteConnection(sqlite3* handle) : handle(handle) {}
     sqlite3* handle;
     std::map<std::string, std::unique_ptr<SqliteStatement>> cache;
@@ -125,9 +160,25 @@ private:
 
 class SqliteStore final : public Database {
 public:
-    SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writer, int connections)
-        : path(std::move(path)), writer(std::move(writer)), maxReaders(std::max(1, connections))
-    {}
+    SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writer, std::unique_ptr<SqliteConnection> checkpointer,
+                int connections)
+        : path(std::move(path)), writer(std::move(writer)), maxReaders(std::max(1, connections)),
+          checkpointer(std::move(checkpointer))
+    {
+        // The log is copied into the database by a thread of its own, so no write waits for a
+        // checkpoint's two syncs; SQLite's own checkpoint at commit is replaced by this hook.
+        sqlite3_wal_hook(this->writer->Handle(), &SqliteStore::OnLogGrown, this);
+        checkpoints = std::thread([this] { CheckpointLoop(); });
+    }
+    ~SqliteStore() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex);
+            stopping = true;
+        }
+        checkpointWanted.notify_all();
+        checkpoints.join();
+    }
 
     SqlDialect Dialect() const override { return SqlDialect::SQLite; }
 
@@ -136,6 +187,7 @@ public:
         Pending mine{&work, Ok(), false};
         std::unique_lock<std::mutex> lock(queueMutex);
         queue.push_back(&mine);
+        writeArrived.notify_one();
         // Whoever finds no group under way leads the next one: it takes everything queued so far
         // (its own write among them), commits it and wakes the writers it covered. A write that
         // arrives meanwhile waits for the next group.
@@ -145,9 +197,15 @@ public:
                 continue;
             }
             leading = true;
+            // Writers that were answered together tend to come back together, a little apart:
+            // while fewer are queued than the last group held, wait a moment for the rest, so
+            // they share this sync rather than each waiting for a sync of its own.
+            auto gatherUntil = std::chrono::steady_clock::now() + GatherWindow;
+            writeArrived.wait_until(lock, gatherUntil, [&] { return queue.size() >= lastGroupSize; });
             size_t taken = std::min(queue.size(), MaxGroup);
             std::vector<Pending*> group(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
             queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
+            lastGroupSize = taken;
             lock.unlock();
             RunGroup(group);
             lock.lock();
@@ -182,6 +240,13 @@ private:
         Result<void> outcome;
         bool done;
     };
+    // How long a group waits for the writers it expects; a fraction of one sync here.
+    static constexpr std::chrono::microseconds GatherWindow{1000};
+    // The log's size in pages at which it is copied into the database (SQLite's own default), and
+    // the size past which the copy holds writes back until it is complete, so that the log starts
+    // again from its beginning and cannot grow without end.
+    static constexpr int CheckpointPages = 1000;
+    static constexpr int ForcedCheckpointPages = 2000;
     // Bounds how long one group holds the writer, and so the wait of the next.
     static constexpr size_t MaxGroup = 256;
 
@@ -228,6 +293,40 @@ private:
             p->outcome = failed;
     }
 
+    // Called by SQLite in the writer's thread after each commit, with the log's size in pages.
+    static int OnLogGrown(void* self, sqlite3*, const char*, int pages)
+    {
+        auto* store = static_cast<SqliteStore*>(self);
+        if (pages >= CheckpointPages) {
+            {
+                std::lock_guard<std::mutex> lock(store->checkpointMutex);
+                store->logPages = pages;
+            }
+            store->checkpointWanted.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void CheckpointLoop()
+    {
+        std::unique_lock<std::mutex> lock(checkpointMutex);
+        for (;;) {
+            checkpointWanted.wait(lock, [&] { return stopping || logPages > 0; });
+            if (stopping)
+                return;
+            int pages = logPages;
+            logPages = 0;
+            lock.unlock();
+            // PASSIVE copies what no reader still needs and never blocks anyone. Under steady
+            // writes it never quite catches up, though, and the log starts again from its
+            // beginning only after a complete copy: past twice the usual size a RESTART copies
+            // the little that is left while holding writes back for about one sync.
+            int mode = pages >= ForcedCheckpointPages ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+            sqlite3_wal_checkpoint_v2(checkpointer->Handle(), nullptr, mode, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
     Result<std::unique_ptr<SqliteConnection>> TakeReader()
     {
         std::unique_lock<std::mutex> lock(readersMutex);
@@ -258,6 +357,8 @@ private:
     std::unique_ptr<SqliteConnection> writer;
     std::mutex queueMutex;
     std::condition_variable groupDone;
+    std::condition_variable writeArrived;
+    size_t lastGroupSize = 1;
     std::vector<Pending*> queue;
     bool leading = false;
 
@@ -266,6 +367,13 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> readers;
     int openReaders = 0;
     int maxReaders;
+
+    std::unique_ptr<SqliteConnection> checkpointer;
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWanted;
+    int logPages = 0;
+    bool stopping = false;
+    std::thread checkpoints;
 };
 }  // namespace
 
@@ -275,6 +383,9 @@ Result<std::unique_ptr<Database>> Open(const std::string& path, int connections)
     Result<std::unique_ptr<SqliteConnection>> writer = SqliteConnection::Open(path);
     if (!writer)
         return writer.TakeError();
-    return std::unique_ptr<Database>(new SqliteStore(path, std::move(*writer), connections));
+    Result<std::unique_ptr<SqliteConnection>> checkpointer = SqliteConnection::Open(path);
+    if (!checkpointer)
+        return checkpointer.TakeError();
+    return std::unique_ptr<Database>(new SqliteStore(path, std::move(*writer), std::move(*checkpointer), connections));
 }
 }  // namespace SqliteDatabase
