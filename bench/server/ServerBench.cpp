@@ -2,6 +2,11 @@
 // UpdatePlayerStatistics) and leaderboards (GetLeaderboard) against a real cubehoard-server on
 // loopback. The load is bounded: each run sends a fixed number of
 // requests over a fixed number of keep-alive connections, one thread each.
+//
+// The machine is shared, and its load moves every figure: each run reports the one-minute load
+// average it ended with (load_1m). Under tests/server/WithPostgres.sh (./run bench postgres) the
+// server stores on a throwaway PostgreSQL; CUBEHOARD_SERVER_BINARY measures another build of the
+// server with the same client.
 #include "tests/server/ServerProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -9,9 +14,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -61,6 +68,14 @@ struct Fixture {
         std::filesystem::remove_all(folder);
     }
 };
+
+double LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double oneMinute = 0;
+    in >> oneMinute;
+    return oneMinute;
+}
 
 Fixture& Shared()
 {
@@ -115,6 +130,7 @@ void Load(benchmark::State& state, const char* operation, MakeBody makeBody)
     state.counters["p50_us"] = percentile(0.50);
     state.counters["p99_us"] = percentile(0.99);
     state.counters["failures"] = failures;
+    state.counters["load_1m"] = LoadAverage();
     state.SetItemsProcessed(static_cast<int64_t>(latencies.size()));
 }
 
@@ -142,11 +158,15 @@ void GetLeaderboard(benchmark::State& state)
 
 void UpdatePlayerStatistics(benchmark::State& state)
 {
-    // Ten levels per call, as the game's statistics upload sends at most.
-    Load(state, "UpdatePlayerStatistics", [](int i) {
+    // Ten levels per call, as the game's statistics upload sends at most, each a better result
+    // than the last (a result that changes nothing writes nothing and needs no sync). Runs of
+    // the same process go on from where the last one stopped.
+    static std::atomic<int> calls{0};
+    Load(state, "UpdatePlayerStatistics", [](int) {
+        int n = calls++;
         json list = json::array();
         for (int level = 0; level < 10; ++level)
-            list.push_back({{"StatisticName", std::to_string(101 + level)}, {"Value", -(3000 + (i + level) % 997)}});
+            list.push_back({{"StatisticName", std::to_string(101 + level)}, {"Value", -1000000000 + n}});
         return json{{"Statistics", list}}.dump();
     });
 }
@@ -207,6 +227,10 @@ struct BigBoard {
 
 void LeaderboardAtScale(benchmark::State& state, const char* operation)
 {
+    if (support::OnPostgres()) {
+        state.SkipWithError("the big boards are written straight into a SQLite file");
+        return;
+    }
     BigBoard board(static_cast<int>(state.range(0)));
     std::string body = json{{"StatisticName", "101"}, {"StartPosition", 0}, {"MaxResultsCount", 10}}.dump();
     httplib::Client client("127.0.0.1", board.server->port());
@@ -223,6 +247,7 @@ void LeaderboardAtScale(benchmark::State& state, const char* operation)
     std::sort(latencies.begin(), latencies.end());
     state.counters["p50_us"] = latencies[latencies.size() / 2];
     state.counters["p99_us"] = latencies[static_cast<size_t>(0.99 * double(latencies.size() - 1))];
+    state.counters["load_1m"] = LoadAverage();
 }
 
 void TopPage(benchmark::State& state) { LeaderboardAtScale(state, "GetLeaderboard"); }

@@ -112,14 +112,17 @@ void ServerProcess::Start()
         dup2(log, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {CUBEHOARD_SERVER_PATH, "--port", "0",        "--db",    DatabaseLocation(dbPath),
-                                         "--title-id",          TitleId,  "--config", configPath};
+        // CUBEHOARD_SERVER_BINARY runs another build of the server (the benchmark's before and after).
+        const char* other = std::getenv("CUBEHOARD_SERVER_BINARY");
+        std::string binary = other && *other ? other : CUBEHOARD_SERVER_PATH;
+        std::vector<std::string> args = {binary,       "--port", "0",        "--db",    DatabaseLocation(dbPath),
+                                         "--title-id", TitleId,  "--config", configPath};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        execv(CUBEHOARD_SERVER_PATH, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);

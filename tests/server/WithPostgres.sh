@@ -27,9 +27,12 @@ trap stop EXIT
 export PGPORT=$((20000 + RANDOM % 20000))
 "${RUN[@]}" "$PGBIN/initdb" -D "$PGTMP/data" -U test --auth=trust --no-sync -E UTF8 --locale=C.UTF-8 >"$PGTMP/initdb.log"
 # The cluster lives for one run: fsync off keeps it quick; the server's own durability is
-# tested on SQLite and by the kill tests, which do not depend on the disk.
+# tested on SQLite and by the kill tests, which do not depend on the disk. The benchmark
+# (CUBEHOARD_PG_DURABLE=1) keeps PostgreSQL's defaults instead: every commit flushed to disk.
+quick="-c fsync=off -c full_page_writes=off"
+[ "${CUBEHOARD_PG_DURABLE:-0}" = 1 ] && quick="-c fsync=on -c synchronous_commit=on"
 "${RUN[@]}" "$PGBIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w -t 60 start \
-  -o "-k $PGTMP -p $PGPORT -c listen_addresses='' -c fsync=off -c full_page_writes=off -c max_connections=400" >/dev/null
+  -o "-k $PGTMP -p $PGPORT -c listen_addresses='' $quick -c max_connections=400" >/dev/null
 export PGHOST=$PGTMP PGUSER=test PGDATABASE=postgres CUBEHOARD_TEST_POSTGRES=1
 echo "server suite on $("$PGBIN/postgres" --version) in $PGTMP"
 "$suite" "$@"
