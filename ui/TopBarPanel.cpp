@@ -102,7 +102,9 @@ void TopBarPanel::AddStarIcon()
         return;
     const int index = parent->childCount();
     GameObject& icon = Box("StarIcon", parent, {0.0f, 0.5f}, {40.0f + 78.0f * static_cast<float>(index), 0.0f}, {70.0f, 70.0f});
-    AddImage(icon, Sprite::Icon(IconKind::Star), Color(1.0f, 1.0f, 1.0f, 0.25f));
+    // A star still to find is hollow, a found one filled gold: the two differ by shape, not by
+    // colour alone.
+    AddImage(icon, Sprite::Icon(IconKind::StarOutline), Color(1.0f, 1.0f, 1.0f, 0.6f));
     GameObject& lit = Fill("Lit", &icon.transform());
     AddImage(lit, Sprite::Icon(IconKind::Star), UiPalette::gold);
     lit.SetActive(false);

@@ -19,6 +19,7 @@ enum class IconKind {
     Medal,
     Gear,
     Star,
+    StarOutline,  // the same star, hollow: a star still to find reads apart without its colour
     Check,
     Cross,
     ArrowLeft,

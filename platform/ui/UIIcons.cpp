@@ -108,6 +108,21 @@ void Gear(UIPainter& p, const Frame& f, const Color& c)
 
 void Star(UIPainter& p, const Frame& f, const Color& c) { StarShape(p, f, {0.5f, 0.47f}, 0.48f, 0.2f, c); }
 
+// Stroked just inside the filled star's edge, so the filled star drawn over it covers it.
+void StarOutline(UIPainter& p, const Frame& f, const Color& c)
+{
+    const Vector2 center(0.5f, 0.47f);
+    const float outer = 0.43f;
+    const float inner = outer * 0.2f / 0.48f;
+    std::vector<Vector2> pts;
+    for (int i = 0; i < 10; ++i) {
+        const float a = pi / 2.0f + float(i) * pi / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        pts.push_back(f(center.x + std::cos(a) * r, center.y + std::sin(a) * r));
+    }
+    p.Stroke(pts, f.len(0.045f), c, UIPainter::Cap::Round, true);
+}
+
 void Check(UIPainter& p, const Frame& f, const Color& c) { Line(p, f, {{0.18f, 0.5f}, {0.4f, 0.27f}, {0.82f, 0.72f}}, 0.13f, c); }
 
 void Cross(UIPainter& p, const Frame& f, const Color& c)
@@ -205,6 +220,7 @@ constexpr Entry entries[] = {
     {IconKind::Medal, "medal", Medal},
     {IconKind::Gear, "gear", Gear},
     {IconKind::Star, "star", Star},
+    {IconKind::StarOutline, "star-outline", StarOutline},
     {IconKind::Check, "check", Check},
     {IconKind::Cross, "cross", Cross},
     {IconKind::Plus, "plus", Plus},

@@ -125,6 +125,10 @@ TEST_F(LevelPanelsTest, StarsLightInOrderAndTellTheirListeners)
     Subscription s = TopBarPanel::OnUpdated.Subscribe([&](int n) { told.push_back(n); });
     bar->AddStars(2);
     EXPECT_EQ(bar->LitStars(), 2);
+    // The third, still to find, shows only its hollow star.
+    Transform* third = bar->starContent.Get()->GetChild(2);
+    EXPECT_EQ(third->GetComponent<Image>()->sprite.icon, IconKind::StarOutline);
+    EXPECT_FALSE(third->GetChild(0)->gameObject().activeSelf());
     bar->AddStars(2);
     EXPECT_EQ(bar->LitStars(), 2);
     EXPECT_EQ(told, (std::vector<int>{2, 2}));

@@ -339,3 +339,23 @@ TEST_F(DrawListTest, AWorldCanvasKeepsItsShapesAtTheirSizeHoweverItIsTurned)
 }
 
 }  // namespace
+
+TEST_F(DrawListTest, AStarStillToFindIsHollowWhereAFoundOneIsFilled)
+{
+    // Told apart on a grey screen too: the outline covers a fraction of the filled star, in the
+    // same place, so the filled star drawn over it hides it.
+    Canvas& canvas = MakeCanvas();
+    Image& star = MakeImage("star", canvas.transform());
+    star.sprite = Sprite::Icon(IconKind::Star);
+    UIDrawList list;
+    UI::BuildDrawList(list);
+    const Coverage filled = Measure(list);
+    star.sprite = Sprite::Icon(IconKind::StarOutline);
+    UI::BuildDrawList(list);
+    const Coverage hollow = Measure(list);
+    EXPECT_GT(filled.area, 2000.0f);
+    EXPECT_GT(hollow.area, filled.area * 0.2f);
+    EXPECT_LT(hollow.area, filled.area * 0.6f);
+    EXPECT_NEAR(hollow.centroid.x, filled.centroid.x, 1.0f);
+    EXPECT_NEAR(hollow.centroid.y, filled.centroid.y, 1.0f);
+}
