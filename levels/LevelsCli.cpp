@@ -12,6 +12,7 @@
 
 #include "platform/storage/FileIO.h"
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -62,29 +63,105 @@ bool ParseNumber(const std::string& text, double* value)
     }
 }
 
+// The flags of one command, each with what it takes and where that goes. Parse reads the
+// arguments in order; a flag it does not know, a value missing or not a number, or a word where
+// none is taken makes it false (the command then prints its usage). A flag given twice keeps its
+// last value.
+class Flags {
+public:
+    // A flag that takes nothing.
+    Flags& Switch(const std::string& name, std::function<void()> on)
+    {
+        flags.push_back({name, 0, false, false, [on](const std::vector<std::string>&) { on(); }});
+        return *this;
+    }
+    // A flag that takes any word.
+    Flags& Text(const std::string& name, std::function<void(const std::string&)> set)
+    {
+        flags.push_back({name, 1, false, true, [set](const std::vector<std::string>& v) { set(v[0]); }});
+        return *this;
+    }
+    // A flag that takes `count` numbers (1 or 2), each greater than zero, or also exactly "0"
+    // where `zeroToo`.
+    Flags& Numbers(const std::string& name, int count, bool zeroToo, std::function<void(double, double)> set)
+    {
+        flags.push_back({name, count, zeroToo, false,
+                         [set](const std::vector<std::string>& v) { set(NumberOf(v[0]), v.size() > 1 ? NumberOf(v[1]) : 0.0); }});
+        return *this;
+    }
+    Flags& Number(const std::string& name, bool zeroToo, std::function<void(double)> set)
+    {
+        return Numbers(name, 1, zeroToo, [set](double v, double) { set(v); });
+    }
+    // One word that is not a flag (the level file), at most once.
+    Flags& Word(std::string* into)
+    {
+        word = into;
+        return *this;
+    }
+
+    bool Parse(const std::vector<std::string>& args) const
+    {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const Flag* flag = Find(args[i]);
+            if (flag == nullptr) {
+                if (word == nullptr || !word->empty() || args[i].rfind("--", 0) == 0)
+                    return false;
+                *word = args[i];
+                continue;
+            }
+            if (i + static_cast<size_t>(flag->values) >= args.size())
+                return false;
+            const std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
+                                                  args.begin() + static_cast<long>(i) + 1 + flag->values);
+            for (const std::string& v : values) {
+                double number = 0;
+                if (!flag->text && !ParseNumber(v, &number) && !(flag->zeroToo && v == "0"))
+                    return false;
+            }
+            flag->take(values);
+            i += static_cast<size_t>(flag->values);
+        }
+        return true;
+    }
+
+private:
+    struct Flag {
+        std::string name;
+        int values = 0;        // words it takes
+        bool zeroToo = false;  // a number may be "0" too
+        bool text = false;     // its words are any text, not numbers
+        std::function<void(const std::vector<std::string>&)> take;
+    };
+    std::vector<Flag> flags;
+    std::string* word = nullptr;
+
+    const Flag* Find(const std::string& name) const
+    {
+        for (const Flag& f : flags)
+            if (f.name == name)
+                return &f;
+        return nullptr;
+    }
+    static double NumberOf(const std::string& text)
+    {
+        double v = 0;
+        return ParseNumber(text, &v) ? v : 0.0;
+    }
+};
+
 int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string file;
     bool write = false;
     SolverLimits limits;
-    for (size_t i = 0; i < args.size(); ++i) {
-        double v = 0;
-        if (args[i] == "--write") {
-            write = true;
-        } else if ((args[i] == "--seconds" || args[i] == "--nodes") && i + 1 < args.size() && ParseNumber(args[i + 1], &v)) {
-            if (args[i] == "--seconds")
-                limits.seconds = v;
-            else
-                limits.nodes = static_cast<long long>(v);
-            ++i;
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            Usage(err);
-            return 2;
-        }
-    }
-    if (file.empty()) {
+    const bool parsed = Flags()
+                            .Switch("--write", [&] { write = true; })
+                            .Number("--seconds", false, [&](double v) { limits.seconds = v; })
+                            .Number("--nodes", false, [&](double v) { limits.nodes = static_cast<long long>(v); })
+                            .Word(&file)
+                            .Parse(args);
+    if (!parsed || file.empty()) {
         Usage(err);
         return 2;
     }
@@ -181,61 +258,29 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 {
     LevelRecipe recipe;
     std::string file;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        double v = 0;
-        if (a == "--matter") {
-            recipe.devicesMustMatter = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            Usage(err);
-            return 2;
-        }
-        const std::string& value = args[++i];
-        if (a == "--out") {
-            file = value;
-            continue;
-        }
-        if (a == "--from") {
-            recipe.from = value;
-            continue;
-        }
-        if (!ParseNumber(value, &v) && value != "0") {
-            Usage(err);
-            return 2;
-        }
-        const int n = static_cast<int>(v);
-        if (a == "--id")
-            recipe.id = n;
-        else if (a == "--par")
-            recipe.par = n;
-        else if (a == "--length")
-            recipe.roadLength = n;
-        else if (a == "--stars")
-            recipe.stars = n;
-        else if (a == "--ice")
-            recipe.ice = n;
-        else if (a == "--avalanches")
-            recipe.avalanches = n;
-        else if (a == "--strays")
-            recipe.strays = n;
-        else if (a == "--props")
-            recipe.props = n;
-        else if (a == "--asteroids")
-            recipe.asteroids = n;
-        else if (a == "--volcanoes")
-            recipe.volcanoes = n;
-        else if (a == "--size")
-            recipe.size = n == 5 ? 5 : 3;
-        else if (a == "--seed")
-            recipe.seed = static_cast<unsigned>(n);
-        else if (a == "--attempts")
-            recipe.attempts = n;
-        else {
-            Usage(err);
-            return 2;
-        }
+    // Whole numbers, zero allowed, each into its recipe field.
+    auto whole = [](int& field) { return [&field](double v) { field = static_cast<int>(v); }; };
+    const bool parsed = Flags()
+                            .Switch("--matter", [&] { recipe.devicesMustMatter = true; })
+                            .Text("--out", [&](const std::string& v) { file = v; })
+                            .Text("--from", [&](const std::string& v) { recipe.from = v; })
+                            .Number("--id", true, whole(recipe.id))
+                            .Number("--par", true, whole(recipe.par))
+                            .Number("--length", true, whole(recipe.roadLength))
+                            .Number("--stars", true, whole(recipe.stars))
+                            .Number("--ice", true, whole(recipe.ice))
+                            .Number("--avalanches", true, whole(recipe.avalanches))
+                            .Number("--strays", true, whole(recipe.strays))
+                            .Number("--props", true, whole(recipe.props))
+                            .Number("--asteroids", true, whole(recipe.asteroids))
+                            .Number("--volcanoes", true, whole(recipe.volcanoes))
+                            .Number("--size", true, [&](double v) { recipe.size = static_cast<int>(v) == 5 ? 5 : 3; })
+                            .Number("--seed", true, [&](double v) { recipe.seed = static_cast<unsigned>(static_cast<int>(v)); })
+                            .Number("--attempts", true, whole(recipe.attempts))
+                            .Parse(args);
+    if (!parsed) {
+        Usage(err);
+        return 2;
     }
     static const char* const themes[] = {"moon", "ice", "jungle", "lava", "steam"};
     if (recipe.id / 100 >= 1 && recipe.id / 100 <= 5)
@@ -265,37 +310,24 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
 {
     SteamRecipe recipe;
     std::string file;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto number = [&](double& v) { return i + 1 < args.size() && (ParseNumber(args[i + 1], &v) || args[i + 1] == "0"); };
-        double v = 0, w = 0;
-        if (a == "--from" && i + 1 < args.size()) {
-            recipe.answer = args[++i];
-        } else if (a == "--out" && i + 1 < args.size()) {
-            file = args[++i];
-        } else if (a == "--scramble" && i + 2 < args.size() && ParseNumber(args[i + 1], &v) && ParseNumber(args[i + 2], &w)) {
-            recipe.scrambleMin = static_cast<int>(v);
-            recipe.scrambleMax = static_cast<int>(w);
-            i += 2;
-        } else if ((a == "--id" || a == "--par" || a == "--par-max" || a == "--seed" || a == "--attempts" || a == "--seconds") &&
-                   number(v)) {
-            ++i;
-            if (a == "--par-max")
-                recipe.parMax = static_cast<int>(v);
-            else if (a == "--id")
-                recipe.id = static_cast<int>(v);
-            else if (a == "--par")
-                recipe.par = static_cast<int>(v);
-            else if (a == "--seed")
-                recipe.seed = static_cast<unsigned>(v);
-            else if (a == "--attempts")
-                recipe.attempts = static_cast<int>(v);
-            else
-                recipe.secondsPerAttempt = v;
-        } else {
-            Usage(err);
-            return 2;
-        }
+    const bool parsed = Flags()
+                            .Text("--from", [&](const std::string& v) { recipe.answer = v; })
+                            .Text("--out", [&](const std::string& v) { file = v; })
+                            .Numbers("--scramble", 2, false,
+                                     [&](double least, double most) {
+                                         recipe.scrambleMin = static_cast<int>(least);
+                                         recipe.scrambleMax = static_cast<int>(most);
+                                     })
+                            .Number("--id", true, [&](double v) { recipe.id = static_cast<int>(v); })
+                            .Number("--par", true, [&](double v) { recipe.par = static_cast<int>(v); })
+                            .Number("--par-max", true, [&](double v) { recipe.parMax = static_cast<int>(v); })
+                            .Number("--seed", true, [&](double v) { recipe.seed = static_cast<unsigned>(v); })
+                            .Number("--attempts", true, [&](double v) { recipe.attempts = static_cast<int>(v); })
+                            .Number("--seconds", true, [&](double v) { recipe.secondsPerAttempt = v; })
+                            .Parse(args);
+    if (!parsed) {
+        Usage(err);
+        return 2;
     }
     if (recipe.answer.empty()) {
         Usage(err);

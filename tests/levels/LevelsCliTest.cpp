@@ -73,4 +73,34 @@ TEST(LevelsCli, SolveWritesTheSolution)
     EXPECT_EQ(Levels({"solve", file, "--seconds", "x"}).code, 2);
 }
 
+// Every command's flags: what each takes, and the usage (exit code 2) for anything else.
+TEST(LevelsCli, FlagsTakeWhatTheyNameAndNothingElse)
+{
+    support::TempDir dir;
+    const std::string file = dir.File("102.json");
+    WriteFile(file, levelfixtures::validLevel);
+    const CliRun limited = Levels({"solve", "--nodes", "1e6", file, "--seconds", "30", "--write"});
+    EXPECT_EQ(limited.code, 0) << limited.err;
+    const std::vector<std::vector<std::string>> refused = {
+        {"solve", file, file},                                  // one level file
+        {"solve", file, "--nodes"},                             // a flag without its number
+        {"solve", file, "--seconds", "0"},                      // limits are greater than zero
+        {"solve", file, "--depth", "3"},                        // no such flag
+        {"make", "--id"},                                       // a flag without its number
+        {"make", "--id", "x"},                                  // not a number
+        {"make", "--id", "3", "stray"},                         // make takes no file
+        {"make", "--id", "3", "--walls", "2"},                  // no such flag
+        {"steam-make", "--id", "3"},                            // the answer is needed
+        {"steam-make", "--from", "a.json", "--scramble", "2"},  // a range is two numbers
+        {"steam-make", "--from", "a.json", "--scramble", "0", "3"},
+        {"steam-make", "--from"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliRun run = Levels(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("usage: cubehoard-tool levels"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
