@@ -51,6 +51,4 @@ struct JungleDraft {
 class JungleMaker {
 public:
     static std::optional<JungleDraft> Make(const JungleRecipe& recipe);
-    // `levels make-jungle` with its arguments.
-    static int Command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };

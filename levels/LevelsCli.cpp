@@ -290,20 +290,9 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "no level met the recipe in " << recipe.attempts << " attempts\n";
         return 1;
     }
-    const std::string text = LevelWriter::ToJson(draft->level);
     out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
         << draft->attempts << " attempt(s)\n";
-    if (file.empty()) {
-        out << text;
-        return 0;
-    }
-    auto written = FileIO::WriteAtomically(file, text);
-    if (!written) {
-        err << file << ": " << written.error() << "\n";
-        return 1;
-    }
-    out << file << ": written\n";
-    return 0;
+    return WriteDraftLevel(draft->level, file, out, err);
 }
 
 int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -339,9 +328,69 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << why << "\n";
         return 1;
     }
-    const std::string text = LevelWriter::ToJson(draft->level);
     out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
         << draft->attempts << " attempt(s)\n";
+    return WriteDraftLevel(draft->level, file, out, err);
+}
+
+int MakeJungle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    JungleRecipe r;
+    std::string file;
+    auto count = [](int* into) { return [into](double v) { *into = static_cast<int>(v); }; };
+    const bool parsed = Flags()
+                            .Switch("--verbose", [&] { r.log = &err; })
+                            .Switch("--teleport", [&] { r.mustTeleport = true; })
+                            .Switch("--pay-acid", [&] { r.mustPayAcid = true; })
+                            .Switch("--matter", [&] { r.devicesMustMatter = true; })
+                            .Switch("--hardest", [&] { r.hardest = true; })
+                            .Text("--out", [&](const std::string& v) { file = v; })
+                            .Text("--from", [&](const std::string& v) { r.from = v; })
+                            .Number("--id", true, count(&r.id))
+                            .Number("--par", true, count(&r.par))
+                            .Number("--length", true, count(&r.roadLength))
+                            .Number("--stars", true, count(&r.stars))
+                            .Number("--portals", true, count(&r.portals))
+                            .Number("--limit", true, count(&r.travelLimit))
+                            .Number("--gates", true, count(&r.gates))
+                            .Number("--acid", true, count(&r.acid))
+                            .Number("--sand", true, count(&r.sand))
+                            .Number("--traps", true, count(&r.flyTraps))
+                            .Number("--strays", true, count(&r.strays))
+                            .Number("--seed", true, [&](double v) { r.seed = static_cast<unsigned>(v); })
+                            .Number("--attempts", true, count(&r.attempts))
+                            .Number("--seconds", true, [&](double v) { r.secondsPerAttempt = v; })
+                            .Number("--scramble-min", true, count(&r.scrambleMin))
+                            .Number("--scramble-max", true, count(&r.scrambleMax))
+                            .Parse(args);
+    if (!parsed) {
+        err << "usage: cubehoard-tool levels make-jungle --id N --par P [--length L] [--stars S] [--portals K]\n"
+               "         [--limit K] [--gates K] [--acid K] [--sand K] [--traps K] [--strays K] [--seed N] [--attempts N] [--seconds S]\n"
+               "         [--teleport] [--pay-acid] [--matter] [--hardest] [--verbose] [--out FILE]\n"
+               "         [--from LEVEL [--scramble-min K] [--scramble-max K]]\n";
+        return 2;
+    }
+    const std::optional<JungleDraft> draft = JungleMaker::Make(r);
+    if (!draft && !r.from.empty() && !LevelMaker::StartFrom(r.from, r.id)) {
+        err << r.from << ": not a valid level to start from (levels validate says why)\n";
+        return 1;
+    }
+    if (!draft) {
+        err << "no level met the recipe in " << r.attempts << " attempts\n";
+        return 1;
+    }
+    out << "par " << draft->level.solution->twists << ", teleports " << draft->teleports << ", acid steps " << draft->acidSteps
+        << ", without devices " << draft->parWithoutDevices
+        << (r.gates > 0 ? ", without gates " + std::to_string(draft->parWithoutGates) : std::string()) << ", after "
+        << draft->attempts << " attempt(s)\n";
+    return WriteDraftLevel(draft->level, file, out, err);
+}
+
+}  // namespace
+
+int WriteDraftLevel(const LevelFile& level, const std::string& file, std::ostream& out, std::ostream& err)
+{
+    const std::string text = LevelWriter::ToJson(level);
     if (file.empty()) {
         out << text;
         return 0;
@@ -354,8 +403,6 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << file << ": written\n";
     return 0;
 }
-
-}  // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -373,7 +420,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (args[0] == "make")
         return Make(rest, out, err);
     if (args[0] == "make-jungle")
-        return JungleMaker::Command(rest, out, err);
+        return MakeJungle(rest, out, err);
     if (args[0] == "steam-make")
         return SteamMake(rest, out, err);
     Usage(err);

@@ -15,14 +15,13 @@ namespace DeviceLooks {
 namespace {
 using LookParts::Clip;
 using LookParts::Part;
+using LookParts::Smooth;
 
 const Color iceColor(0.72f, 0.9f, 1.0f, 1.0f);
 const Color crackColor(0.08f, 0.16f, 0.3f, 1.0f);
 const Color waterColor(0.05f, 0.16f, 0.3f, 1.0f);
 const Color snowColor(0.96f, 0.97f, 1.0f, 1.0f);
 const Color frostColor(0.85f, 0.96f, 1.0f, 1.0f);
-
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@ namespace JungleLooks {
 namespace {
 using LookParts::Clip;
 using LookParts::Part;
+using LookParts::Smooth;
 
 const Color portalColor(0.35f, 0.95f, 0.75f, 1.0f);
 const Color wayOutColor(0.6f, 1.0f, 0.85f, 1.0f);
@@ -26,12 +27,6 @@ const Color jawColor(0.75f, 0.2f, 0.25f, 1.0f);
 const Color acidColor(0.55f, 0.95f, 0.15f, 1.0f);
 const Color sandColor(0.88f, 0.76f, 0.5f, 1.0f);
 const Color wallColor(0.25f, 0.45f, 0.9f, 1.0f);
-
-float Smooth(float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // A lit portal's glow says by its colour whether the astronaut can leave it; these signs say it by
 // their shape for players who cannot tell the green glow from the red: a beam of light stands up

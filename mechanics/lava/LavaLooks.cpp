@@ -19,18 +19,13 @@ namespace {
 using LookParts::Clip;
 using LookParts::Glow;
 using LookParts::Part;
+using LookParts::Smooth;
 
 const Color rockColor(0.22f, 0.16f, 0.14f, 1.0f);
 const Color basaltColor(0.16f, 0.13f, 0.13f, 1.0f);
 const Color lavaColor(1.0f, 0.42f, 0.05f, 1.0f);
 const Color lavaHot(1.0f, 0.85f, 0.25f, 1.0f);
 const Color asteroidColor(0.46f, 0.42f, 0.4f, 1.0f);
-
-float Smooth(float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 ParticleSystem& Particles(GameObject& owner)
 {

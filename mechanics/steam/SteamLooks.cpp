@@ -19,6 +19,7 @@ namespace {
 using LookParts::Clip;
 using LookParts::Glow;
 using LookParts::Part;
+using LookParts::Smooth;
 
 const Color brass(0.78f, 0.6f, 0.28f, 1.0f);
 const Color copper(0.55f, 0.3f, 0.18f, 1.0f);
@@ -42,12 +43,6 @@ public:
             (static_cast<float>(transform().GetSiblingIndex()) - 0.5f * static_cast<float>(count - 1)) * spacing, 0.0f, 0.0f);
     }
 };
-
-float Smooth(float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // A straight cable segment from the tile's middle toward one side.
 void Segment(Transform& parent, int side, float radius, const Color& color, bool lit, const std::string& name)
