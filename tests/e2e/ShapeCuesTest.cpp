@@ -168,9 +168,20 @@ const Cue cues[] = {
      R"({"type": "whiteWall", "tile": "back,1,1"}, {"type": "floorButton", "tile": "back,1,0"})", "back,1,1", "WhiteWallHolder",
      [] {}, [] { Find<WallDeactivate>()->WallStatus(false); }},
     {"LaserOffOrOn", "steam", 502, R"({"type": "laser", "tile": "back,1,1", "side": "north"})", "back,1,1", "LaserFrame",
+     // The bank's own blinking stops first and the beams stand at fixed heights across its range:
+     // left running, it would switch a beam within the second the picture waits and move it to a
+     // random height, and the two states would be whatever the random timer made them.
      [] {
-         for (const Ref<GameObject>& beam : Find<LaserMovement>()->lasers)
-             beam->SetActive(false);
+         LaserMovement& bank = *Find<LaserMovement>();
+         bank.StopAllRoutines();
+         for (size_t i = 0; i < bank.lasers.size(); ++i) {
+             Transform& beam = bank.lasers[i]->transform();
+             const float height = static_cast<float>(bank.minHeight) + static_cast<float>(bank.maxHeight - 1 - bank.minHeight) *
+                                                                           static_cast<float>(i + 1) /
+                                                                           static_cast<float>(bank.lasers.size() + 1);
+             beam.localPosition = Vector3(beam.localPosition.x, std::round(height) * bank.heightStep, beam.localPosition.z);
+             bank.lasers[i]->SetActive(false);
+         }
      },
      [] {
          for (const Ref<GameObject>& beam : Find<LaserMovement>()->lasers)
