@@ -7,7 +7,9 @@
 // commit): each runs in its own savepoint, so a refused or failed write undoes only itself, and
 // nobody is answered before the sync that covers them. On PostgreSQL each write is its own
 // serializable transaction (the engine shares log flushes between them) and is re-run when the
-// engine reports a conflict with a concurrent one, from this instance or another.
+// engine reports a conflict with a concurrent one, from this instance or another; or, for the
+// writes every player makes all the time (statistics), at READ COMMITTED behind row locks the work
+// takes itself, so that concurrent players never abort each other.
 // Reads go through Read: one consistent snapshot, never waiting behind a write's sync.
 #pragma once
 #include "platform/core/Result.h"
@@ -18,6 +20,12 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+
+// How a PostgreSQL write is kept apart from concurrent ones. Serializable: the engine finds every
+// conflict and the work is re-run. Locking: READ COMMITTED; the work locks the rows it checks
+// (SELECT ... FOR UPDATE) before it reads them, so it waits for a concurrent writer instead of
+// failing. SQLite runs one write at a time either way.
+enum class WriteIsolation { Serializable, Locking };
 
 class Database {
 public:
@@ -30,24 +38,27 @@ public:
     virtual SqlDialect Dialect() const = 0;
     // work returns whether to keep its changes (false undoes them); an error means they were not
     // made durable. work may run more than once (a PostgreSQL conflict): it must start afresh.
-    virtual Result<void> Commit(const std::function<bool(SqlConnection&)>& work) = 0;
+    virtual Result<void> Commit(const std::function<bool(SqlConnection&)>& work,
+                                WriteIsolation isolation = WriteIsolation::Serializable) = 0;
     virtual Result<void> Snapshot(const std::function<void(SqlConnection&)>& work) = 0;
 
     // The stores' form: work returns Result<T>; keep(value) says whether to keep a successful
     // work's changes (a refusal such as a quota undoes them).
     template <typename T, typename Work, typename Keep>
-    Result<T> Write(Work work, Keep keep)
+    Result<T> Write(Work work, Keep keep, WriteIsolation isolation = WriteIsolation::Serializable)
     {
         std::optional<Result<T>> out;
-        Result<void> done = Commit([&](SqlConnection& c) {
-            out.emplace(work(c));
-            if (!out->ok())
-                return false;
-            if constexpr (std::is_void_v<T>)
-                return keep();
-            else
-                return keep(**out);
-        });
+        Result<void> done = Commit(
+            [&](SqlConnection& c) {
+                out.emplace(work(c));
+                if (!out->ok())
+                    return false;
+                if constexpr (std::is_void_v<T>)
+                    return keep();
+                else
+                    return keep(**out);
+            },
+            isolation);
         if (!done)
             return done.TakeError();
         return std::move(*out);

@@ -179,9 +179,10 @@ public:
 
     SqlDialect Dialect() const override { return SqlDialect::PostgreSQL; }
 
-    Result<void> Commit(const std::function<bool(SqlConnection&)>& work) override
+    Result<void> Commit(const std::function<bool(SqlConnection&)>& work, WriteIsolation isolation) override
     {
-        // A conflict with a concurrent transaction is re-run, a bounded number of times.
+        // A conflict with a concurrent transaction is re-run, a bounded number of times. Under
+        // Locking only a deadlock or a unique key taken meanwhile can call for that.
         constexpr int Attempts = 12;
         Result<void> outcome = Ok();
         for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -190,7 +191,8 @@ public:
                 return taken.TakeError();
             PostgresConnection& c = **taken;
             c.retry = false;
-            outcome = c.Exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+            outcome = c.Exec(isolation == WriteIsolation::Serializable ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                                                       : "BEGIN ISOLATION LEVEL READ COMMITTED");
             if (outcome) {
                 bool keep = work(c);
                 outcome = keep && !c.retry ? c.CommitTransaction() : c.Exec("ROLLBACK");

@@ -182,7 +182,7 @@ public:
 
     SqlDialect Dialect() const override { return SqlDialect::SQLite; }
 
-    Result<void> Commit(const std::function<bool(SqlConnection&)>& work) override
+    Result<void> Commit(const std::function<bool(SqlConnection&)>& work, WriteIsolation) override
     {
         Pending mine{&work, Ok(), false};
         std::unique_lock<std::mutex> lock(queueMutex);

@@ -4,8 +4,11 @@
 #include "server/Database.h"
 #include "server/SqlConnection.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <limits>
+#include <map>
 
 namespace {
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
@@ -38,40 +41,90 @@ const char* FriendsPostgresSql = "SELECT s.player_id, p.display_name, s.value, s
                                  "JOIN statistics s ON s.player_id = f.id AND s.name = ?1 "
                                  "JOIN players p ON p.id = s.player_id "
                                  "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?3 OFFSET ?4";
+// A player's changed values, written by one statement from a JSON list of {"n": name, "v": value}.
+// SQLite wants the WHERE to tell its upsert from a join's ON.
+const char* UpsertSql = "INSERT INTO statistics (player_id, name, value, version, achieved_ms) "
+                        "SELECT ?1, json_extract(value, '$.n'), json_extract(value, '$.v'), 0, ?3 FROM json_each(?2) WHERE true "
+                        "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, achieved_ms = excluded.achieved_ms";
+const char* UpsertPostgresSql = "INSERT INTO statistics (player_id, name, value, version, achieved_ms) "
+                                "SELECT ?1, u.n, u.v, 0, ?3 FROM json_to_recordset(CAST(?2 AS json)) AS u(n text, v bigint) "
+                                "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+                                "achieved_ms = excluded.achieved_ms";
+// Taken (for the rest of the transaction) by whoever adds a name to the title's statistics, so
+// two uploads cannot both take the last free place.
+constexpr int64_t NamesLockKey = 7405002;
+
+enum class NameCheck { Known, New, Full };
+Result<NameCheck> CheckName(SqlConnection& db, const std::string& name)
+{
+    Result<Query> known = db.Prepare("SELECT CASE WHEN EXISTS (SELECT 1 FROM statistic_names WHERE name = ?) THEN 1 ELSE 0 END, "
+                                     "(SELECT COUNT(*) FROM statistic_names)");
+    if (!known)
+        return known.TakeError();
+    known->Bind(1, name);
+    Result<bool> row = known->Step();
+    if (!row)
+        return row.TakeError();
+    if (known->Int(0) != 0)
+        return NameCheck::Known;
+    return known->Int(1) >= StatisticStore::MaxStatisticsPerTitle ? NameCheck::Full : NameCheck::New;
+}
 }  // namespace
 
 Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& playFabId,
                                                              const std::vector<StatisticValue>& updates, int64_t nowMs)
 {
-    // All updates or none: a refused one undoes those before it.
+    // All updates or none: a refused one undoes those before it. On PostgreSQL this runs at READ
+    // COMMITTED: every player writes the same few statistics, and under serializable isolation
+    // their neighbouring rows made concurrent uploads fail each other. The player's own row lock
+    // stands in: it keeps two uploads of one player from both reading the old values (a lost Sum
+    // or a Max taken from the wrong one), and the title's names are counted under a lock of
+    // their own, taken only when a new name comes.
     return database.Write<UpdateOutcome>(
         [&](SqlConnection& db) -> Result<UpdateOutcome> {
-            for (const StatisticValue& update : updates) {
-                std::optional<int64_t> current;
-                {
-                    Result<Query> q = db.Prepare("SELECT value FROM statistics WHERE player_id = ? AND name = ?");
-                    if (!q)
-                        return q.TakeError();
-                    q->Bind(1, playFabId).Bind(2, update.name);
+            const bool postgres = db.Dialect() == SqlDialect::PostgreSQL;
+            if (postgres) {
+                Result<Query> lock = db.Prepare("SELECT 1 FROM players WHERE id = ? FOR UPDATE");
+                if (!lock)
+                    return lock.TakeError();
+                if (Result<void> r = lock->Bind(1, playFabId).Run(); !r)
+                    return r.TakeError();
+            }
+            std::map<std::string, int64_t> current;
+            {
+                Result<Query> q = db.Prepare("SELECT name, value FROM statistics WHERE player_id = ?");
+                if (!q)
+                    return q.TakeError();
+                q->Bind(1, playFabId);
+                for (;;) {
                     Result<bool> row = q->Step();
                     if (!row)
                         return row.TakeError();
-                    if (*row)
-                        current = q->Int(0);
+                    if (!*row)
+                        break;
+                    current[q->Text(0)] = q->Int(1);
                 }
-                if (!current) {
-                    Result<Query> known =
-                        db.Prepare("SELECT CASE WHEN EXISTS (SELECT 1 FROM statistic_names WHERE name = ?) THEN 1 ELSE 0 END, "
-                                   "(SELECT COUNT(*) FROM statistic_names)");
+            }
+            bool namesLocked = false;
+            nlohmann::json changed = nlohmann::json::array();
+            for (const StatisticValue& update : updates) {
+                auto found = current.find(update.name);
+                if (found == current.end()) {
+                    Result<NameCheck> known = CheckName(db, update.name);
                     if (!known)
                         return known.TakeError();
-                    known->Bind(1, update.name);
-                    Result<bool> row = known->Step();
-                    if (!row)
-                        return row.TakeError();
-                    if (known->Int(0) == 0 && known->Int(1) >= MaxStatisticsPerTitle)
+                    if (*known == NameCheck::New && postgres && !namesLocked) {
+                        // Counted again behind the lock: another upload may have just added one.
+                        if (Result<void> r = db.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(NamesLockKey) + ")"); !r)
+                            return r.TakeError();
+                        namesLocked = true;
+                        known = CheckName(db, update.name);
+                        if (!known)
+                            return known.TakeError();
+                    }
+                    if (*known == NameCheck::Full)
                         return UpdateOutcome::TooManyStatistics;
-                    if (known->Int(0) == 0) {
+                    if (*known == NameCheck::New) {
                         Result<Query> add = db.Prepare("INSERT INTO statistic_names (name) VALUES (?) ON CONFLICT DO NOTHING");
                         if (!add)
                             return add.TakeError();
@@ -80,31 +133,33 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
                     }
                 }
                 int64_t next = update.value;
-                if (current) {
+                if (found != current.end()) {
+                    int64_t was = found->second;
                     switch (config.AggregationFor(update.name)) {
                     case Aggregation::Last: next = update.value; break;
-                    case Aggregation::Max: next = std::max(*current, update.value); break;
-                    case Aggregation::Min: next = std::min(*current, update.value); break;
-                    case Aggregation::Sum: next = *current + update.value; break;
+                    case Aggregation::Max: next = std::max(was, update.value); break;
+                    case Aggregation::Min: next = std::min(was, update.value); break;
+                    case Aggregation::Sum: next = was + update.value; break;
                     }
                 }
                 if (next < Int32Min || next > Int32Max)
                     return UpdateOutcome::Overflow;
-                if (current && *current == next)
+                if (found != current.end() && found->second == next)
                     continue;  // unchanged: keeps its place among equal values
-                Result<Query> q =
-                    db.Prepare("INSERT INTO statistics (player_id, name, value, version, achieved_ms) VALUES (?, ?, ?, 0, ?) "
-                               "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-                               "achieved_ms = excluded.achieved_ms");
-                if (!q)
-                    return q.TakeError();
-                q->Bind(1, playFabId).Bind(2, update.name).Bind(3, next).Bind(4, nowMs);
-                if (Result<void> r = q->Run(); !r)
-                    return r.TakeError();
+                changed.push_back({{"n", update.name}, {"v", next}});
             }
+            if (changed.empty())
+                return UpdateOutcome::Updated;
+            // One statement for all of them: on PostgreSQL each statement is a round trip.
+            Result<Query> q = db.Prepare(db.Sql(UpsertSql, UpsertPostgresSql));
+            if (!q)
+                return q.TakeError();
+            q->Bind(1, playFabId).Bind(2, std::string_view(changed.dump())).Bind(3, nowMs);
+            if (Result<void> r = q->Run(); !r)
+                return r.TakeError();
             return UpdateOutcome::Updated;
         },
-        [](UpdateOutcome outcome) { return outcome == UpdateOutcome::Updated; });
+        [](UpdateOutcome outcome) { return outcome == UpdateOutcome::Updated; }, WriteIsolation::Locking);
 }
 
 Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& playFabId,
