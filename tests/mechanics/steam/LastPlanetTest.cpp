@@ -5,7 +5,7 @@
 #include "tests/ui/UiFixtures.h"
 
 #include "levels/LevelParser.h"
-#include "mechanics/steam/PathChanger.h"
+#include "mechanics/steam/WallDeactivate.h"
 #include "platform/core/SceneManager.h"
 #include "play/GameController.h"
 #include "play/LevelBuilder.h"
@@ -132,7 +132,7 @@ TEST_F(PlanetEndsTest, AfterPlanetFoursLastLevelTheNextButtonOpensTheSteamPlanet
     EXPECT_EQ(*Loader::sceneToLoad, "501");
     replay.Frames(3);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "501");
-    EXPECT_NE(FindObjectOfType<PathChanger>(), nullptr) << "501's gate was not built";
+    EXPECT_NE(FindObjectOfType<WallDeactivate>(), nullptr) << "501's floor button was not built";
 }
 
 TEST_F(PlanetEndsTest, TheLevelBeforeTheLastLeadsOnToIt)
