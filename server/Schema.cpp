@@ -8,6 +8,19 @@
 #include <vector>
 
 namespace {
+// The counts of an existing database's statistics, four levels of ranges of 2^24, 2^16, 2^8 and
+// one value (the key being the value less the smallest 32-bit value), all in stripe 0.
+std::string CountsFromStatistics()
+{
+    std::string sql;
+    for (int level = 1; level <= 4; ++level) {
+        std::string bucket = "((value + 2147483648) >> " + std::to_string(8 * (4 - level)) + ")";
+        sql += "INSERT INTO statistic_counts (name, level, bucket, stripe, players) SELECT name, " + std::to_string(level) +
+               ", " + bucket + ", 0, COUNT(*) FROM statistics GROUP BY name, " + bucket + ";\n";
+    }
+    return sql;
+}
+
 const std::vector<std::string>& SqliteSteps()
 {
     static const std::vector<std::string> steps = {
@@ -77,6 +90,18 @@ const std::vector<std::string>& SqliteSteps()
         CREATE TABLE statistic_names (name TEXT PRIMARY KEY);
         INSERT INTO statistic_names SELECT DISTINCT name FROM statistics;
         )sql",
+        // 4: how many players hold each range of each statistic's values, so a place is read
+        // from a few counts instead of counting everyone ahead (see StatisticStore.cpp).
+        R"sql(
+        CREATE TABLE statistic_counts (
+            name TEXT NOT NULL,
+            level INTEGER NOT NULL,
+            bucket INTEGER NOT NULL,
+            stripe INTEGER NOT NULL,
+            players INTEGER NOT NULL,
+            PRIMARY KEY (name, level, bucket, stripe)
+        ) WITHOUT ROWID;
+        )sql" + CountsFromStatistics(),
     };
     return steps;
 }
@@ -145,6 +170,17 @@ const std::vector<std::string>& PostgresSteps()
         );
         CREATE TABLE statistic_names (name TEXT PRIMARY KEY);
         )sql",
+        // 2: SQLite's step 4, the counts of players by range of values.
+        R"sql(
+        CREATE TABLE statistic_counts (
+            name TEXT NOT NULL,
+            level INTEGER NOT NULL,
+            bucket BIGINT NOT NULL,
+            stripe INTEGER NOT NULL,
+            players BIGINT NOT NULL,
+            PRIMARY KEY (name, level, bucket, stripe)
+        );
+        )sql" + CountsFromStatistics(),
     };
     return steps;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace {
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
@@ -23,12 +24,75 @@ const char* PageSql = "SELECT s.player_id, p.display_name, s.value FROM statisti
 const char* PagePostgresSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s "
                               "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
                               "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
-const char* AheadSql = "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value > ?2) + "
-                       "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value = ?2 AND "
-                       "(achieved_ms < ?3 OR (achieved_ms = ?3 AND player_id < ?4)))";
-const char* AheadPostgresSql = "SELECT (SELECT COUNT(*) FROM statistics WHERE name = ?1 AND value > ?2) + "
-                               "(SELECT COUNT(*) FROM statistics WHERE name = ?1 AND value = ?2 AND "
-                               "(achieved_ms < ?3 OR (achieved_ms = ?3 AND player_id < ?4)))";
+// A place is read from counts kept beside the statistics rather than by counting the index
+// entries ahead, which grows with the place (39 ms for the middle of a million players). The
+// counts form a tree over the 32-bit value: level 1 counts the players in each of 256 ranges of
+// values, level 2 each range's 256 sub-ranges, and so on down to level 4, one value each. The
+// players on higher values are the higher ranges within the value's own range at each level: at
+// most 4 x 255 rows, wherever the player stands. Players on the very same value are then counted
+// through the ranking index. The counts change in the transaction that changes the values, so a
+// snapshot always sees the two agree, whichever server instance wrote them.
+const char* AheadSql =
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 1 AND bucket > ?2) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 2 AND bucket > ?3 AND bucket < ?4) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 3 AND bucket > ?5 AND bucket < ?6) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 4 AND bucket > ?7 AND bucket < ?8) + "
+    "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_ranking WHERE name = ?1 AND value = ?9 AND "
+    "(achieved_ms < ?10 OR (achieved_ms = ?10 AND player_id < ?11)))";
+const char* AheadPostgresSql =
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 1 AND bucket > ?2) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 2 AND bucket > ?3 AND bucket < ?4) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 3 AND bucket > ?5 AND bucket < ?6) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM statistic_counts WHERE name = ?1 AND level = 4 AND bucket > ?7 AND bucket < ?8) + "
+    "(SELECT COUNT(*) FROM statistics WHERE name = ?1 AND value = ?9 AND "
+    "(achieved_ms < ?10 OR (achieved_ms = ?10 AND player_id < ?11)))";
+constexpr int CountLevels = 4;
+// The value as an unsigned 32-bit key, so higher values have higher keys and every range holds
+// 256 of the next level's.
+uint64_t CountKey(int64_t value) { return static_cast<uint64_t>(value - Int32Min); }
+int64_t Bucket(int64_t value, int level) { return static_cast<int64_t>(CountKey(value) >> (8 * (CountLevels - level))); }
+
+// On PostgreSQL the two wide levels are split into stripes by player: every new player's first
+// result lands in the same few wide ranges, and a single row there would have them all queue on
+// its lock until each one's commit is flushed. A place adds the stripes up, so which stripe a
+// change lands in never matters to it; SQLite writes one transaction at a time and keeps one.
+constexpr int StripedLevels = 2;
+constexpr int Stripes = 16;
+int StripeOf(const std::string& playFabId, int level, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::SQLite || level > StripedLevels)
+        return 0;
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : playFabId)
+        hash = (hash ^ c) * 16777619u;
+    return static_cast<int>(hash % Stripes);
+}
+
+// Changes to the counts, as {"n", "l", "b", "s", "d"} entries in the order of the key, so two
+// uploads that change the same rows lock them in the same order.
+using CountKeyOf = std::tuple<std::string, int, int64_t, int>;
+void CountChange(std::map<CountKeyOf, int64_t>& changes, const std::string& name, const std::string& playFabId, int64_t value,
+                 int64_t delta, SqlDialect dialect)
+{
+    for (int level = 1; level <= CountLevels; ++level)
+        changes[{name, level, Bucket(value, level), StripeOf(playFabId, level, dialect)}] += delta;
+}
+const char* CountsSql = "INSERT INTO statistic_counts (name, level, bucket, stripe, players) "
+                        "SELECT json_extract(value, '$.n'), json_extract(value, '$.l'), json_extract(value, '$.b'), "
+                        "json_extract(value, '$.s'), json_extract(value, '$.d') FROM json_each(?1) WHERE true "
+                        "ON CONFLICT (name, level, bucket, stripe) DO UPDATE SET players = players + excluded.players";
+const char* CountsPostgresSql = "INSERT INTO statistic_counts (name, level, bucket, stripe, players) "
+                                "SELECT u.n, u.l, u.b, u.s, u.d FROM json_to_recordset(CAST(?1 AS json)) "
+                                "AS u(n text, l integer, b bigint, s integer, d bigint) "
+                                "ON CONFLICT (name, level, bucket, stripe) DO UPDATE SET players = statistic_counts.players + "
+                                "excluded.players";
+// Ranges nobody holds any more are dropped, so the counts stay as many as the values held.
+const char* EmptiedCountsSql = "DELETE FROM statistic_counts WHERE players = 0 AND (name, level, bucket, stripe) IN "
+                               "(SELECT json_extract(value, '$.n'), json_extract(value, '$.l'), json_extract(value, '$.b'), "
+                               "json_extract(value, '$.s') FROM json_each(?1))";
+const char* EmptiedCountsPostgresSql = "DELETE FROM statistic_counts WHERE players = 0 AND (name, level, bucket, stripe) IN "
+                                       "(SELECT u.n, u.l, u.b, u.s FROM json_to_recordset(CAST(?1 AS json)) "
+                                       "AS u(n text, l integer, b bigint, s integer))";
 // The friends' board starts from the friend list (CROSS JOIN keeps that order of the loops)
 // and looks each friend's value up by primary key.
 const char* FriendsSql = "SELECT s.player_id, p.display_name, s.value, s.achieved_ms FROM "
@@ -107,6 +171,7 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
             }
             bool namesLocked = false;
             nlohmann::json changed = nlohmann::json::array();
+            std::map<CountKeyOf, int64_t> counts;
             for (const StatisticValue& update : updates) {
                 auto found = current.find(update.name);
                 if (found == current.end()) {
@@ -147,6 +212,9 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
                 if (found != current.end() && found->second == next)
                     continue;  // unchanged: keeps its place among equal values
                 changed.push_back({{"n", update.name}, {"v", next}});
+                if (found != current.end())
+                    CountChange(counts, update.name, playFabId, found->second, -1, db.Dialect());
+                CountChange(counts, update.name, playFabId, next, +1, db.Dialect());
             }
             if (changed.empty())
                 return UpdateOutcome::Updated;
@@ -157,6 +225,30 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
             q->Bind(1, playFabId).Bind(2, std::string_view(changed.dump())).Bind(3, nowMs);
             if (Result<void> r = q->Run(); !r)
                 return r.TakeError();
+            nlohmann::json countRows = nlohmann::json::array();
+            nlohmann::json lowered = nlohmann::json::array();
+            for (const auto& [key, delta] : counts) {
+                if (delta == 0)
+                    continue;  // a level whose range the value stayed in
+                const auto& [name, level, bucket, stripe] = key;
+                countRows.push_back({{"n", name}, {"l", level}, {"b", bucket}, {"s", stripe}, {"d", delta}});
+                if (delta < 0)
+                    lowered.push_back(countRows.back());
+            }
+            if (!countRows.empty()) {
+                Result<Query> add = db.Prepare(db.Sql(CountsSql, CountsPostgresSql));
+                if (!add)
+                    return add.TakeError();
+                if (Result<void> r = add->Bind(1, std::string_view(countRows.dump())).Run(); !r)
+                    return r.TakeError();
+            }
+            if (!lowered.empty()) {
+                Result<Query> drop = db.Prepare(db.Sql(EmptiedCountsSql, EmptiedCountsPostgresSql));
+                if (!drop)
+                    return drop.TakeError();
+                if (Result<void> r = drop->Bind(1, std::string_view(lowered.dump())).Run(); !r)
+                    return r.TakeError();
+            }
             return UpdateOutcome::Updated;
         },
         [](UpdateOutcome outcome) { return outcome == UpdateOutcome::Updated; }, WriteIsolation::Locking);
@@ -245,7 +337,11 @@ Result<std::vector<LeaderboardRow>> StatisticStore::FriendLeaderboard(const std:
             Result<Query> ahead = db.Prepare(db.Sql(AheadSql, AheadPostgresSql));
             if (!ahead)
                 return ahead.TakeError();
-            ahead->Bind(1, name).Bind(2, f.row.value).Bind(3, f.achievedMs).Bind(4, f.row.playFabId);
+            const int64_t value = f.row.value;
+            ahead->Bind(1, name).Bind(2, Bucket(value, 1));
+            for (int level = 2; level <= CountLevels; ++level)
+                ahead->Bind(2 * level - 1, Bucket(value, level)).Bind(2 * level, (Bucket(value, level - 1) + 1) << 8);
+            ahead->Bind(9, value).Bind(10, f.achievedMs).Bind(11, f.row.playFabId);
             Result<bool> row = ahead->Step();
             if (!row)
                 return row.TakeError();

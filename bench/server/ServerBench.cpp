@@ -172,7 +172,8 @@ void UpdatePlayerStatistics(benchmark::State& state)
 }
 // A leaderboard of `players` players (100 k, 1 M), written straight into the database before the
 // server starts: the top page, and the friends' board of a player in the middle (its place is
-// counted through the ranking index).
+// read from the counts of players by range of values, which the server rebuilds from the
+// statistics at start, as for a database an older server left).
 struct BigBoard {
     std::string folder;
     std::unique_ptr<ServerProcess> server;
@@ -211,7 +212,10 @@ struct BigBoard {
         std::string me =
             "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES ('" + login.first + "', '101', -1800000, 0)";
         sqlite3_exec(sql, me.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(sql, "INSERT OR IGNORE INTO statistic_names VALUES ('101'); COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+        sqlite3_exec(sql,
+                     "INSERT OR IGNORE INTO statistic_names VALUES ('101'); DROP TABLE statistic_counts; "
+                     "PRAGMA user_version = 3; COMMIT; ANALYZE",
+                     nullptr, nullptr, nullptr);
         sqlite3_finalize(player);
         sqlite3_finalize(stat);
         sqlite3_close(sql);

@@ -71,12 +71,12 @@ TEST(DurabilityTest, TheSchemaVersionIsRecordedAndANewerDatabaseIsRefused)
     std::string path = dir.File("server.db");
     {
         ServerProcess server(path);
-        EXPECT_EQ(UserVersion(path), 3);
+        EXPECT_EQ(UserVersion(path), 4);
     }
     {
         // Reopening an up-to-date database changes nothing.
         ServerProcess server(path);
-        EXPECT_EQ(UserVersion(path), 3);
+        EXPECT_EQ(UserVersion(path), 4);
     }
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);

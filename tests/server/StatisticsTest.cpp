@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 using nlohmann::json;
@@ -221,5 +222,91 @@ TEST(StatisticAggregationTest, TheSettingsChooseHowValuesCombine)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]["Value"], -3000);
     EXPECT_EQ(all[1]["Value"], 2000000000);
+}
+
+// A place on the friends' board is read from counts of players by range of values, not from the
+// whole board; it must still be the place the whole board gives: values on both sides of the
+// ranges' edges, players tied on one value, values that move up and down across ranges, and
+// players posting for the first time.
+TEST(StatisticPlacesTest, FriendBoardPlacesMatchTheWholeBoard)
+{
+    support::TempDir dir;
+    ServerProcess server(dir.File("server.db"), R"({"limits": {"playerRequestsPerSecond": 1000000, "playerBurst": 1000000,
+        "addressRequestsPerSecond": 1000000, "addressBurst": 1000000}})");
+    const std::vector<int64_t> values = {INT32_MIN, INT32_MIN + 1, -16777217, -16777216, -65537, -65536, -257, -256, -1, 0, 0, 0,
+                                         1, 255, 256, 65535, 65536, 16777215, 16777216, INT32_MAX - 1, INT32_MAX, INT32_MAX};
+    std::vector<std::pair<std::string, std::string>> players;  // id, ticket
+    auto post = [&](size_t player, int64_t value) {
+        json body = {{"Statistics", {{{"StatisticName", "101"}, {"Value", value}}}}};
+        ASSERT_TRUE(server.Call("UpdatePlayerStatistics", body, players[player].second).ok());
+    };
+    auto expectPlacesAgree = [&](const char* when) {
+        json board = server
+                         .Call("GetLeaderboard", {{"StatisticName", "101"}, {"MaxResultsCount", 100}},
+                               players[0].second)
+                         .data()["Leaderboard"];
+        ASSERT_EQ(board.size(), players.size()) << when;
+        for (size_t place = 0; place < board.size(); ++place) {
+            const json& entry = board[place];
+            std::string ticket;
+            for (const auto& [id, t] : players)
+                if (id == entry["PlayFabId"])
+                    ticket = t;
+            json mine = server.Call("GetFriendLeaderboard", {{"StatisticName", "101"}}, ticket).data()["Leaderboard"];
+            ASSERT_EQ(mine.size(), 1u) << when;
+            EXPECT_EQ(mine[0]["Position"], place) << when << ": the player on " << entry["StatValue"];
+            EXPECT_EQ(mine[0]["StatValue"], entry["StatValue"]) << when;
+        }
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        players.push_back(server.LoginDevice("places-device-" + std::to_string(i)));
+        post(i, values[i]);
+    }
+    expectPlacesAgree("first posts");
+    // Everyone moves: some onto another player's value (joining a tie as its latest), some
+    // across the edge of a range, some far up or down.
+    for (size_t i = 0; i < values.size(); ++i) {
+        int64_t value = values[(i * 7 + 3) % values.size()];
+        post(i, i % 3 == 0 && value < INT32_MAX ? value + 1 : value);
+    }
+    expectPlacesAgree("after moves");
+    for (size_t i = 0; i < 6; ++i) {
+        players.push_back(server.LoginDevice("places-late-device-" + std::to_string(i)));
+        post(players.size() - 1, values[i * 3]);
+    }
+    post(0, values[0]);  // back down to the bottom
+    expectPlacesAgree("after new players");
+}
+
+// A database an older server left has statistics but no counts: the server counts them at start,
+// and the places read from those counts are right, before and after new results.
+TEST(StatisticPlacesTest, AnOlderDatabaseGetsItsCountsAtStart)
+{
+    support::TempDir dir;
+    std::string path = dir.File("server.db");
+    ServerProcess server(path);
+    std::vector<std::pair<std::string, std::string>> players;
+    auto post = [&](size_t player, int64_t value) {
+        json body = {{"Statistics", {{{"StatisticName", "101"}, {"Value", value}}}}};
+        ASSERT_TRUE(server.Call("UpdatePlayerStatistics", body, players[player].second).ok());
+    };
+    auto place = [&](size_t player) {
+        return server.Call("GetFriendLeaderboard", {{"StatisticName", "101"}}, players[player].second)
+            .data()["Leaderboard"][0]["Position"]
+            .get<int>();
+    };
+    for (int i = 0; i < 4; ++i)
+        players.push_back(server.LoginDevice("older-device-" + std::to_string(i)));
+    for (size_t i = 0; i < 4; ++i)
+        post(i, -1000 * int64_t(i));
+    support::Sql(path, support::OnPostgres() ? "DROP TABLE statistic_counts; UPDATE schema_version SET version = 1"
+                                             : "DROP TABLE statistic_counts; PRAGMA user_version = 3");
+    server.Restart();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(place(i), int(i));
+    post(3, 5);  // from last to first
+    EXPECT_EQ(place(3), 0);
+    EXPECT_EQ(place(0), 1);
+    EXPECT_EQ(place(2), 3);
 }
 }  // namespace
