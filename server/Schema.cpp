@@ -101,7 +101,8 @@ const std::vector<std::string>& SqliteSteps()
             players INTEGER NOT NULL,
             PRIMARY KEY (name, level, bucket, stripe)
         ) WITHOUT ROWID;
-        )sql" + CountsFromStatistics(),
+        )sql" +
+            CountsFromStatistics(),
     };
     return steps;
 }
@@ -180,7 +181,8 @@ const std::vector<std::string>& PostgresSteps()
             players BIGINT NOT NULL,
             PRIMARY KEY (name, level, bucket, stripe)
         );
-        )sql" + CountsFromStatistics(),
+        )sql" +
+            CountsFromStatistics(),
     };
     return steps;
 }

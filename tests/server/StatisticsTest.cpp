@@ -233,17 +233,16 @@ TEST(StatisticPlacesTest, FriendBoardPlacesMatchTheWholeBoard)
     support::TempDir dir;
     ServerProcess server(dir.File("server.db"), R"({"limits": {"playerRequestsPerSecond": 1000000, "playerBurst": 1000000,
         "addressRequestsPerSecond": 1000000, "addressBurst": 1000000}})");
-    const std::vector<int64_t> values = {INT32_MIN, INT32_MIN + 1, -16777217, -16777216, -65537, -65536, -257, -256, -1, 0, 0, 0,
-                                         1, 255, 256, 65535, 65536, 16777215, 16777216, INT32_MAX - 1, INT32_MAX, INT32_MAX};
+    const std::vector<int64_t> values = {
+        INT32_MIN, INT32_MIN + 1, -16777217, -16777216, -65537, -65536,   -257,     -256,          -1,        0,        0, 0,
+        1,         255,           256,       65535,     65536,  16777215, 16777216, INT32_MAX - 1, INT32_MAX, INT32_MAX};
     std::vector<std::pair<std::string, std::string>> players;  // id, ticket
     auto post = [&](size_t player, int64_t value) {
         json body = {{"Statistics", {{{"StatisticName", "101"}, {"Value", value}}}}};
         ASSERT_TRUE(server.Call("UpdatePlayerStatistics", body, players[player].second).ok());
     };
     auto expectPlacesAgree = [&](const char* when) {
-        json board = server
-                         .Call("GetLeaderboard", {{"StatisticName", "101"}, {"MaxResultsCount", 100}},
-                               players[0].second)
+        json board = server.Call("GetLeaderboard", {{"StatisticName", "101"}, {"MaxResultsCount", 100}}, players[0].second)
                          .data()["Leaderboard"];
         ASSERT_EQ(board.size(), players.size()) << when;
         for (size_t place = 0; place < board.size(); ++place) {
