@@ -25,7 +25,7 @@ void Usage(std::ostream& err)
            "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
            "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n"
            "       cubehoard-tool levels steam-make --from ANSWER --id N --par P [--par-max Q] [--scramble MIN MAX] [--seed N]\n"
-           "                                  [--attempts N] [--seconds S] [--out FILE]\n";
+           "                                  [--attempts N] [--seconds S] [--keep-unproven] [--out FILE]\n";
 }
 
 int Validate(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -300,6 +300,7 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SteamRecipe recipe;
     std::string file;
     const bool parsed = Flags()
+                            .Switch("--keep-unproven", [&] { recipe.keepUnproven = true; })
                             .Text("--from", [&](const std::string& v) { recipe.answer = v; })
                             .Text("--out", [&](const std::string& v) { file = v; })
                             .Numbers("--scramble", 2, false,
@@ -328,8 +329,11 @@ int SteamMake(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << why << "\n";
         return 1;
     }
-    out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
-        << draft->attempts << " attempt(s)\n";
+    if (!draft->proven)
+        out << "not proven, kept as a draft: " << draft->search << ", after " << draft->attempts << " attempt(s)\n";
+    else
+        out << "par " << draft->level.solution->twists << ", without devices " << draft->parWithoutDevices << ", after "
+            << draft->attempts << " attempt(s)\n";
     return WriteDraftLevel(draft->level, file, out, err);
 }
 

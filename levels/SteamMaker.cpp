@@ -58,6 +58,11 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
         }
         const SolverResult solved = Solver::Solve(level, limits);
         const int parMax = std::max(r.par, r.parMax);
+        if (r.keepUnproven && !solved.optimal && !solved.unsolvable && solved.error.empty() && solved.lowerBound >= r.par) {
+            if (solved.found)
+                level.solution = solved.solution;
+            return SteamDraft{level, -1, attempt, false, solved.Summary()};
+        }
         if (!solved.found || !solved.optimal || solved.solution.twists < r.par || solved.solution.twists > parMax) {
             last = "the last scramble's par: " + solved.Summary();
             continue;
@@ -78,7 +83,7 @@ std::optional<SteamDraft> SteamMaker::Make(const SteamRecipe& r, std::string* wh
         level.challenges = LevelMaker::Challenges(level, 0, solved.solution.twists >= 10);
         if (!LevelValidator::Validate(level).empty())
             continue;
-        return SteamDraft{level, parWithout, attempt};
+        return SteamDraft{level, parWithout, attempt, true, solved.Summary()};
     }
     if (why != nullptr)
         *why = "no draft met the recipe in " + std::to_string(r.attempts) + " attempts (" + last + ")";

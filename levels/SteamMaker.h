@@ -20,12 +20,17 @@ struct SteamRecipe {
     unsigned seed = 1;
     int attempts = 100;
     double secondsPerAttempt = 20.0;
+    // Keep the first scramble whose par the search could not prove in time, with the best solution
+    // it found (not marked optimal): a deep draft to measure the solver on, not a level to ship.
+    bool keepUnproven = false;
 };
 
 struct SteamDraft {
     LevelFile level;
     int parWithoutDevices = -1;  // -1: unsolvable or not proven without them
     int attempts = 0;
+    bool proven = true;  // false: a kept unproven draft, see `search` for how far the proof got
+    std::string search;  // the solver's summary of the last search
 };
 
 class SteamMaker {
