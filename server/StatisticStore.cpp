@@ -15,15 +15,20 @@ namespace {
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
 
-// A page walks the ranking index (name, value DESC, achieved_ms, player_id) from its start; a
-// place is the count of index entries ahead, read as two ranges of that index. SQLite is told
-// the index; PostgreSQL's planner picks it by itself and takes no such hint.
+// A page walks the ranking index (name, value DESC, achieved_ms, player_id) from the first
+// player on value ?4 or below, skipping ?3 of them: a page far down the board first finds the
+// value its start stands on from the counts below, so it never walks the players above it (a
+// page near the end of a million players took 2.6 s that way). SQLite is told the index;
+// PostgreSQL's planner picks it by itself and takes no such hint.
 const char* PageSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s INDEXED BY statistics_ranking "
-                      "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
+                      "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 AND s.value <= ?4 "
                       "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
 const char* PagePostgresSql = "SELECT s.player_id, p.display_name, s.value FROM statistics s "
-                              "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 "
+                              "JOIN players p ON p.id = s.player_id WHERE s.name = ?1 AND s.value <= ?4 "
                               "ORDER BY s.value DESC, s.achieved_ms ASC, s.player_id ASC LIMIT ?2 OFFSET ?3";
+// The players in each range of one level within a range of the level above, highest first.
+const char* RangesSql = "SELECT bucket, SUM(players) FROM statistic_counts WHERE name = ?1 AND level = ?2 AND bucket >= ?3 "
+                        "AND bucket < ?4 GROUP BY bucket HAVING SUM(players) > 0 ORDER BY bucket DESC";
 // A place is read from counts kept beside the statistics rather than by counting the index
 // entries ahead, which grows with the place (39 ms for the middle of a million players). The
 // counts form a tree over the 32-bit value: level 1 counts the players in each of 256 ranges of
@@ -286,10 +291,41 @@ Result<std::vector<StatisticValue>> StatisticStore::Read(const std::string& play
 Result<std::vector<LeaderboardRow>> StatisticStore::Leaderboard(const std::string& name, int64_t start, int64_t count)
 {
     return database.Read<std::vector<LeaderboardRow>>([&](SqlConnection& db) -> Result<std::vector<LeaderboardRow>> {
+        // Down the levels of counts to the value the start stands on: at each level the ranges
+        // from the highest down until they hold the start, then that range's own ranges.
+        int64_t highest = Int32Max;
+        int64_t skip = start;
+        if (start > 0) {
+            int64_t bucket = 0;
+            for (int level = 1; level <= CountLevels; ++level) {
+                Result<Query> ranges = db.Prepare(RangesSql);
+                if (!ranges)
+                    return ranges.TakeError();
+                int64_t first = level == 1 ? 0 : bucket << 8;
+                ranges->Bind(1, name).Bind(2, int64_t(level)).Bind(3, first).Bind(4, level == 1 ? int64_t(256) : first + 256);
+                bool found = false;
+                for (;;) {
+                    Result<bool> row = ranges->Step();
+                    if (!row)
+                        return row.TakeError();
+                    if (!*row)
+                        break;
+                    if (skip < ranges->Int(1)) {
+                        bucket = ranges->Int(0);
+                        found = true;
+                        break;
+                    }
+                    skip -= ranges->Int(1);
+                }
+                if (!found)
+                    return std::vector<LeaderboardRow>();  // the start is past the last player
+            }
+            highest = bucket + Int32Min;
+        }
         Result<Query> q = db.Prepare(db.Sql(PageSql, PagePostgresSql));
         if (!q)
             return q.TakeError();
-        q->Bind(1, name).Bind(2, count).Bind(3, start);
+        q->Bind(1, name).Bind(2, count).Bind(3, skip).Bind(4, highest);
         std::vector<LeaderboardRow> rows;
         for (;;) {
             Result<bool> row = q->Step();

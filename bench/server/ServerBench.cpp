@@ -19,7 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -229,13 +231,23 @@ struct BigBoard {
     }
 };
 
+// One board of each size for the whole run: writing a million players takes a while.
+BigBoard& Board(int players)
+{
+    static std::map<int, std::unique_ptr<BigBoard>> boards;
+    std::unique_ptr<BigBoard>& board = boards[players];
+    if (!board)
+        board = std::make_unique<BigBoard>(players);
+    return *board;
+}
+
 void LeaderboardAtScale(benchmark::State& state, const char* operation)
 {
     if (support::OnPostgres()) {
         state.SkipWithError("the big boards are written straight into a SQLite file");
         return;
     }
-    BigBoard board(static_cast<int>(state.range(0)));
+    BigBoard& board = Board(static_cast<int>(state.range(0)));
     std::string body = json{{"StatisticName", "101"}, {"StartPosition", 0}, {"MaxResultsCount", 10}}.dump();
     httplib::Client client("127.0.0.1", board.server->port());
     client.set_read_timeout(30);
@@ -254,12 +266,94 @@ void LeaderboardAtScale(benchmark::State& state, const char* operation)
     state.counters["load_1m"] = LoadAverage();
 }
 
+// Reads over 16 connections while `range(0)` other connections keep asking for a page near the
+// end of the million-player board. Each connection's calls run on one of the request threads'
+// loops, and a call that took long there (such a page once walked most of the ranking: 2.6 s)
+// held back every connection that shares the loop: read_max_us shows it.
+void ReadsBesideDeepPages(benchmark::State& state)
+{
+    if (support::OnPostgres()) {
+        state.SkipWithError("the big boards are written straight into a SQLite file");
+        return;
+    }
+    BigBoard& board = Board(1000000);
+    const int pagingConnections = static_cast<int>(state.range(0));
+    constexpr int Readers = 16;
+    constexpr int Reads = 4000;
+    httplib::Headers headers = {{"X-Authorization", board.ticket}};
+    std::vector<double> latencies;
+    std::atomic<int> deepPages{0};
+    std::vector<double> pageLatencies;
+    std::mutex pageMutex;
+    std::atomic<int> failures{0};
+    for (auto _ : state) {
+        std::atomic<bool> readersDone{false};
+        std::vector<std::thread> paging;
+        for (int c = 0; c < pagingConnections; ++c) {
+            paging.emplace_back([&] {
+                httplib::Client client("127.0.0.1", board.server->port());
+                client.set_read_timeout(60);
+                std::string body = json{{"StatisticName", "101"}, {"StartPosition", 990000}, {"MaxResultsCount", 10}}.dump();
+                while (!readersDone) {
+                    auto t0 = std::chrono::steady_clock::now();
+                    httplib::Result res = client.Post("/Client/GetLeaderboard", headers, body, "application/json");
+                    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                    if (!res || res->status != 200)
+                        ++failures;
+                    ++deepPages;
+                    std::lock_guard<std::mutex> lock(pageMutex);
+                    pageLatencies.push_back(us);
+                }
+            });
+        }
+        // The deep pages get under way first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::vector<std::vector<double>> perThread(Readers);
+        std::vector<std::thread> readers;
+        for (int c = 0; c < Readers; ++c) {
+            readers.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", board.server->port());
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                std::string body = json{{"Keys", {"CharId"}}}.dump();
+                for (int i = c; i < Reads; i += Readers) {
+                    auto t0 = std::chrono::steady_clock::now();
+                    httplib::Result res = client.Post("/Client/GetUserData", headers, body, "application/json");
+                    auto t1 = std::chrono::steady_clock::now();
+                    if (!res || res->status != 200)
+                        ++failures;
+                    perThread[static_cast<size_t>(c)].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                }
+            });
+        }
+        for (std::thread& t : readers)
+            t.join();
+        readersDone = true;
+        for (std::thread& t : paging)
+            t.join();
+        for (const std::vector<double>& v : perThread)
+            latencies.insert(latencies.end(), v.begin(), v.end());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["read_p50_us"] = latencies[latencies.size() / 2];
+    state.counters["read_p99_us"] = latencies[static_cast<size_t>(0.99 * double(latencies.size() - 1))];
+    state.counters["read_max_us"] = latencies.back();
+    state.counters["deep_pages"] = deepPages.load();
+    if (!pageLatencies.empty()) {
+        std::sort(pageLatencies.begin(), pageLatencies.end());
+        state.counters["deep_page_p50_us"] = pageLatencies[pageLatencies.size() / 2];
+    }
+    state.counters["failures"] = failures.load();
+    state.counters["load_1m"] = LoadAverage();
+}
+
 void TopPage(benchmark::State& state) { LeaderboardAtScale(state, "GetLeaderboard"); }
 void FriendBoard(benchmark::State& state) { LeaderboardAtScale(state, "GetFriendLeaderboard"); }
 }  // namespace
 
 BENCHMARK(TopPage)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FriendBoard)->Arg(100000)->Arg(1000000)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadsBesideDeepPages)->Arg(0)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(GetUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdateUserData)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdatePlayerStatistics)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -224,11 +224,11 @@ TEST(StatisticAggregationTest, TheSettingsChooseHowValuesCombine)
     EXPECT_EQ(all[1]["Value"], 2000000000);
 }
 
-// A place on the friends' board is read from counts of players by range of values, not from the
-// whole board; it must still be the place the whole board gives: values on both sides of the
-// ranges' edges, players tied on one value, values that move up and down across ranges, and
-// players posting for the first time.
-TEST(StatisticPlacesTest, FriendBoardPlacesMatchTheWholeBoard)
+// A place on the friends' board, and where a page of the board starts, are read from counts of
+// players by range of values, not from the whole board; they must still agree with the whole
+// board: values on both sides of the ranges' edges, players tied on one value, values that move
+// up and down across ranges, and players posting for the first time.
+TEST(StatisticPlacesTest, PlacesAndPagesMatchTheWholeBoard)
 {
     support::TempDir dir;
     ServerProcess server(dir.File("server.db"), R"({"limits": {"playerRequestsPerSecond": 1000000, "playerBurst": 1000000,
@@ -255,6 +255,16 @@ TEST(StatisticPlacesTest, FriendBoardPlacesMatchTheWholeBoard)
             ASSERT_EQ(mine.size(), 1u) << when;
             EXPECT_EQ(mine[0]["Position"], place) << when << ": the player on " << entry["StatValue"];
             EXPECT_EQ(mine[0]["StatValue"], entry["StatValue"]) << when;
+        }
+        // A page from any start is that part of the whole board, found from the counts too.
+        for (size_t start = 1; start <= board.size(); ++start) {
+            json page = server
+                            .Call("GetLeaderboard", {{"StatisticName", "101"}, {"StartPosition", start}, {"MaxResultsCount", 3}},
+                                  players[0].second)
+                            .data()["Leaderboard"];
+            ASSERT_EQ(page.size(), std::min<size_t>(3, board.size() - start)) << when << ", from " << start;
+            for (size_t i = 0; i < page.size(); ++i)
+                EXPECT_EQ(page[i], board[start + i]) << when << ", from " << start;
         }
     };
     for (size_t i = 0; i < values.size(); ++i) {
