@@ -215,7 +215,7 @@ struct BigBoard {
             "INSERT INTO statistics (player_id, name, value, achieved_ms) VALUES ('" + login.first + "', '101', -1800000, 0)";
         sqlite3_exec(sql, me.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(sql,
-                     "INSERT OR IGNORE INTO statistic_names VALUES ('101'); DROP TABLE statistic_counts; "
+                     "INSERT OR IGNORE INTO statistic_names VALUES ('101'); DROP TABLE IF EXISTS statistic_counts; "
                      "PRAGMA user_version = 3; COMMIT; ANALYZE",
                      nullptr, nullptr, nullptr);
         sqlite3_finalize(player);
