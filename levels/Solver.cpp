@@ -46,6 +46,8 @@ struct State {
     uint8_t starsLeft = 0;
     uint8_t lowest = 0;  // the lowest slot of the astronaut's region: names it in the key
     uint8_t setSize = 0;
+    // The region's slots, so that a turn of the whole cube can name it too (see TurnedPack).
+    std::array<uint64_t, (maxSlots + 63) / 64> region{};
     // Standing on a pass-once tile (entered, not yet left): its region is that tile alone.
     bool onDevice = false;
     // The Steam planet's devices (levels/SteamRules.h): a code per slot, riding with its tile and
@@ -168,7 +170,7 @@ private:
 
 class SearchSpace {
 public:
-    SearchSpace(const LevelFile& level, bool lowerBounds) : geometry(level.size), lowerBounds(lowerBounds)
+    SearchSpace(const LevelFile& level, bool lowerBounds, bool symmetry = false) : geometry(level.size), lowerBounds(lowerBounds)
     {
         slots = geometry.SlotCount();
         for (int q = 0; q < 4; ++q)
@@ -236,6 +238,8 @@ public:
                 for (int side = 0; side < 4; ++side)
                     touched[t][static_cast<size_t>(geometry.Neighbour(moved, side).slot)] = 1;
             }
+        if (symmetry)
+            FindTurnsOfTheWholeCube(level);
         touchingTwists.assign(n, 0);
         for (size_t t = 0; t < geometry.Twists().size(); ++t) {
             allTwists |= uint64_t{1} << t;
@@ -366,6 +370,32 @@ public:
         tail[4] = s.power.up;
         tail[5] = s.generatorQuarter;
     }
+    // The bytes of the state or of one of its turns of the whole cube, whichever are least: the
+    // same for every turn of one state (see FindTurnsOfTheWholeCube). Without those turns, Pack.
+    void PackLeast(const State& s, uint8_t* out)
+    {
+        Pack(s, out);
+        const size_t width = PackedSize();
+        turnedBytes.resize(width);
+        for (const WholeTurn& turn : wholeTurns) {
+            // Most turns lose within the first few slots: read their codes in slot order and
+            // build the whole bytes only for a turn that may win.
+            int k = 0;
+            uint8_t code = 0;
+            for (; k < slots; ++k) {
+                code = rotated[turn.quarterFrom[static_cast<size_t>(k)]][s.codes[turn.from[static_cast<size_t>(k)]]];
+                if (code != out[k])
+                    break;
+            }
+            if (k < slots && code > out[k])
+                continue;
+            TurnedPack(s, turn, turnedBytes.data());
+            if (std::memcmp(turnedBytes.data(), out, width) < 0)
+                std::memcpy(out, turnedBytes.data(), width);
+        }
+    }
+    bool UsesWholeTurns() const { return !wholeTurns.empty(); }
+
     uint64_t Key(const State& s) const
     {
         std::array<uint8_t, 2 * maxSlots + 11 + 2 * maxTracked> packed{};
@@ -524,6 +554,135 @@ private:
 
     CubeGeometry geometry;
     int slots = 0;
+    // A turn of the whole cube: where each slot's tile goes and the quarter turns it gains.
+    struct WholeTurn {
+        std::vector<uint8_t> to, quarter;
+        std::vector<uint8_t> from, quarterFrom;  // per slot: the slot whose tile lands there, and its gain
+    };
+    std::vector<WholeTurn> wholeTurns;  // the 23 turns other than none; empty when not used
+    std::vector<uint8_t> turnedBytes;
+
+    // Turning the whole planet is no move of the game, only another view of it: every rule reads
+    // how tiles meet (roads, cable ends, a portal's exit on its face, a volcano's ring, the walks'
+    // costs), never where on the cube they are. So a state and its turns of the whole cube win
+    // in the same number of twists, and the table keeps only one of them: on a 3×3×3 cube a
+    // middle layer's twist is the two outer ones' the other way and a turn of the whole, so
+    // without this the search meets each position again and again, turned. The turns are
+    // composed from twists of every layer about an axis, and each is checked to carry every
+    // joint to a joint (with the frames turned) before it is used. Only for levels whose devices
+    // are all known to be read that way.
+    void FindTurnsOfTheWholeCube(const LevelFile& level)
+    {
+        static const char* const known[] = {"iceTile",     "avalanche", "asteroidTile", "volcano",  "randomLava",
+                                            "props",       "blueWalls", "flyTrap",      "laser",    "acidTile",
+                                            "sand",        "cable",     "generator",    "elevator", "solarPanels",
+                                            "floorButton", "whiteWall", "pathChanger",  "portal",   "portalGate"};
+        for (const auto& d : level.devices)
+            if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return d.type == k; }) == std::end(known))
+                return;
+        const auto n = static_cast<size_t>(slots);
+        std::vector<WholeTurn> group(1);
+        for (size_t k = 0; k < n; ++k) {
+            group[0].to.push_back(static_cast<uint8_t>(k));
+            group[0].quarter.push_back(0);
+        }
+        std::vector<WholeTurn> axes;
+        for (int axis = 0; axis < 3; ++axis) {
+            WholeTurn turn{std::vector<uint8_t>(n, 255), std::vector<uint8_t>(n, 0)};
+            for (const TwistMap& m : geometry.Twists())
+                if (m.twist.axis == axis && m.twist.dir > 0)
+                    for (int moved : m.moved) {
+                        const auto k = static_cast<size_t>(moved);
+                        turn.to[k] = static_cast<uint8_t>(m.destination[k]);
+                        turn.quarter[k] = m.quarter[k];
+                    }
+            if (!CarriesJoints(turn))
+                return;
+            axes.push_back(std::move(turn));
+        }
+        auto same = [](const WholeTurn& a, const WholeTurn& b) { return a.to == b.to && a.quarter == b.quarter; };
+        for (size_t i = 0; i < group.size() && group.size() <= 24; ++i)
+            for (const WholeTurn& axis : axes) {
+                WholeTurn next{std::vector<uint8_t>(n), std::vector<uint8_t>(n)};
+                for (size_t k = 0; k < n; ++k) {
+                    const uint8_t mid = group[i].to[k];
+                    next.to[k] = axis.to[mid];
+                    next.quarter[k] = static_cast<uint8_t>((group[i].quarter[k] + axis.quarter[mid]) & 3);
+                }
+                if (std::none_of(group.begin(), group.end(), [&](const WholeTurn& g) { return same(g, next); }))
+                    group.push_back(std::move(next));
+            }
+        if (group.size() != 24)
+            return;  // not the cube's 24 turns: keep every state apart
+        wholeTurns.assign(group.begin() + 1, group.end());
+        for (WholeTurn& turn : wholeTurns) {
+            turn.from.resize(n);
+            turn.quarterFrom.resize(n);
+            for (size_t k = 0; k < n; ++k) {
+                turn.from[turn.to[k]] = static_cast<uint8_t>(k);
+                turn.quarterFrom[turn.to[k]] = turn.quarter[k];
+            }
+        }
+    }
+
+    // Every slot is moved once, and two tiles joined across a side stay joined across it.
+    bool CarriesJoints(const WholeTurn& turn) const
+    {
+        for (int k = 0; k < slots; ++k) {
+            if (turn.to[static_cast<size_t>(k)] == 255)
+                return false;
+            for (int side = 0; side < 4; ++side) {
+                const SlotNeighbour& before = geometry.Neighbour(k, side);
+                const int turnedSide =
+                    std::countr_zero(static_cast<unsigned>(TurnOpenings(SideBit(side), turn.quarter[static_cast<size_t>(k)])));
+                const SlotNeighbour& after = geometry.Neighbour(turn.to[static_cast<size_t>(k)], turnedSide);
+                const int backAfter = std::countr_zero(static_cast<unsigned>(
+                    TurnOpenings(SideBit(before.backSide), turn.quarter[static_cast<size_t>(before.slot)])));
+                if (after.slot != turn.to[static_cast<size_t>(before.slot)] || after.backSide != backAfter)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Pack of the state turned whole by `turn`.
+    void TurnedPack(const State& s, const WholeTurn& turn, uint8_t* out) const
+    {
+        for (int k = 0; k < slots; ++k) {
+            const auto i = static_cast<size_t>(k);
+            out[turn.to[i]] = rotated[turn.quarter[i]][s.codes[i]];
+        }
+        int lowest = maxSlots;
+        for (size_t w = 0; w < s.region.size(); ++w)
+            for (uint64_t bits = s.region[w]; bits != 0; bits &= bits - 1)
+                lowest = std::min<int>(lowest, turn.to[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        out[slots] = static_cast<uint8_t>(lowest);
+        out[slots + 1] = s.starsLeft;
+        out[slots + 2] = s.onDevice ? 1 : 0;
+        out[slots + 3] = s.phase;
+        uint8_t* jungleBytes = out + slots + 4;
+        if (jungle.Any()) {
+            jungleBytes[0] = s.devMode;
+            for (size_t k = 0; k < jungle.tracked.size(); ++k) {
+                jungleBytes[1 + 2 * k] = turn.to[s.devSlot[k]];
+                jungleBytes[2 + 2 * k] = s.devState[k];
+            }
+        }
+        if (!steamLevel)
+            return;
+        uint8_t* steamBytes = jungleBytes + jungle.PackedBytes();
+        for (int k = 0; k < slots; ++k) {
+            const auto i = static_cast<size_t>(k);
+            steamBytes[turn.to[i]] = rotated[turn.quarter[i]][s.steam[i]];
+        }
+        uint8_t* tail = steamBytes + slots;
+        for (int j = 0; j < maxOutlets; ++j)
+            tail[j] = static_cast<uint8_t>(s.power.outletElevator[static_cast<size_t>(j)]);
+        tail[4] = s.power.up;
+        const int gain = s.generatorSlot >= 0 ? turn.quarter[static_cast<size_t>(s.generatorSlot)] : 0;
+        tail[5] = static_cast<uint8_t>((s.generatorQuarter + gain) & 3);
+    }
+
     bool devices = false;                       // some tile carries a pass-once device (or a tile that holds the roads changed)
     bool lowerBounds = true;                    // SolverLimits::lowerBounds
     bool boundHolds = false;                    // every device of the level keeps CanWinWithin a true lower bound
@@ -1085,8 +1244,12 @@ private:
         s.onDevice = false;
         s.astronaut = static_cast<uint8_t>(slot);
         int lowest = slot;
-        for (int r : reach)
+        s.region.fill(0);
+        s.region[static_cast<size_t>(slot) / 64] |= uint64_t{1} << (slot % 64);
+        for (int r : reach) {
             lowest = std::min(lowest, r);
+            s.region[static_cast<size_t>(r) / 64] |= uint64_t{1} << (r % 64);
+        }
         s.lowest = static_cast<uint8_t>(lowest);
         s.setSize = static_cast<uint8_t>(reach.size());
         const bool wasOpen = s.starsLeft == 0;
@@ -1117,6 +1280,8 @@ private:
     {
         s.astronaut = s.lowest = static_cast<uint8_t>(slot);
         s.setSize = 1;
+        s.region.fill(0);
+        s.region[static_cast<size_t>(slot) / 64] |= uint64_t{1} << (slot % 64);
     }
 
     // Steps onto a pass-once device on `slot`: collects its star; the tile closes when left.
@@ -1587,7 +1752,7 @@ public:
     void Run()
     {
         nodes.push_back(Node{});
-        space.Pack(space.Root(), packed.data());
+        space.PackLeast(space.Root(), packed.data());
         seen.Insert(packed.data());
         for (int depth = 0; !winner && stopReason.empty(); ++depth) {
             // Expanding this layer checks sequences of depth + 1 twists.
@@ -1661,7 +1826,7 @@ private:
                     ++checked;
                     if (!keep)
                         return true;
-                    space.Pack(child, packed.data());
+                    space.PackLeast(child, packed.data());
                     if (!seen.Insert(packed.data()))
                         return true;
                     if (left <= lookAhead && !space.CanWinWithin(child, left)) {
@@ -1853,7 +2018,7 @@ SolverResult Solver::Solve(const LevelFile& level, const SolverLimits& limits)
     result.error = Refusal(level);
     if (!result.error.empty())
         return result;
-    SearchSpace space(level, limits.lowerBounds);
+    SearchSpace space(level, limits.lowerBounds, limits.wholeCubeTurns);
     if (space.Root().Wins()) {
         result.states = 1;
         Conclude(result, level, {{WinningWalks(space, space.Root()), -1, 0}}, true);

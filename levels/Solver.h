@@ -6,7 +6,8 @@
 // before each twist the astronaut may stand on any tile it can reach, which decides whether it
 // rides along; every star of the astronaut's set is collected on arrival. States are kept in a
 // transposition table under a 64-bit hash of their canonical form (tiles that look alike are
-// alike, the astronaut's set is named by its lowest slot), so each state is expanded once; twists
+// alike, the astronaut's set is named by its lowest slot, and a state turned whole is the state
+// itself, since no rule reads where on the cube a tile is), so each state is expanded once; twists
 // that give a state already seen (an inverse right after its twist, commuting twists in the other
 // order, turns of layers that only move look-alike tiles) are dropped there.
 //
@@ -31,6 +32,10 @@ struct SolverLimits {
     // plain breadth-first one: the answer must be the same, only slower (the tests hold the
     // bounds to that).
     bool lowerBounds = true;
+    // A state and the same state with the whole cube turned are one state (the rules read only
+    // how tiles meet, never where on the cube). Off, each is searched apart: the same answer,
+    // with more states.
+    bool wholeCubeTurns = true;
 };
 
 struct SolverResult {

@@ -213,6 +213,58 @@ TEST(Solver, LowerBoundsNeverChangeTheOptimum)
     EXPECT_GE(cut, 12);
 }
 
+// The whole cube turned about an axis: every layer of it twisted the same way.
+LevelFile TurnedWhole(const LevelFile& level, int axis)
+{
+    Roads roads(level);
+    for (const TwistMap& m : roads.Geometry().Twists())
+        if (m.twist.axis == axis && m.twist.dir > 0)
+            roads.Apply(m.twist);
+    LevelFile turned = roads.Snapshot(level);
+    // Turning the whole planet is no twist: the sand heaps that the layers' twists flipped stand
+    // as they stood.
+    for (size_t k = 0; k < turned.devices.size(); ++k)
+        if (const DeviceValue* up = level.devices[k].Find("startUp"))
+            turned.devices[k].fields["startUp"] = *up;
+    return turned;
+}
+
+// A state and its turns of the whole cube count as one in the search. That holds only if the
+// game's rules never read where on the cube a tile is: each puzzle turned whole about each axis
+// has the optimum of the puzzle itself, and the search with the turns folded finds the optimum of
+// the search without, keeping fewer states where turned copies meet.
+TEST(Solver, TurnsOfTheWholeCubeNeverChangeTheOptimum)
+{
+    SolverLimits apart;
+    apart.wholeCubeTurns = false;
+    std::vector<std::pair<std::string, LevelFile>> levels;
+    for (const Puzzle& p : Puzzles())
+        levels.push_back({p.name, p.level});
+    for (const DeviceRow& row : deviceRows)
+        levels.push_back({std::to_string(row.level), Remainder(Shipped(row.level), row.twistsLeft)});
+    // Deeper, where a middle layer's twist and the outer two's the other way meet as turns.
+    levels.push_back({"120 from 5", Remainder(Shipped(120), 5)});
+    int fewer = 0;
+    for (const auto& [name, level] : levels) {
+        SCOPED_TRACE(name);
+        const SolverResult folded = Solver::Solve(level);
+        const SolverResult reference = Solver::Solve(level, apart);
+        ASSERT_TRUE(folded.found && folded.optimal) << folded.Summary();
+        ASSERT_TRUE(reference.found && reference.optimal) << reference.Summary();
+        EXPECT_EQ(folded.solution.twists, reference.solution.twists);
+        EXPECT_LE(folded.states, reference.states);
+        fewer += folded.states < reference.states ? 1 : 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const LevelFile turned = TurnedWhole(level, axis);
+            const SolverResult r = Solver::Solve(turned, apart);
+            ASSERT_TRUE(r.found && r.optimal) << axis << ": " << r.Summary();
+            EXPECT_EQ(r.solution.twists, reference.solution.twists) << "turned about axis " << axis;
+            EXPECT_TRUE(Roads::Play(turned, r.solution.actions).won);
+        }
+    }
+    EXPECT_GE(fewer, 2);  // the short puzzles seldom meet a turned copy within their few twists; 120 does
+}
+
 TEST(Solver, TilesOnOneCubeletNeverMeet)
 {
     // The astronaut's dead end and the ship's share a corner cubelet but look away from the edge
