@@ -395,6 +395,8 @@ public:
         }
     }
     bool UsesWholeTurns() const { return !wholeTurns.empty(); }
+    size_t WholeTurnCount() const { return wholeTurns.size(); }
+    State Turned(const State& s, size_t turn) const { return TurnedState(s, wholeTurns[turn]); }
 
     uint64_t Key(const State& s) const
     {
@@ -645,43 +647,38 @@ private:
         return true;
     }
 
-    // Pack of the state turned whole by `turn`.
-    void TurnedPack(const State& s, const WholeTurn& turn, uint8_t* out) const
+    // The state turned whole by `turn`: every tile, and what rides on it, carried to the slot the
+    // turn takes it to, its roads, cable ends and the generator's outlets turned with it.
+    State TurnedState(const State& s, const WholeTurn& turn) const
     {
+        State out = s;
+        auto to = [&](int slot) { return turn.to[static_cast<size_t>(slot)]; };
+        out.lava.fill(0);
+        out.region.fill(0);
+        int lowest = maxSlots;
         for (int k = 0; k < slots; ++k) {
             const auto i = static_cast<size_t>(k);
-            out[turn.to[i]] = rotated[turn.quarter[i]][s.codes[i]];
-        }
-        int lowest = maxSlots;
-        for (size_t w = 0; w < s.region.size(); ++w)
-            for (uint64_t bits = s.region[w]; bits != 0; bits &= bits - 1)
-                lowest = std::min<int>(lowest, turn.to[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
-        out[slots] = static_cast<uint8_t>(lowest);
-        out[slots + 1] = s.starsLeft;
-        out[slots + 2] = s.onDevice ? 1 : 0;
-        out[slots + 3] = s.phase;
-        uint8_t* jungleBytes = out + slots + 4;
-        if (jungle.Any()) {
-            jungleBytes[0] = s.devMode;
-            for (size_t k = 0; k < jungle.tracked.size(); ++k) {
-                jungleBytes[1 + 2 * k] = turn.to[s.devSlot[k]];
-                jungleBytes[2 + 2 * k] = s.devState[k];
+            out.codes[to(k)] = rotated[turn.quarter[i]][s.codes[i]];
+            out.steam[to(k)] = rotated[turn.quarter[i]][s.steam[i]];
+            if (Flooded(s, k))
+                out.lava[to(k) / 64u] |= uint64_t{1} << (to(k) % 64);
+            if (((s.region[i / 64] >> (i % 64)) & 1) != 0) {
+                out.region[to(k) / 64u] |= uint64_t{1} << (to(k) % 64);
+                lowest = std::min<int>(lowest, to(k));
             }
         }
-        if (!steamLevel)
-            return;
-        uint8_t* steamBytes = jungleBytes + jungle.PackedBytes();
-        for (int k = 0; k < slots; ++k) {
-            const auto i = static_cast<size_t>(k);
-            steamBytes[turn.to[i]] = rotated[turn.quarter[i]][s.steam[i]];
+        out.lowest = static_cast<uint8_t>(lowest);
+        out.astronaut = to(s.astronaut);
+        for (size_t k = 0; k < jungle.tracked.size(); ++k)
+            out.devSlot[k] = to(s.devSlot[k]);
+        if (s.generatorSlot >= 0) {
+            out.generatorSlot = static_cast<int8_t>(to(s.generatorSlot));
+            out.generatorQuarter =
+                static_cast<uint8_t>((s.generatorQuarter + turn.quarter[static_cast<size_t>(s.generatorSlot)]) & 3);
         }
-        uint8_t* tail = steamBytes + slots;
-        for (int j = 0; j < maxOutlets; ++j)
-            tail[j] = static_cast<uint8_t>(s.power.outletElevator[static_cast<size_t>(j)]);
-        tail[4] = s.power.up;
-        const int gain = s.generatorSlot >= 0 ? turn.quarter[static_cast<size_t>(s.generatorSlot)] : 0;
-        tail[5] = static_cast<uint8_t>((s.generatorQuarter + gain) & 3);
+        return out;
     }
+    void TurnedPack(const State& s, const WholeTurn& turn, uint8_t* out) const { Pack(TurnedState(s, turn), out); }
 
     bool devices = false;                       // some tile carries a pass-once device (or a tile that holds the roads changed)
     bool lowerBounds = true;                    // SolverLimits::lowerBounds
@@ -1950,6 +1947,64 @@ std::string SolverResult::Summary() const
         s << "; stopped: " << stopReason;
     s << ")";
     return s.str();
+}
+
+std::string Solver::AuditWholeTurns(const LevelFile& level, int depth)
+{
+    if (std::string refusal = Refusal(level); !refusal.empty())
+        return refusal;
+    SearchSpace space(level, true, true);
+    if (!space.UsesWholeTurns())
+        return "the search keeps the turns of the whole cube apart on this level";
+    StateTable seen(space.PackedSize());
+    std::vector<uint8_t> packed(space.PackedSize()), other(space.PackedSize());
+    std::vector<State> states{space.Root()};
+    space.Pack(space.Root(), packed.data());
+    seen.Insert(packed.data());
+    for (size_t begin = 0, end = 1, d = 0; d < static_cast<size_t>(depth); ++d, begin = end, end = states.size())
+        for (size_t i = begin; i < end; ++i) {
+            const State s = states[i];
+            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
+                space.Pack(child, packed.data());
+                if (!child.Wins() && seen.Insert(packed.data()))
+                    states.push_back(child);
+                return true;
+            });
+        }
+    // What one twist leads to, each child named as the search names it, and whether it wins.
+    std::vector<uint8_t> childBytes(space.PackedSize());
+    auto successors = [&](const State& s) {
+        std::vector<std::string> keys;
+        space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
+            space.PackLeast(child, childBytes.data());
+            keys.emplace_back(reinterpret_cast<const char*>(childBytes.data()), childBytes.size());
+            keys.back().push_back(child.Wins() ? 'w' : '-');
+            return true;
+        });
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (size_t i = 0; i < states.size(); ++i) {
+        const State& s = states[i];
+        const std::vector<std::string> next = successors(s);
+        space.PackLeast(s, packed.data());
+        for (size_t r = 0; r < space.WholeTurnCount(); ++r) {
+            const State turned = space.Turned(s, r);
+            const std::string where = "state " + std::to_string(i) + " (of " + std::to_string(states.size()) +
+                                      ") turned whole by turn " + std::to_string(r);
+            space.PackLeast(turned, other.data());
+            if (packed != other)
+                return where + " is named apart from the state";
+            if (turned.Wins() != s.Wins())
+                return where + " wins where the state does not, or the other way";
+            if (successors(turned) != next)
+                return where + " leads by one twist elsewhere than the state";
+            for (int k = 1; k <= 2; ++k)
+                if (space.CanWinWithin(turned, k) != space.CanWinWithin(s, k))
+                    return where + " is bounded apart from the state within " + std::to_string(k);
+        }
+    }
+    return {};
 }
 
 std::string Solver::AuditBounds(const LevelFile& level, int depth)

@@ -65,4 +65,10 @@ public:
     // Empty when they hold; else the first state where one claims too much, described. Slow
     // (a plain two-twist search from every state): for tests on small levels.
     static std::string AuditBounds(const LevelFile& level, int depth);
+
+    // Holds the folding of turned states to what it claims, on every state within `depth` twists
+    // of the start: the state turned whole by each of the cube's turns is named as the state,
+    // wins as it does, leads by one twist to the same states (named so) and is bounded alike.
+    // Empty when it holds; else the first state and turn that break it, described.
+    static std::string AuditWholeTurns(const LevelFile& level, int depth);
 };

@@ -222,10 +222,30 @@ LevelFile TurnedWhole(const LevelFile& level, int axis)
             roads.Apply(m.twist);
     LevelFile turned = roads.Snapshot(level);
     // Turning the whole planet is no twist: the sand heaps that the layers' twists flipped stand
-    // as they stood.
-    for (size_t k = 0; k < turned.devices.size(); ++k)
+    // as they stood. The sides a device names (cable ends, outlets, sockets) are read in its
+    // slot's frame, so they turn with the tile (the snapshot leaves them as they were).
+    static const char* const sides[] = {"north", "east", "south", "west"};
+    for (size_t k = 0; k < turned.devices.size(); ++k) {
+        LevelDevice& d = turned.devices[k];
         if (const DeviceValue* up = level.devices[k].Find("startUp"))
-            turned.devices[k].fields["startUp"] = *up;
+            d.fields["startUp"] = *up;
+        const int slot = roads.Geometry().SlotOf(d.Tile());
+        const int quarter = slot >= 0 ? roads.QuarterAt(slot) : 0;
+        auto turn = [&](std::string& side) {
+            for (int i = 0; i < 4; ++i)
+                if (side == sides[i]) {
+                    side = sides[(i + quarter) & 3];
+                    return;
+                }
+        };
+        for (auto& [name, value] : d.fields) {
+            if (auto* one = std::get_if<std::string>(&value))
+                turn(*one);
+            else if (auto* list = std::get_if<std::vector<std::string>>(&value))
+                for (std::string& side : *list)
+                    turn(side);
+        }
+    }
     return turned;
 }
 
@@ -263,6 +283,17 @@ TEST(Solver, TurnsOfTheWholeCubeNeverChangeTheOptimum)
         }
     }
     EXPECT_GE(fewer, 2);  // the short puzzles seldom meet a turned copy within their few twists; 120 does
+}
+
+// The search's own turn of a state (its roads, devices, the generator's outlets and the
+// astronaut's region carried whole) is the state as far as every rule it reads can tell, on each
+// puzzle with every planet's devices.
+TEST(Solver, AWholeTurnLeadsWhereTheStateLeads)
+{
+    for (const DeviceRow& row : deviceRows) {
+        SCOPED_TRACE(row.level);
+        EXPECT_EQ(Solver::AuditWholeTurns(Remainder(Shipped(row.level), row.twistsLeft), 1), "");
+    }
 }
 
 TEST(Solver, TilesOnOneCubeletNeverMeet)
