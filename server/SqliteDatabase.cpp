@@ -246,6 +246,7 @@ private:
     // the size past which the copy holds writes back until it is complete, so that the log starts
     // again from its beginning and cannot grow without end.
     static constexpr int CheckpointPages = 1000;
+    static constexpr int CheckpointStepPages = 250;
     static constexpr int ForcedCheckpointPages = 2000;
     // Bounds how long one group holds the writer, and so the wait of the next.
     static constexpr size_t MaxGroup = 256;
@@ -297,11 +298,13 @@ private:
     static int OnLogGrown(void* self, sqlite3*, const char*, int pages)
     {
         auto* store = static_cast<SqliteStore*>(self);
-        if (pages >= CheckpointPages) {
-            {
-                std::lock_guard<std::mutex> lock(store->checkpointMutex);
-                store->logPages = pages;
-            }
+        std::lock_guard<std::mutex> lock(store->checkpointMutex);
+        // A log that started again from its beginning is copied at the usual size next time.
+        if (pages < store->lastLogPages)
+            store->nextCheckpointPages = CheckpointPages;
+        store->lastLogPages = pages;
+        if (pages >= store->nextCheckpointPages) {
+            store->logPages = pages;
             store->checkpointWanted.notify_one();
         }
         return SQLITE_OK;
@@ -316,6 +319,11 @@ private:
                 return;
             int pages = logPages;
             logPages = 0;
+            // The next copy waits for the log to grow a step more. Under steady writes a copy
+            // never quite catches up, and the log, not started again yet, stays past the size at
+            // every commit: copying again as soon as each copy ended cost two syncs every few
+            // writes (2,100 syncs for 8,000 writes), beside the writes' own syncs on the disk.
+            nextCheckpointPages = pages + CheckpointStepPages;
             lock.unlock();
             // PASSIVE copies what no reader still needs and never blocks anyone. Under steady
             // writes it never quite catches up, though, and the log starts again from its
@@ -371,7 +379,9 @@ private:
     std::unique_ptr<SqliteConnection> checkpointer;
     std::mutex checkpointMutex;
     std::condition_variable checkpointWanted;
-    int logPages = 0;
+    int logPages = 0;  // the log's size when a copy was last asked for; 0: none waiting
+    int lastLogPages = 0;
+    int nextCheckpointPages = CheckpointPages;
     bool stopping = false;
     std::thread checkpoints;
 };

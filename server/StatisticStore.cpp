@@ -91,13 +91,14 @@ const char* CountsPostgresSql = "INSERT INTO statistic_counts (name, level, buck
                                 "AS u(n text, l integer, b bigint, s integer, d bigint) "
                                 "ON CONFLICT (name, level, bucket, stripe) DO UPDATE SET players = statistic_counts.players + "
                                 "excluded.players";
-// Ranges nobody holds any more are dropped, so the counts stay as many as the values held.
-const char* EmptiedCountsSql = "DELETE FROM statistic_counts WHERE players = 0 AND (name, level, bucket, stripe) IN "
-                               "(SELECT json_extract(value, '$.n'), json_extract(value, '$.l'), json_extract(value, '$.b'), "
-                               "json_extract(value, '$.s') FROM json_each(?1))";
-const char* EmptiedCountsPostgresSql = "DELETE FROM statistic_counts WHERE players = 0 AND (name, level, bucket, stripe) IN "
-                                       "(SELECT u.n, u.l, u.b, u.s FROM json_to_recordset(CAST(?1 AS json)) "
-                                       "AS u(n text, l integer, b bigint, s integer))";
+// Ranges nobody holds any more are dropped, so the counts stay as many as the values held. On
+// SQLite one key at a time, as its planner reads a list of keys through the name alone (every
+// count of the statistic); PostgreSQL's joins the list to the key in one round trip.
+const char* EmptiedCountSql = "DELETE FROM statistic_counts WHERE name = ? AND level = ? AND bucket = ? AND stripe = ? "
+                              "AND players = 0";
+const char* EmptiedCountsPostgresSql = "DELETE FROM statistic_counts c USING json_to_recordset(CAST(?1 AS json)) "
+                                       "AS u(n text, l integer, b bigint, s integer) WHERE c.name = u.n AND c.level = u.l "
+                                       "AND c.bucket = u.b AND c.stripe = u.s AND c.players = 0";
 // The friends' board starts from the friend list (CROSS JOIN keeps that order of the loops)
 // and looks each friend's value up by primary key.
 const char* FriendsSql = "SELECT s.player_id, p.display_name, s.value, s.achieved_ms FROM "
@@ -247,11 +248,24 @@ Result<StatisticStore::UpdateOutcome> StatisticStore::Update(const std::string& 
                 if (Result<void> r = add->Bind(1, std::string_view(countRows.dump())).Run(); !r)
                     return r.TakeError();
             }
-            if (!lowered.empty()) {
-                Result<Query> drop = db.Prepare(db.Sql(EmptiedCountsSql, EmptiedCountsPostgresSql));
+            if (!lowered.empty() && postgres) {
+                Result<Query> drop = db.Prepare(EmptiedCountsPostgresSql);
                 if (!drop)
                     return drop.TakeError();
                 if (Result<void> r = drop->Bind(1, std::string_view(lowered.dump())).Run(); !r)
+                    return r.TakeError();
+            }
+            for (const nlohmann::json& key : lowered) {
+                if (postgres)
+                    break;
+                Result<Query> drop = db.Prepare(EmptiedCountSql);
+                if (!drop)
+                    return drop.TakeError();
+                drop->Bind(1, std::string_view(key["n"].get_ref<const std::string&>()))
+                    .Bind(2, key["l"].get<int64_t>())
+                    .Bind(3, key["b"].get<int64_t>())
+                    .Bind(4, key["s"].get<int64_t>());
+                if (Result<void> r = drop->Run(); !r)
                     return r.TakeError();
             }
             return UpdateOutcome::Updated;
