@@ -20,8 +20,8 @@ namespace {
 void Usage(std::ostream& err)
 {
     err << "usage: cubehoard-tool levels validate FILE...\n"
-           "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N]\n"
-           "       cubehoard-tool levels prove FILE...   (each stored solution wins and its par is the proven optimum)\n"
+           "       cubehoard-tool levels solve FILE [--write] [--seconds S] [--nodes N] [--threads T]\n"
+           "       cubehoard-tool levels prove [--threads T] FILE...   (each stored solution wins and its par is the proven optimum)\n"
            "       cubehoard-tool levels make --id N --par P [--length L] [--stars S] [--ice K] [--avalanches K]\n"
            "                                  [--strays K] [--props K] [--asteroids K] [--volcanoes K] [--size 3|5] [--seed N] [--attempts N] [--matter] [--out FILE]\n"
            "       cubehoard-tool levels steam-make --from ANSWER --id N --par P [--par-max Q] [--scramble MIN MAX] [--seed N]\n"
@@ -150,21 +150,39 @@ private:
     }
 };
 
+// The solver's threads: a whole number from 1 to maxThreads (each holds a copy of the search's
+// tables, so the count is bounded).
+constexpr int maxThreads = 64;
+bool ThreadCount(double value, int* threads, std::ostream& err)
+{
+    if (value != static_cast<double>(static_cast<int>(value)) || value < 1 || value > maxThreads) {
+        err << "--threads takes a whole number from 1 to " << maxThreads << "\n";
+        Usage(err);
+        return false;
+    }
+    *threads = static_cast<int>(value);
+    return true;
+}
+
 int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string file;
     bool write = false;
     SolverLimits limits;
+    double threads = 1;
     const bool parsed = Flags()
                             .Switch("--write", [&] { write = true; })
                             .Number("--seconds", false, [&](double v) { limits.seconds = v; })
                             .Number("--nodes", false, [&](double v) { limits.nodes = static_cast<long long>(v); })
+                            .Number("--threads", false, [&](double v) { threads = v; })
                             .Word(&file)
                             .Parse(args);
     if (!parsed || file.empty()) {
         Usage(err);
         return 2;
     }
+    if (!ThreadCount(threads, &limits.threads, err))
+        return 2;
     LevelCheck check = LevelValidator::CheckFile(file);
     if (!check.level) {
         for (const auto& issue : check.issues)
@@ -204,8 +222,24 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 // The check CI makes of every shipped level, from an optimised build: valid, its stored solution
 // wins in the road model, and the solver proves that solution's length is the optimum.
-int Prove(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+int Prove(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    std::vector<std::string> files;
+    int threads = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--threads") {
+            files.push_back(args[i]);
+            continue;
+        }
+        double value = 0;
+        if (i + 1 >= args.size() || !ParseNumber(args[i + 1], &value)) {
+            Usage(err);
+            return 2;
+        }
+        if (!ThreadCount(value, &threads, err))
+            return 2;
+        ++i;
+    }
     if (files.empty()) {
         Usage(err);
         return 2;
@@ -224,6 +258,7 @@ int Prove(const std::vector<std::string>& files, std::ostream& out, std::ostream
         if (fault.empty()) {
             SolverLimits limits;
             limits.seconds = 600;
+            limits.threads = threads;
             result = Solver::Solve(*check.level, limits);
             if (!result.error.empty())
                 fault = result.error;

@@ -20,11 +20,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1732,6 +1735,10 @@ public:
         : space(space), limits(limits), bound(bound), start(start), seen(space.PackedSize())
     {
         packed.resize(space.PackedSize());
+        // Each helper thread tests bounds on a copy of the search space: the tests keep their
+        // floods in the space's scratch.
+        for (int k = 1; k < limits.threads; ++k)
+            helpers.push_back(space);
     }
 
     // How many of the last twists CanWinWithin looks ahead over: each more twist costs eighteen
@@ -1798,6 +1805,45 @@ private:
     State cached;
     bool cacheValid = false;
     std::vector<Walked> closure;
+    std::vector<SearchSpace> helpers;  // one per thread beyond the first
+    // New children whose bound is still to be tested, in the order they were found, with their
+    // nodes: tested together over the threads, then kept in that order (the same nodes, in the
+    // same order, as one thread keeps).
+    std::vector<State> untested;
+    std::vector<Node> untestedNodes;
+    static constexpr size_t testBatch = 8192;
+
+    void TestBounds(int left)
+    {
+        std::vector<uint8_t> canWin(untested.size(), 0);
+        // Runs of states handed out in turn: the tests' costs differ widely from state to state.
+        constexpr size_t run = 64;
+        std::atomic<size_t> next{0};
+        auto work = [&](SearchSpace& on) {
+            for (size_t begin = next.fetch_add(run); begin < untested.size(); begin = next.fetch_add(run))
+                for (size_t k = begin; k < std::min(begin + run, untested.size()); ++k)
+                    canWin[k] = on.CanWinWithin(untested[k], left) ? 1 : 0;
+        };
+        std::vector<std::thread> running;
+        try {
+            for (SearchSpace& helper : helpers)
+                running.emplace_back(work, std::ref(helper));
+        } catch (const std::system_error&) {
+            // No more threads to be had (or none at all, as in the browser build): the runs
+            // not taken are tested here.
+        }
+        work(space);
+        for (std::thread& t : running)
+            t.join();
+        for (size_t k = 0; k < untested.size(); ++k) {
+            if (canWin[k] != 0)
+                nodes.push_back(untestedNodes[k]);
+            else
+                ++pruned;  // kept in the table, so its other roads in are not tested again
+        }
+        untested.clear();
+        untestedNodes.clear();
+    }
 
     void ExpandLayer(int depth)
     {
@@ -1805,6 +1851,7 @@ private:
         // they can still win in the twists left after them.
         const bool keep = depth + 2 < bound;
         const int left = bound - 1 - (depth + 1);
+        const bool batched = keep && left <= lookAhead && !helpers.empty();
         long long expanded = 0;
         for (size_t i = layerBegin; i < layerEnd && !winner; ++i) {
             const State s = StateOf(static_cast<uint32_t>(i));
@@ -1826,6 +1873,12 @@ private:
                     space.PackLeast(child, packed.data());
                     if (!seen.Insert(packed.data()))
                         return true;
+                    if (batched) {
+                        untested.push_back(child);
+                        untestedNodes.push_back(Node{static_cast<uint32_t>(i), static_cast<uint16_t>(walk),
+                                                     static_cast<uint8_t>(t), static_cast<uint8_t>(stand)});
+                        return true;
+                    }
                     if (left <= lookAhead && !space.CanWinWithin(child, left)) {
                         ++pruned;  // kept in the table, so its other roads in are not tested again
                         return true;
@@ -1835,6 +1888,8 @@ private:
                     return true;
                 },
                 !keep && space.LowerBounds());
+            if (untested.size() >= testBatch || (i + 1 == layerEnd && !untested.empty()))
+                TestBounds(left);
             if ((++expanded & 255) == 0) {
                 if (Since(start) > limits.seconds)
                     stopReason = "time limit";

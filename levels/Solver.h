@@ -36,6 +36,9 @@ struct SolverLimits {
     // how tiles meet, never where on the cube). Off, each is searched apart: the same answer,
     // with more states.
     bool wholeCubeTurns = true;
+    // Threads that test the bounds of each new layer together (the answer and every count are
+    // the same for any number).
+    int threads = 1;
 };
 
 struct SolverResult {

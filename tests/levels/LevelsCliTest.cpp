@@ -79,13 +79,19 @@ TEST(LevelsCli, FlagsTakeWhatTheyNameAndNothingElse)
     support::TempDir dir;
     const std::string file = dir.File("102.json");
     WriteFile(file, levelfixtures::validLevel);
-    const CliRun limited = Levels({"solve", "--nodes", "1e6", file, "--seconds", "30", "--write"});
+    const CliRun limited = Levels({"solve", "--nodes", "1e6", file, "--seconds", "30", "--threads", "2", "--write"});
     EXPECT_EQ(limited.code, 0) << limited.err;
     const std::vector<std::vector<std::string>> refused = {
-        {"solve", file, file},                                  // one level file
-        {"solve", file, "--nodes"},                             // a flag without its number
-        {"solve", file, "--seconds", "0"},                      // limits are greater than zero
-        {"solve", file, "--depth", "3"},                        // no such flag
+        {"solve", file, file},              // one level file
+        {"solve", file, "--nodes"},         // a flag without its number
+        {"solve", file, "--seconds", "0"},  // limits are greater than zero
+        {"solve", file, "--depth", "3"},    // no such flag
+        {"solve", file, "--threads", "0"},  // threads: a whole number from 1 to 64
+        {"solve", file, "--threads", "2.5"},
+        {"solve", file, "--threads", "65"},
+        {"prove", "--threads", file},  // a flag without its number
+        {"prove", "--threads", "0", file},
+        {"prove", "--threads", "2"},                            // and the files to prove
         {"make", "--id"},                                       // a flag without its number
         {"make", "--id", "x"},                                  // not a number
         {"make", "--id", "3", "stray"},                         // make takes no file

@@ -296,6 +296,26 @@ TEST(Solver, AWholeTurnLeadsWhereTheStateLeads)
     }
 }
 
+// Threads only share out the bound tests of a layer: the answer, and every count of the search,
+// are those of one thread, on a puzzle whose last layers are cut and on a Steam one.
+TEST(Solver, ThreadsChangeNothingButTheTime)
+{
+    for (const LevelFile& level : {Remainder(Shipped(120), 5), Remainder(Shipped(511), 3)}) {
+        SolverLimits many;
+        many.threads = 3;
+        const SolverResult one = Solver::Solve(level);
+        const SolverResult three = Solver::Solve(level, many);
+        ASSERT_TRUE(one.found && one.optimal) << one.Summary();
+        EXPECT_TRUE(three.found && three.optimal) << three.Summary();
+        EXPECT_EQ(three.solution.twists, one.solution.twists);
+        EXPECT_EQ(three.states, one.states);
+        EXPECT_EQ(three.checked, one.checked);
+        ASSERT_EQ(three.solution.actions.size(), one.solution.actions.size());
+        for (size_t k = 0; k < one.solution.actions.size(); ++k)
+            EXPECT_EQ(LevelParser::ActionText(three.solution.actions[k]), LevelParser::ActionText(one.solution.actions[k]));
+    }
+}
+
 TEST(Solver, TilesOnOneCubeletNeverMeet)
 {
     // The astronaut's dead end and the ship's share a corner cubelet but look away from the edge
