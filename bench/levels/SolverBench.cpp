@@ -2,8 +2,9 @@
 // middle one (112), of the hardest ones of planet 2 (218 and 220, with ice and avalanches), of
 // planet 3's last and its slowest (320, 319), of a 5×5×5 Steam level (510), of made-up deeper
 // levels (a winding road on a 3×3×3 cube scrambled by ten twists, and on a 5×5×5 cube by
-// eight), of planet 5's hardest level, of every shipped level proven in a row, and what one
-// twist of the road model costs.
+// eight), of planet 5's hardest level (on one thread and on two, as CI has), of every shipped
+// level proven in a row (the total CPU a proof of them all costs), and what one twist of the road
+// model costs.
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -137,7 +138,8 @@ BENCHMARK(SolveMadeUp)->Args({3, 10, 10, 2})->Unit(benchmark::kSecond)->Iteratio
 BENCHMARK(SolveMadeUp)->Args({5, 14, 8, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
 // The Steam planet's hardest level (the highest par of 501-520; the first such on a tie): its
-// power network, buttons and gates make the search carry device states.
+// power network, buttons and gates make the search carry device states. The argument is the
+// solver's threads.
 void SolveHardestSteamLevel(benchmark::State& state)
 {
     LevelFile hardest;
@@ -152,6 +154,7 @@ void SolveHardestSteamLevel(benchmark::State& state)
     }
     SolverLimits limits;
     limits.seconds = 600;
+    limits.threads = static_cast<int>(state.range(0));
     SolverResult result;
     for (auto _ : state) {
         result = Solver::Solve(hardest, limits);
@@ -163,7 +166,7 @@ void SolveHardestSteamLevel(benchmark::State& state)
     state.counters["par"] = result.solution.twists;
     state.counters["states_kept"] = static_cast<double>(result.states);
 }
-BENCHMARK(SolveHardestSteamLevel)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(SolveHardestSteamLevel)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Every shipped level's par proven, as CI's proof does it (one after another here): the total.
 void ProveEveryLevel(benchmark::State& state)
