@@ -333,6 +333,31 @@ TEST(Solver, TilesOnOneCubeletNeverMeet)
     EXPECT_NE(r.Summary().find("unsolvable"), std::string::npos);
 }
 
+// Corner tiles only ever meet edge tiles, and no edge tile has a road: the astronaut's, the
+// ship's and the star's dead ends never join. The bounds cut the star's states in the first
+// rounds of the deepening, which therefore claim nothing; a later round that cuts nothing ends
+// the search as unsolvable, with or without the turns folded.
+TEST(Solver, CornerTilesThatNeverMeetEndUnsolvableThoughTheBoundsCut)
+{
+    LevelFile level;
+    level.id = 101;
+    level.planet = 1;
+    level.tiles = {
+        {T("front,0,0"), RoadShape::D, 2, false}, {T("up,2,0"), RoadShape::D, 0, false}, {T("back,2,2"), RoadShape::D, 0, false}};
+    level.astronaut = T("front,0,0");
+    level.ship = {T("up,2,0"), T("up,2,1")};
+    level.stars = {{T("back,2,2"), StarKind::Low}};
+    ASSERT_TRUE(LevelValidator::Validate(level).empty());
+    SolverLimits apart;
+    apart.wholeCubeTurns = false;
+    for (const SolverLimits& limits : {SolverLimits{}, apart}) {
+        const SolverResult r = Solver::Solve(level, limits);
+        EXPECT_TRUE(r.unsolvable) << r.Summary();
+        EXPECT_FALSE(r.found);
+        EXPECT_EQ(r.lowerBound, 0);
+    }
+}
+
 TEST(Solver, EarlyStopReportsTheProvenBoundAndTheBestFound)
 {
     const Puzzle three = Puzzles()[3];
