@@ -131,8 +131,11 @@ void ReplayShots::Watch(SdlHost& host)
     } else if (framesSinceWinPanel >= 0) {
         ++framesSinceWinPanel;
     }
-    // Half a second into a device's moment, when its effect is in full swing.
-    if (DeviceMoments::count > deviceMomentsBefore && ++deviceFrames >= 30 && Wanted("device"))
+    // Half a second into a device's moment, when its effect is in full swing, and not before play
+    // has begun: a chain lit by the first check comes while the start's countdown still covers
+    // the planet, so its picture waits for the first frame of play (the cables stay lit).
+    const bool playing = gc != nullptr && !gc->stop;
+    if (DeviceMoments::count > deviceMomentsBefore && ++deviceFrames >= 30 && playing && Wanted("device"))
         Take(host, "device");
     if (Wanted("win") && framesSinceWinPanel >= winDelayFrames)
         Take(host, "win");

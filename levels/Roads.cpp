@@ -504,6 +504,18 @@ SolutionPlay Roads::Play(const LevelFile& level, const std::vector<SolutionActio
     return play;
 }
 
+namespace {
+// `side` after `quarters` quarter turns, each carrying north to east (as a road's turn does).
+std::string TurnedSide(const std::string& side, int quarters)
+{
+    static const char* const sides[] = {"north", "east", "south", "west"};
+    for (int k = 0; k < 4; ++k)
+        if (side == sides[k])
+            return sides[(k + quarters) & 3];
+    return side;
+}
+}  // namespace
+
 LevelFile Roads::Snapshot(const LevelFile& level) const
 {
     LevelFile out = level;
@@ -532,6 +544,23 @@ LevelFile Roads::Snapshot(const LevelFile& level) const
         // A heap's state now is where the puzzle starts.
         if (const int tile = geometry.SlotOf(d.Tile()); d.type == "sand" && tile >= 0)
             d.fields["startUp"] = DeviceValue{static_cast<bool>(jungle.sandUp[static_cast<size_t>(tile)])};
+        // The sides a device names (a cable's ends, an outlet, a socket) are read in its place's
+        // frame, as the road's turn is: they gain the quarter turns the tile gained, or a cable
+        // carried onto another face would no longer join the roads it joined.
+        const int home = geometry.SlotOf(d.Tile());
+        const int quarter = home < 0 ? 0 : QuarterAt(SlotOfTile(home));
+        if (const DeviceTypeSpec* spec = DeviceSchema::Find(d.type); spec != nullptr && quarter != 0)
+            for (const DeviceFieldSpec& field : spec->fields) {
+                const auto value = d.fields.find(field.name);
+                if (value == d.fields.end())
+                    continue;
+                if (auto* side = std::get_if<std::string>(&value->second); side && field.kind == DeviceFieldKind::Direction)
+                    *side = TurnedSide(*side, quarter);
+                else if (auto* sides = std::get_if<std::vector<std::string>>(&value->second);
+                         sides && field.kind == DeviceFieldKind::DirectionList)
+                    for (auto& one : *sides)
+                        one = TurnedSide(one, quarter);
+            }
         for (auto& [name, value] : d.fields) {
             if (auto* t = std::get_if<TileRef>(&value))
                 *t = now(*t);

@@ -139,6 +139,36 @@ TEST(SteamPower, TwistsBreakAndMakeTheChain)
     EXPECT_FALSE(roads.Walkable(elevator));
 }
 
+// A scrambled level written back as a file (how the level maker keeps its drafts) plays as the
+// scramble did: the sides a cable, an outlet and a socket name turn with their tiles, so after
+// any one twist a fresh read of the snapshot finds the network the twisted model has. The face
+// turns of the front face are the ones that catch sides left behind.
+TEST(SteamPower, ASnapshotOfATwistedCubeKeepsItsNetwork)
+{
+    nlohmann::json j = Row();
+    j["devices"] = {
+        {{"type", "generator"}, {"tile", "front,1,0"}, {"outlets", {"east"}}},
+        {{"type", "cable"}, {"tile", "front,1,1"}, {"ends", {"west", "east"}}},
+        {{"type", "elevator"}, {"tile", "front,1,2"}, {"socket", "west"}},
+    };
+    const LevelFile level = Level(j);
+    const Roads start(level);
+    ASSERT_EQ(start.PowerCount(), 2);
+    int kept = 0;
+    for (size_t k = 0; k < start.Geometry().Twists().size(); ++k) {
+        SCOPED_TRACE(k);
+        Roads twisted(level);
+        twisted.Apply(start.Geometry().Twists()[k].twist);
+        const Roads reread(twisted.Snapshot(level));
+        EXPECT_EQ(reread.PowerCount(), twisted.PowerCount());
+        EXPECT_EQ(reread.Power().up, twisted.Power().up);
+        for (int slot = 0; slot < twisted.SlotCount(); ++slot)
+            EXPECT_EQ(reread.Walkable(slot), twisted.Walkable(slot)) << TileRefText(twisted.Geometry().Slot(slot).ref);
+        kept += twisted.PowerCount() == 2 ? 1 : 0;
+    }
+    EXPECT_GT(kept, 0) << "no twist kept the chain whole, so none tested that its sides turned with it";
+}
+
 // The row with a white wall in the middle and a button at the start: standing on the button the
 // wall is open and a walk planned through it goes on even though the wall closes behind.
 TEST(SteamButtons, TheWallIsOpenOnlyWhileTheButtonIsPressed)
