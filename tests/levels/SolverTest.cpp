@@ -222,30 +222,10 @@ LevelFile TurnedWhole(const LevelFile& level, int axis)
             roads.Apply(m.twist);
     LevelFile turned = roads.Snapshot(level);
     // Turning the whole planet is no twist: the sand heaps that the layers' twists flipped stand
-    // as they stood. The sides a device names (cable ends, outlets, sockets) are read in its
-    // slot's frame, so they turn with the tile (the snapshot leaves them as they were).
-    static const char* const sides[] = {"north", "east", "south", "west"};
-    for (size_t k = 0; k < turned.devices.size(); ++k) {
-        LevelDevice& d = turned.devices[k];
+    // as they stood. (The snapshot turns the sides a device names with its tile.)
+    for (size_t k = 0; k < turned.devices.size(); ++k)
         if (const DeviceValue* up = level.devices[k].Find("startUp"))
-            d.fields["startUp"] = *up;
-        const int slot = roads.Geometry().SlotOf(d.Tile());
-        const int quarter = slot >= 0 ? roads.QuarterAt(slot) : 0;
-        auto turn = [&](std::string& side) {
-            for (int i = 0; i < 4; ++i)
-                if (side == sides[i]) {
-                    side = sides[(i + quarter) & 3];
-                    return;
-                }
-        };
-        for (auto& [name, value] : d.fields) {
-            if (auto* one = std::get_if<std::string>(&value))
-                turn(*one);
-            else if (auto* list = std::get_if<std::vector<std::string>>(&value))
-                for (std::string& side : *list)
-                    turn(side);
-        }
-    }
+            turned.devices[k].fields["startUp"] = *up;
     return turned;
 }
 
