@@ -1980,6 +1980,27 @@ void Conclude(SolverResult& result, const LevelFile& level, const std::vector<Mo
     }
 }
 
+// Every distinct state within `depth` twists of the start that has not won yet, nearest first:
+// the states the audits hold the search's shortcuts to.
+std::vector<State> StatesNear(SearchSpace& space, int depth)
+{
+    StateTable seen(space.PackedSize());
+    std::vector<uint8_t> packed(space.PackedSize());
+    std::vector<State> states{space.Root()};
+    space.Pack(space.Root(), packed.data());
+    seen.Insert(packed.data());
+    for (size_t begin = 0, end = 1, d = 0; d < static_cast<size_t>(depth); ++d, begin = end, end = states.size())
+        for (size_t i = begin; i < end; ++i) {
+            const State s = states[i];
+            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
+                space.Pack(child, packed.data());
+                if (!child.Wins() && seen.Insert(packed.data()))
+                    states.push_back(child);
+                return true;
+            });
+        }
+    return states;
+}
 }  // namespace
 
 std::string SolverResult::Summary() const
@@ -2011,21 +2032,8 @@ std::string Solver::AuditWholeTurns(const LevelFile& level, int depth)
     SearchSpace space(level, true, true);
     if (!space.UsesWholeTurns())
         return "the search keeps the turns of the whole cube apart on this level";
-    StateTable seen(space.PackedSize());
+    const std::vector<State> states = StatesNear(space, depth);
     std::vector<uint8_t> packed(space.PackedSize()), other(space.PackedSize());
-    std::vector<State> states{space.Root()};
-    space.Pack(space.Root(), packed.data());
-    seen.Insert(packed.data());
-    for (size_t begin = 0, end = 1, d = 0; d < static_cast<size_t>(depth); ++d, begin = end, end = states.size())
-        for (size_t i = begin; i < end; ++i) {
-            const State s = states[i];
-            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
-                space.Pack(child, packed.data());
-                if (!child.Wins() && seen.Insert(packed.data()))
-                    states.push_back(child);
-                return true;
-            });
-        }
     // What one twist leads to, each child named as the search names it, and whether it wins.
     std::vector<uint8_t> childBytes(space.PackedSize());
     auto successors = [&](const State& s) {
@@ -2067,22 +2075,8 @@ std::string Solver::AuditBounds(const LevelFile& level, int depth)
     if (std::string refusal = Refusal(level); !refusal.empty())
         return refusal;
     SearchSpace space(level, true);
-    // Every distinct state within `depth` twists of the start.
-    StateTable seen(space.PackedSize());
+    const std::vector<State> states = StatesNear(space, depth);
     std::vector<uint8_t> packed(space.PackedSize());
-    std::vector<State> states{space.Root()};
-    space.Pack(space.Root(), packed.data());
-    seen.Insert(packed.data());
-    for (size_t begin = 0, end = 1, d = 0; d < static_cast<size_t>(depth); ++d, begin = end, end = states.size())
-        for (size_t i = begin; i < end; ++i) {
-            const State s = states[i];
-            space.Expand(s, [&](const State& child, int, const WalkSteps&, int, int) {
-                space.Pack(child, packed.data());
-                if (!child.Wins() && seen.Insert(packed.data()))
-                    states.push_back(child);
-                return true;
-            });
-        }
     auto winsNext = [&](const State& s, bool winsOnly) {
         bool wins = false;
         space.Expand(
