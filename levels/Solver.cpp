@@ -555,6 +555,8 @@ private:
         std::array<uint8_t, 16> star{};
         int stars = 0;
         int ship = -1;
+        // Target i of 0..stars: a star still waiting, and last the ship (-1 while it is not one).
+        int At(int i) const { return i < stars ? star[static_cast<size_t>(i)] : ship; }
     };
 
     CubeGeometry geometry;
@@ -891,16 +893,22 @@ private:
     std::vector<int> targetFlood;
     std::vector<uint32_t> targetMark;
     uint32_t targetStamp = 0;
-    bool ReachedAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot, int level)
+    // A new flood from `slot` over targetFlood; the stamp marks the tiles this flood has met.
+    uint32_t StartTargetFlood(int slot)
     {
-        if ((CodeAfter(c, tw, slot) & roadBit) == 0)
-            return false;
         if (targetMark.size() != static_cast<size_t>(slots))
             targetMark.assign(static_cast<size_t>(slots), 0);
         const uint32_t stamp = ++targetStamp;
         targetFlood.clear();
         targetFlood.push_back(slot);
         targetMark[static_cast<size_t>(slot)] = stamp;
+        return stamp;
+    }
+    bool ReachedAfter(const std::array<uint8_t, maxSlots>& c, size_t tw, int slot, int level)
+    {
+        if ((CodeAfter(c, tw, slot) & roadBit) == 0)
+            return false;
+        const uint32_t stamp = StartTargetFlood(slot);
         for (size_t k = 0; k < targetFlood.size(); ++k) {
             const int at = targetFlood[k];
             if (InReach(level, arrival[tw * static_cast<size_t>(slots) + static_cast<size_t>(at)].from))
@@ -942,7 +950,7 @@ private:
         uint64_t candidates = allTwists;
         std::array<bool, 17> joinedNow{};
         for (int i = 0; i <= t.stars && candidates != 0; ++i) {
-            const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+            const int target = t.At(i);
             if (target < 0)
                 continue;
             joinedNow[static_cast<size_t>(i)] = JoinedLocally(c, target);
@@ -957,7 +965,7 @@ private:
             const std::vector<uint8_t>& near = touched[tw];
             bool joins = true;
             for (int i = 0; i <= t.stars && joins && jumpPairs.empty(); ++i) {
-                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                const int target = t.At(i);
                 if (target < 0)
                     continue;
                 joins = near[static_cast<size_t>(target)] != 0 ? JoinedAfter(c, tw, m.destination[static_cast<size_t>(target)])
@@ -970,7 +978,7 @@ private:
             // piece is small, where the astronaut's reach is not.
             bool reached = true;
             for (int i = 0; i <= t.stars && reached; ++i) {
-                const int target = i < t.stars ? t.star[static_cast<size_t>(i)] : t.ship;
+                const int target = t.At(i);
                 reached = target < 0 || ReachedAfter(c, tw, m.destination[static_cast<size_t>(target)], level);
             }
             if (reached)
@@ -984,12 +992,7 @@ private:
     // pieces of every portal or gate that jumps onto it (a reach also holds whole jumps).
     uint64_t PieceTouchedBy(const std::array<uint8_t, maxSlots>& c, int slot, int level)
     {
-        if (targetMark.size() != static_cast<size_t>(slots))
-            targetMark.assign(static_cast<size_t>(slots), 0);
-        const uint32_t stamp = ++targetStamp;
-        targetFlood.clear();
-        targetFlood.push_back(slot);
-        targetMark[static_cast<size_t>(slot)] = stamp;
+        const uint32_t stamp = StartTargetFlood(slot);
         uint64_t mask = 0;
         for (size_t k = 0; k < targetFlood.size(); ++k) {
             const int at = targetFlood[k];

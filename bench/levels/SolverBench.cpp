@@ -5,6 +5,7 @@
 // eight), of planet 5's hardest level (on one thread and on two, as CI has), of every shipped
 // level proven in a row (the total CPU a proof of them all costs), and what one twist of the road
 // model costs.
+#include "levels/LevelMaker.h"
 #include "levels/LevelValidator.h"
 #include "levels/Roads.h"
 #include "levels/Solver.h"
@@ -77,22 +78,7 @@ LevelFile Scrambled(int size, int length, int twists, unsigned seed)
     level.id = 120;
     level.planet = 1;
     level.size = size;
-    for (size_t i = 0; i < route.size(); ++i) {
-        int bits = 0;
-        if (i > 0)
-            bits |= SideBit(g.SideToward(route[i], route[i - 1]));
-        if (i + 1 < route.size())
-            bits |= SideBit(g.SideToward(route[i], route[i + 1]));
-        LevelTile tile;
-        tile.at = g.Slot(route[i]).ref;
-        for (RoadShape shape : {RoadShape::S, RoadShape::C, RoadShape::D})
-            for (int turn = 0; turn < 4; ++turn)
-                if (ShapeOpenings(shape, turn) == bits) {
-                    tile.shape = shape;
-                    tile.turn = turn;
-                }
-        level.tiles.push_back(tile);
-    }
+    LevelMaker::LayRoad(level, g, route);
     level.astronaut = g.Slot(route.front()).ref;
     level.ship = {g.Slot(route.back()).ref, g.Slot(g.Neighbour(route.back(), 0).slot).ref};
     level.stars = {{g.Slot(route[route.size() / 3]).ref, StarKind::Low},
